@@ -42,7 +42,7 @@ int Measure(const std::filesystem::path& gridFile) {
   const long afterSave = PeakResidentKb();
   const double fileBytes = static_cast<double>(kelo::bench::BaseFileBytes(gridFile));
   const double loadGrowth = (afterLoad - before) * 1024.0;
-  std::printf("base: %d objects x %d constructs, files %.1f MB\n", base.O.size(), base.K.size(), Mb(fileBytes));
+  std::printf("base: %d objects x %d constructs, files %.1f MB\n", base.O().size(), base.K().size(), Mb(fileBytes));
   std::printf("peak RSS before open:  %8.1f MB (program and libraries)\n", Mb(before * 1024.0));
   std::printf("peak RSS after open:   %8.1f MB (%.1f x file size; growth %.1f MB = %.1f x)\n",
               Mb(afterLoad * 1024.0), afterLoad * 1024.0 / fileBytes, Mb(loadGrowth), loadGrowth / fileBytes);

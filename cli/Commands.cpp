@@ -42,8 +42,8 @@ int Show(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
     Report(err, status.message());
     return 1;
   }
-  for (int o = 0; o < base.O.size(); ++o) out << "O\t" << base.O.name(o) << '\n';
-  for (int k = 0; k < base.K.size(); ++k) out << "K\t" << base.K.name(k) << '\t' << base.K[k].Opposite << '\n';
+  for (int o = 0; o < base.O().size(); ++o) out << "O\t" << base.O().name(o) << '\n';
+  for (int k = 0; k < base.K().size(); ++k) out << "K\t" << base.K().name(k) << '\t' << base.K()[k].Opposite << '\n';
   return 0;
 }
 
@@ -101,8 +101,8 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
     problems.push_back(status.message());
     if (auto lines = ReadTextLines(gridFile)) constructCount = static_cast<int>(lines->size());
   } else {
-    constructCount = base.K.size();
-    CheckRatingRange(gridFile, static_cast<std::size_t>(base.O.size()), problems);
+    constructCount = base.K().size();
+    CheckRatingRange(gridFile, static_cast<std::size_t>(base.O().size()), problems);
   }
 
   std::size_t consultationCount = 0;
@@ -122,8 +122,8 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
     for (const auto& problem : problems) Report(err, problem);
     return 1;
   }
-  out << "Báze znalostí je v pořádku. Počet objektů: " << base.O.size()
-      << ", počet konstruktů: " << base.K.size() << ", počet konzultací: " << consultationCount << ".\n";
+  out << "Báze znalostí je v pořádku. Počet objektů: " << base.O().size()
+      << ", počet konstruktů: " << base.K().size() << ", počet konzultací: " << consultationCount << ".\n";
   return 0;
 }
 

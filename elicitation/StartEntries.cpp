@@ -19,7 +19,7 @@ StartEntryResult AcceptStartEntry(KnowledgeBase& base, std::string_view entry) {
   std::string name = TrimEntry(entry);
   if (name.empty()) return {StartEntryOutcome::kEmpty, "Zadejte název objektu."};
   if (auto s = StorableName(name, "Název objektu"); !s) return {StartEntryOutcome::kUnstorable, s.message()};
-  if (base.O.IndexOf(name) != -1) return {StartEntryOutcome::kDuplicate, "Objekt tohoto jména už v bázi je."};
+  if (base.O().IndexOf(name) != -1) return {StartEntryOutcome::kDuplicate, "Objekt tohoto jména už v bázi je."};
   if (auto s = base.AddStartObject(std::move(name)); !s) return {StartEntryOutcome::kUnstorable, s.message()};
   return {StartEntryOutcome::kAdded, {}};
 }

@@ -44,13 +44,13 @@ Status AppendEncoded(std::string& out, std::string_view text, const std::filesys
 
 Result<std::string> GridBytes(const KnowledgeBase& base, const std::filesystem::path& gridFile) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(base.K.size()) * (base.O.size() * 4 + 64));
-  for (int k = 0; k < base.K.size(); ++k) {
+  bytes.reserve(static_cast<std::size_t>(base.K().size()) * (base.O().size() * 4 + 64));
+  for (int k = 0; k < base.K().size(); ++k) {
     const auto line = static_cast<std::size_t>(k) + 1;
-    if (auto s = AppendEncoded(bytes, base.K.name(k), gridFile, line); !s) return s;
+    if (auto s = AppendEncoded(bytes, base.K().name(k), gridFile, line); !s) return s;
     bytes += '\t';
-    if (auto s = AppendEncoded(bytes, base.K[k].Opposite, gridFile, line); !s) return s;
-    const RatingTexts& values = base.K[k].Values;
+    if (auto s = AppendEncoded(bytes, base.K()[k].Opposite, gridFile, line); !s) return s;
+    const RatingTexts& values = base.K()[k].Values;
     for (std::size_t o = 0; o < values.size(); ++o) {
       bytes += '\t';
       values.appendText(bytes, o);
@@ -90,8 +90,8 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
   if (!grid) return grid.status();
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
-  names.reserve(base.O.size());
-  for (int o = 0; o < base.O.size(); ++o) names.push_back(base.O.name(o));
+  names.reserve(base.O().size());
+  for (int o = 0; o < base.O().size(); ++o) names.push_back(base.O().name(o));
   auto objects = EncodeTextLines(objectFile, names);
   if (!objects) return objects.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
@@ -145,16 +145,16 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
                             "hodnota " + std::to_string(order[position] + 1) + ": '" + std::string(text) +
                                 "' is not a valid integer value"));
     }
-    base.K.Add(std::string(line->name), std::move(construct));
+    base.k_.Add(std::string(line->name), std::move(construct));
   }
   if (!problems.empty()) return problems.ToStatus();
 
-  base.O.Reserve(n);
+  base.o_.Reserve(n);
   for (std::size_t position = 0; position < n; ++position) {
     TObjekt object;
-    object.Values.reserve(base.K.size());
-    for (int k = 0; k < base.K.size(); ++k) object.Values.push_back(base.K[k].Values.value(position));
-    base.O.Add(std::move((*names)[order[position]]), std::move(object));
+    object.Values.reserve(base.K().size());
+    for (int k = 0; k < base.K().size(); ++k) object.Values.push_back(base.K()[k].Values.value(position));
+    base.o_.Add(std::move((*names)[order[position]]), std::move(object));
   }
   into = std::move(base);
   return Status::Ok();

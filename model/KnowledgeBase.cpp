@@ -14,16 +14,16 @@ Status StorableName(std::string_view name, std::string_view what) {
 }
 
 void KnowledgeBase::SetValue(int v, int o, int k) {
-  O[o].Values.set(k, v);
-  K[k].Values.set(o, v);
+  o_[o].Values.set(k, v);
+  k_[k].Values.set(o, v);
 }
 
 Result<int> KnowledgeBase::AddNewObject(std::string name) {
   if (auto status = StorableName(name, "Název objektu"); !status) return status;
   TObjekt object;
-  object.Values.reserve(K.size());
-  for (int k = 0; k < K.size(); ++k) object.Values.push_back(0);
-  const int position = O.Add(std::move(name), std::move(object));
+  object.Values.reserve(k_.size());
+  for (int k = 0; k < k_.size(); ++k) object.Values.push_back(0);
+  const int position = o_.Add(std::move(name), std::move(object));
   InsertNeutralObjectColumn(position);
   return position;
 }
@@ -33,9 +33,9 @@ Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposit
   if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
-  construct.Values.reserve(O.size());
-  for (int o = 0; o < O.size(); ++o) construct.Values.push_back(0);
-  const int position = K.Add(std::move(name), std::move(construct));
+  construct.Values.reserve(o_.size());
+  for (int o = 0; o < o_.size(); ++o) construct.Values.push_back(0);
+  const int position = k_.Add(std::move(name), std::move(construct));
   InsertNeutralConstructColumn(position);
   return position;
 }
@@ -44,7 +44,7 @@ Status KnowledgeBase::AddStartObject(std::string name) {
   if (auto status = StorableName(name, "Název objektu"); !status) return status;
   TObjekt object;
   for (int k = 0; k < 3; ++k) object.Values.push_back(0);
-  O.Add(std::move(name), std::move(object));
+  o_.Add(std::move(name), std::move(object));
   return Status::Ok();
 }
 
@@ -54,7 +54,7 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
   for (int o = 0; o < 5; ++o) construct.Values.push_back(0);
-  K.Add(std::move(name), std::move(construct));
+  k_.Add(std::move(name), std::move(construct));
   return Status::Ok();
 }
 
@@ -63,29 +63,29 @@ Result<int> KnowledgeBase::ReplaceConstruct(int k, std::string name, std::string
   if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
   TKonstrukt renamed;
   renamed.Opposite = std::move(opposite);
-  renamed.Values = std::move(K[k].Values);
-  K.Remove(k);
-  const int position = K.Add(std::move(name), std::move(renamed));
-  for (int o = 0; o < O.size(); ++o) O[o].Values.move(k, position);
+  renamed.Values = std::move(k_[k].Values);
+  k_.Remove(k);
+  const int position = k_.Add(std::move(name), std::move(renamed));
+  for (int o = 0; o < o_.size(); ++o) o_[o].Values.move(k, position);
   return position;
 }
 
 void KnowledgeBase::RemoveConstruct(int k) {
-  for (int o = 0; o < O.size(); ++o) O[o].Values.erase(k);
-  K.Remove(k);
+  for (int o = 0; o < o_.size(); ++o) o_[o].Values.erase(k);
+  k_.Remove(k);
 }
 
 void KnowledgeBase::Clear() {
-  O.Clear();
-  K.Clear();
+  o_.Clear();
+  k_.Clear();
 }
 
 void KnowledgeBase::InsertNeutralObjectColumn(int position) {
-  for (int k = 0; k < K.size(); ++k) K[k].Values.insert(position, 0);
+  for (int k = 0; k < k_.size(); ++k) k_[k].Values.insert(position, 0);
 }
 
 void KnowledgeBase::InsertNeutralConstructColumn(int position) {
-  for (int o = 0; o < O.size(); ++o) O[o].Values.insert(position, 0);
+  for (int o = 0; o < o_.size(); ++o) o_[o].Values.insert(position, 0);
 }
 
 }  // namespace kelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,16 +20,18 @@ namespace kelo {
 // not hold them.
 class KnowledgeBase {
  public:
-  SortedList<TObjekt> O;
-  SortedList<TKonstrukt> K;
+  // Read-only: the lists change only through the operations below, which keep
+  // both copies of the ratings in step.
+  const SortedList<TObjekt>& O() const { return o_; }
+  const SortedList<TKonstrukt>& K() const { return k_; }
 
-  int ObjectCount() const { return O.size(); }
-  int ConstructCount() const { return K.size(); }
-  bool empty() const { return O.empty() && K.empty(); }
+  int ObjectCount() const { return o_.size(); }
+  int ConstructCount() const { return k_.size(); }
+  bool empty() const { return o_.empty() && k_.empty(); }
 
   // O[o].Values[k] and K[k].Values[o] as integers.
-  int ObjectValue(int o, int k) const { return O[o].Values.value(k); }
-  int ConstructValue(int o, int k) const { return K[k].Values.value(o); }
+  int ObjectValue(int o, int k) const { return o_[o].Values.value(k); }
+  int ConstructValue(int o, int k) const { return k_[k].Values.value(o); }
 
   // Replaces exactly one entry in each copy.
   void SetValue(int v, int o, int k);
@@ -51,6 +55,11 @@ class KnowledgeBase {
   void Clear();
 
  private:
+  friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);
+
+  SortedList<TObjekt> o_;
+  SortedList<TKonstrukt> k_;
+
   void InsertNeutralObjectColumn(int position);
   void InsertNeutralConstructColumn(int position);
 };

@@ -26,8 +26,8 @@ class BaseFilesTest : public testing::TempFolderTest {
     for (const char* name : {"Praha", "Brno", "Ostrava"}) base.AddNewObject(name);
     base.AddNewConstruct("velké", "malé");
     base.AddNewConstruct("čisté", "špinavé");
-    base.SetValue(100, base.O.IndexOf("Brno"), base.K.IndexOf("velké"));
-    base.SetValue(-35, base.O.IndexOf("Praha"), base.K.IndexOf("čisté"));
+    base.SetValue(100, base.O().IndexOf("Brno"), base.K().IndexOf("velké"));
+    base.SetValue(-35, base.O().IndexOf("Praha"), base.K().IndexOf("čisté"));
     return base;
   }
 };
@@ -57,8 +57,8 @@ TEST_F(BaseFilesTest, OpenAndSaveUnchangedIsByteIdenticalIncludingValuesKeptAsRe
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "x.y.tab", base).ok());
   EXPECT_EQ(base.ObjectValue(0, 0), 5);
-  EXPECT_EQ(base.O[0].Values.text(0), "5");
-  EXPECT_EQ(base.K[0].Values.text(0), "+5");
+  EXPECT_EQ(base.O()[0].Values.text(0), "5");
+  EXPECT_EQ(base.K()[0].Values.text(0), "+5");
   fs::remove(dir / "x.y.tab");
   fs::remove(dir / "x.y.O");
   ASSERT_TRUE(SaveBase(base, dir / "x.y.tab").ok());
@@ -70,10 +70,10 @@ TEST_F(BaseFilesTest, OpenBuildsTheObjectCopyFromTheConstructLines) {
   ASSERT_TRUE(SaveBase(SmallBase(), dir / "m.tab").ok());
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "m.tab", base).ok());
-  ASSERT_EQ(base.O.size(), 3);
-  ASSERT_EQ(base.K.size(), 2);
-  EXPECT_EQ(base.O.name(2), "Praha");
-  EXPECT_EQ(base.K[1].Opposite, "malé");
+  ASSERT_EQ(base.O().size(), 3);
+  ASSERT_EQ(base.K().size(), 2);
+  EXPECT_EQ(base.O().name(2), "Praha");
+  EXPECT_EQ(base.K()[1].Opposite, "malé");
   EXPECT_EQ(base.ObjectValue(0, 1), 100);
   EXPECT_EQ(base.ObjectValue(2, 0), -35);
   for (int o = 0; o < 3; ++o)
@@ -88,7 +88,7 @@ TEST_F(BaseFilesTest, LinesMayEndInCrLfOrCrOrLfOrNothingAndReadingStopsAtNul) {
     WriteBytes(dir / "e.O", "a\nb");
     KnowledgeBase base;
     ASSERT_TRUE(LoadBase(dir / "e.tab", base).ok()) << grid;
-    ASSERT_EQ(base.K.size(), 2);
+    ASSERT_EQ(base.K().size(), 2);
     EXPECT_EQ(base.ObjectValue(1, 1), 4);
   }
 }
@@ -98,11 +98,11 @@ TEST_F(BaseFilesTest, ObjectLinesOutOfSortedOrderTakeTheirColumnsWithThem) {
   WriteBytes(dir / "o.O", "c\r\na\r\nb\r\n");
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "o.tab", base).ok());
-  EXPECT_EQ(base.O.name(0), "a");
+  EXPECT_EQ(base.O().name(0), "a");
   EXPECT_EQ(base.ObjectValue(0, 0), 1);
   EXPECT_EQ(base.ObjectValue(1, 0), 2);
   EXPECT_EQ(base.ObjectValue(2, 0), 3);
-  EXPECT_EQ(base.K[0].Values.text(2), "3");
+  EXPECT_EQ(base.K()[0].Values.text(2), "3");
 }
 
 struct BadPair {
@@ -124,8 +124,8 @@ TEST_P(BadInput, IsReportedWithFileAndLineAndLeavesTheOpenBaseAlone) {
   ASSERT_FALSE(status.ok());
   for (const auto& fragment : row.expected)
     EXPECT_NE(status.message().find(fragment), std::string::npos) << status.message() << "\nmissing: " << fragment;
-  ASSERT_EQ(base.O.size(), 1);
-  EXPECT_EQ(base.O.name(0), "previous");
+  ASSERT_EQ(base.O().size(), 1);
+  EXPECT_EQ(base.O().name(0), "previous");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -668,8 +668,8 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(Status(), status);
     QCOMPARE(hlavni_->Base().ObjectValue(0, 0), -5);
     QCOMPARE(hlavni_->Base().ConstructValue(0, 0), -5);
-    QCOMPARE(hlavni_->Base().O[0].Values.size(), std::size_t{3});
-    QCOMPARE(hlavni_->Base().K[0].Opposite, std::string("divoké"));
+    QCOMPARE(hlavni_->Base().O()[0].Values.size(), std::size_t{3});
+    QCOMPARE(hlavni_->Base().K()[0].Opposite, std::string("divoké"));
     QCOMPARE(novy->Tag, 1);
     QCOMPARE(novy->RenamedConstruct, 0);
     QCOMPARE(forms_->ZadejTab->Tag, 4);

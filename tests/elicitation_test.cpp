@@ -19,7 +19,7 @@ KnowledgeBase SmallBase() {
 
 int ExactPosition(const KnowledgeBase& base, const std::string& name) {
   for (int k = 0; k < base.ConstructCount(); ++k)
-    if (base.K.name(k) == name) return k;
+    if (base.K().name(k) == name) return k;
   return -1;
 }
 
@@ -104,9 +104,9 @@ TEST(StartEntries, AreTakenFromTheLastFieldUpSoTheLowerOfTwoSpellingsWins) {
   EXPECT_EQ(results[3].outcome, StartEntryOutcome::kAdded);
   EXPECT_EQ(results[4].outcome, StartEntryOutcome::kEmpty);
   ASSERT_EQ(base.ObjectCount(), 3);
-  EXPECT_EQ(base.O.name(base.O.IndexOf("KOCKA")), "kocka");
-  EXPECT_EQ(base.O.name(base.O.IndexOf("myš")), "Myš");
-  EXPECT_EQ(base.O[0].Values.size(), 3u);
+  EXPECT_EQ(base.O().name(base.O().IndexOf("KOCKA")), "kocka");
+  EXPECT_EQ(base.O().name(base.O().IndexOf("myš")), "Myš");
+  EXPECT_EQ(base.O()[0].Values.size(), 3u);
 
   // Corrected and confirmed again: what is in the list is refused, the rest added.
   const auto again = AcceptStartEntries(base, {"Pes", "Kůň", "Myš", "kocka", "Osel"});

@@ -34,14 +34,14 @@ TEST_F(ExamplesTest, OpensAsARealisticBase) {
   KnowledgeBase base;
   const auto status = LoadBase(dir / "dovolena.tab", base);
   ASSERT_TRUE(status.ok()) << status.message();
-  EXPECT_GE(base.O.size(), 12);
-  EXPECT_GE(base.K.size(), 8);
-  EXPECT_EQ(base.O.name(base.O.IndexOf("Český Krumlov")), "Český Krumlov");
-  for (int k = 0; k < base.K.size(); ++k) {
-    EXPECT_FALSE(base.K[k].Opposite.empty()) << base.K.name(k);
-    for (int o = 0; o < base.O.size(); ++o) {
+  EXPECT_GE(base.O().size(), 12);
+  EXPECT_GE(base.K().size(), 8);
+  EXPECT_EQ(base.O().name(base.O().IndexOf("Český Krumlov")), "Český Krumlov");
+  for (int k = 0; k < base.K().size(); ++k) {
+    EXPECT_FALSE(base.K()[k].Opposite.empty()) << base.K().name(k);
+    for (int o = 0; o < base.O().size(); ++o) {
       EXPECT_EQ(base.ObjectValue(o, k), base.ConstructValue(o, k));
-      EXPECT_LE(std::abs(base.ObjectValue(o, k)), 100) << base.O.name(o) << " / " << base.K.name(k);
+      EXPECT_LE(std::abs(base.ObjectValue(o, k)), 100) << base.O().name(o) << " / " << base.K().name(k);
     }
   }
 }
@@ -50,7 +50,7 @@ TEST_F(ExamplesTest, SavingUnchangedReproducesEveryFileByteForByte) {
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "dovolena.tab", base).ok());
   ConsultationTable table;
-  ASSERT_TRUE(table.LoadConsultations(dir / "dovolena.kon", base.K.size()).ok());
+  ASSERT_TRUE(table.LoadConsultations(dir / "dovolena.kon", base.K().size()).ok());
   for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"}) fs::remove(dir / name);
 
   ASSERT_TRUE(SaveBase(base, dir / "dovolena.tab").ok());
@@ -63,12 +63,12 @@ TEST_F(ExamplesTest, HoldsTwoConsultationsWithAColumnPerConstruct) {
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "dovolena.tab", base).ok());
   ConsultationTable table;
-  const auto names = table.LoadConsultations(ConsultationsFileName(dir / "dovolena.tab"), base.K.size());
+  const auto names = table.LoadConsultations(ConsultationsFileName(dir / "dovolena.tab"), base.K().size());
   ASSERT_TRUE(names.ok()) << names.message();
   EXPECT_EQ(*names, (std::vector<std::string>{"Rodinná dovolená u moře", "Zimní víkend na horách"}));
   for (const Consultation& consultation : table.consultations()) {
-    ASSERT_EQ(consultation.Weights.size(), static_cast<std::size_t>(base.K.size()));
-    EXPECT_EQ(consultation.Weight(base.K.IndexOf("u moře")),
+    ASSERT_EQ(consultation.Weights.size(), static_cast<std::size_t>(base.K().size()));
+    EXPECT_EQ(consultation.Weight(base.K().IndexOf("u moře")),
               consultation.Name == "Rodinná dovolená u moře" ? kWeightVeryImportant : kWeightNotImportant);
   }
 }

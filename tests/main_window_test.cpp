@@ -57,7 +57,7 @@ class MainWindowTest : public QObject, private WindowFixture {
     dialogs_->confirmAnswers << false;
     OpenThroughMenu("zvirata.tab");
     QCOMPARE(dialogs_->questions, QStringList{"Uložit bázi znalostí?"});
-    QCOMPARE(hlavni_->Base().O.size(), 5);
+    QCOMPARE(hlavni_->Base().O().size(), 5);
   }
 
   void cancelledOpenLeavesAnEmptyBaseWithNoFileName() {
@@ -123,7 +123,7 @@ class MainWindowTest : public QObject, private WindowFixture {
     hlavni_->Otevrit->trigger();
     QCOMPARE(dialogs_->errors.size(), 1);
     QVERIFY2(dialogs_->errors[0].contains(QStringLiteral("Cannot create file")), qPrintable(dialogs_->errors[0]));
-    QCOMPARE(hlavni_->Base().O.size(), 5);
+    QCOMPARE(hlavni_->Base().O().size(), 5);
     QVERIFY(dialogs_->openRequests.size() == 1);  // only the first Open reached its dialog
     dialogs_->openAnswers.clear();
   }

@@ -114,9 +114,9 @@ void TNovy::FormActivate() {
     case 5: {
       Label1->setText(QStringLiteral("Opravte jméno konstruktu :"));
       const auto& base = forms_.Hlavni->Base();
-      if (RenamedConstruct >= 0 && RenamedConstruct < base.K.size()) {
-        Edit1->setText(QString::fromStdString(base.K.name(RenamedConstruct)));
-        Edit2->setText(QString::fromStdString(base.K[RenamedConstruct].Opposite));
+      if (RenamedConstruct >= 0 && RenamedConstruct < base.K().size()) {
+        Edit1->setText(QString::fromStdString(base.K().name(RenamedConstruct)));
+        Edit2->setText(QString::fromStdString(base.K()[RenamedConstruct].Opposite));
       }
       break;
     }
@@ -158,7 +158,7 @@ bool TNovy::ApplyMode() {
     case 1:
       // The triad constructs assume the five start objects; any other base
       // gets an ordinary construct so both copies of the ratings stay aligned.
-      if (base.O.size() == 5 && base.K.size() < 3)
+      if (base.O().size() == 5 && base.K().size() < 3)
         return base.AddTriadConstruct(name, opposite).ok();
       return base.AddNewConstruct(name, opposite).ok();
     case 2: {
@@ -170,17 +170,17 @@ bool TNovy::ApplyMode() {
       const auto position = base.AddNewConstruct(name, opposite);
       if (!position.ok()) return false;
       Tag = *position;
-      const auto inserted = InsertConstructIntoConsultations(ConsultationsFileOf(hlavni), Tag, base.K.size());
+      const auto inserted = InsertConstructIntoConsultations(ConsultationsFileOf(hlavni), Tag, base.K().size());
       if (!inserted.ok()) hlavni.ShowError(inserted);
       return true;
     }
     case 5: {
-      if (RenamedConstruct < 0 || RenamedConstruct >= base.K.size()) return false;
+      if (RenamedConstruct < 0 || RenamedConstruct >= base.K().size()) return false;
       const int from = RenamedConstruct;
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
       RenamedConstruct = *position;
-      const auto moved = MoveConstructInConsultations(ConsultationsFileOf(hlavni), from, *position, base.K.size());
+      const auto moved = MoveConstructInConsultations(ConsultationsFileOf(hlavni), from, *position, base.K().size());
       if (!moved.ok()) hlavni.ShowError(moved);
       return true;
     }

@@ -76,11 +76,11 @@ void THlavni::BuildLists() {
     view->hide();
     return view;
   };
-  objectModel_ = new NameListModel([this] { return base_.O.size(); },
-                                   [this](int o) { return QString::fromStdString(base_.O.name(o)); },
+  objectModel_ = new NameListModel([this] { return base_.O().size(); },
+                                   [this](int o) { return QString::fromStdString(base_.O().name(o)); },
                                    ObjectColor(), this);
-  constructModel_ = new NameListModel([this] { return base_.K.size(); },
-                                      [this](int k) { return QString::fromStdString(base_.K.name(k)); },
+  constructModel_ = new NameListModel([this] { return base_.K().size(); },
+                                      [this](int k) { return QString::fromStdString(base_.K().name(k)); },
                                       ConstructColor(), this);
   O = makeList("O", objectModel_, ObjectColor());
   K = makeList("K", constructModel_, ConstructColor());
@@ -156,7 +156,7 @@ std::pair<int, int> THlavni::ListLefts(int clientWidth, int listWidth) {
 }
 
 void THlavni::closeEvent(QCloseEvent* event) {
-  if (!base_.O.empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) UlozitClick();
+  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) UlozitClick();
   event->accept();
 }
 
@@ -179,7 +179,7 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event) {
 void THlavni::OClick(int position) {
   TZadejTab& rating = *forms_.ZadejTab;
   rating.Tag = position;
-  rating.Panel3->setText(QString::fromStdString(base_.O.name(position)));
+  rating.Panel3->setText(QString::fromStdString(base_.O().name(position)));
   rating.ShowModal();
 }
 
@@ -213,7 +213,7 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
 }
 
 bool THlavni::CloseBase() {
-  if (!base_.O.empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) {
+  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) {
     // A failed save ends the action here, so the base is not lost; a
     // cancelled save dialog does not.
     if (UlozitClick() == SaveOutcome::Failed) return false;
@@ -259,8 +259,8 @@ void THlavni::NovaBazeClick() {
 }
 
 void THlavni::ShowCounts() {
-  StavovyObjects->setText(CountText("Počet objektů: ", base_.O.size()));
-  StavovyConstructs->setText(CountText("Počet konstruktů: ", base_.K.size()));
+  StavovyObjects->setText(CountText("Počet objektů: ", base_.O().size()));
+  StavovyConstructs->setText(CountText("Počet konstruktů: ", base_.K().size()));
 }
 
 void THlavni::RefreshLists() {

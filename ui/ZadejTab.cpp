@@ -22,7 +22,7 @@ namespace {
 // Why the dialog cannot open, in the user's terms: a base without constructs
 // and a caller's stale object index are different troubles.
 QString NotRatableText(const KnowledgeBase& base) {
-  return base.K.empty() ? QStringLiteral("Báze nemá žádný konstrukt, na kterém by šlo objekt hodnotit.")
+  return base.K().empty() ? QStringLiteral("Báze nemá žádný konstrukt, na kterém by šlo objekt hodnotit.")
                         : QStringLiteral("Objekt k hodnocení v bázi není.");
 }
 
@@ -83,7 +83,7 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
 
 bool TZadejTab::CanRate() {
   const auto& base = forms_.Hlavni->Base();
-  return !base.K.empty() && Tag >= 0 && Tag < base.O.size();
+  return !base.K().empty() && Tag >= 0 && Tag < base.O().size();
 }
 
 bool TZadejTab::RefuseIfNotRatable() {
@@ -123,7 +123,7 @@ void TZadejTab::FormActivate() {
     hide();
     return;
   }
-  const int constructs = forms_.Hlavni->Base().K.size();
+  const int constructs = forms_.Hlavni->Base().K().size();
   {
     const QSignalBlocker blocker(Sesit);
     while (Sesit->count() > 0) Sesit->removeTab(Sesit->count() - 1);
@@ -138,8 +138,8 @@ void TZadejTab::SesitChange() {
   const int k = Sesit->currentIndex();
   if (!CanRate() || k < 0) return;
   const auto& base = forms_.Hlavni->Base();
-  ZP->setText(QString::fromStdString(base.K.name(k)));
-  KP->setText(QString::fromStdString(base.K[k].Opposite));
+  ZP->setText(QString::fromStdString(base.K().name(k)));
+  KP->setText(QString::fromStdString(base.K()[k].Opposite));
   // A stored rating outside the scale shows at the nearer end, and moving
   // the slider there stores that end's rating.
   Mira->setValue(-std::clamp(base.ObjectValue(Tag, k), -100, 100));

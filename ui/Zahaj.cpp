@@ -82,7 +82,7 @@ void TZahaj::Hotovo() {
     entries[i] = texts[i];
   }
   const auto results = AcceptStartEntries(base, entries);
-  if (base.O.size() != 5) {
+  if (base.O().size() != 5) {
     // Blank and repeated names are refused silently; a name the files could
     // not hold is explained.
     for (int i = 0; i < 5; ++i) {
@@ -109,11 +109,11 @@ void TZahaj::RunStartSequence() {
   TZadejTab& rating = *forms_.ZadejTab;
   for (int i = 0; i < 5; ++i) {
     rating.Tag = i;
-    rating.Panel3->setText(QString::fromStdString(hlavni.Base().O.name(i)));
+    rating.Panel3->setText(QString::fromStdString(hlavni.Base().O().name(i)));
     rating.Sesit->setCurrentIndex(0);
     rating.ShowModal();
     // With every triad cancelled there is nothing to rate; one notice is enough.
-    if (hlavni.Base().K.empty()) break;
+    if (hlavni.Base().K().empty()) break;
   }
   hlavni.EnableBaseMenus();
   forms_.dialogs->Notice(&hlavni, QStringLiteral("Nyní doporučuji zadané údaje uložit."));
