@@ -423,6 +423,28 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     for (int k = 0; k < 3; ++k) QCOMPARE(hlavni_->Base().ObjectValue(2, k), shown[k][2].toInt());
   }
 
+  // Coming back from another application keeps the user's tab; coming from
+  // another window of the program shows the construct that window chose.
+  void ratingKeepsItsTabWhenTheUserReturnsFromAnotherApplication() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 1;
+    rating->ShowModeless();
+    QVERIFY(rating->isVisible());
+    ClickTab(rating->Sesit, 2);
+    const auto activate = [](QWidget* window) {
+      QEvent activation(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(window, &activation);
+    };
+    activate(rating);
+    QCOMPARE(rating->Sesit->currentIndex(), 2);
+    activate(hlavni_.get());
+    activate(rating);
+    QCOMPARE(rating->Sesit->currentIndex(), 0);
+    rating->hide();
+  }
+
   void ratingOutsideTheScaleShowsAtTheNearerEnd_data() {
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("shown");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "Activation.h"
 #include "Forms.h"
 #include "Look.h"
 #include "Nkon.h"
@@ -79,6 +80,7 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  OnActivation(this, [this] { FormActivate(); });
 }
 
 bool TZadejTab::CanRate() {
@@ -104,17 +106,6 @@ void TZadejTab::ShowModeless() {
   show();
   raise();
   activateWindow();
-}
-
-void TZadejTab::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  FormActivate();
-}
-
-bool TZadejTab::event(QEvent* event) {
-  // Coming back from another window shows what changed there meanwhile.
-  if (event->type() == QEvent::WindowActivate && isVisible()) FormActivate();
-  return QDialog::event(event);
 }
 
 void TZadejTab::FormActivate() {

@@ -40,10 +40,6 @@ class TZadejTab final : public QDialog {
   QLabel* KP = nullptr;
   QPushButton* OKBtn = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool event(QEvent* event) override;
-
  private:
   bool CanRate();
   // Tells the user why there is nothing to rate; true when so.
