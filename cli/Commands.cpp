@@ -1,5 +1,8 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
+#include "cli/CliSupport.h"
 
 namespace kelo {
 namespace {
@@ -29,19 +33,9 @@ int Usage(std::ostream& err, const std::string& problem) {
   return 1;
 }
 
-// A message may hold several problems, one per line; each goes out as its own
-// line.
-void Report(std::ostream& err, const std::string& message) {
-  err << message;
-  if (message.empty() || message.back() != '\n') err << '\n';
-}
-
 int Show(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
-  if (auto status = LoadBase(gridFile, base); !status) {
-    Report(err, status.message());
-    return 1;
-  }
+  if (!LoadOrReport(gridFile, base, err)) return 1;
   for (int o = 0; o < base.O().size(); ++o) out << "O\t" << base.O().name(o) << '\n';
   for (int k = 0; k < base.K().size(); ++k) out << "K\t" << base.K().name(k) << '\t' << base.K()[k].Opposite << '\n';
   return 0;
@@ -132,10 +126,27 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, "chybí příkaz");
   const std::string& command = args[0];
-  if (command != "show" && command != "check") return Usage(err, "neznámý příkaz '" + command + "'");
-  if (args.size() != 2) return Usage(err, "příkaz " + command + " potřebuje právě jeden soubor .tab");
-  const fs::path gridFile(args[1]);
-  return command == "show" ? Show(gridFile, out, err) : Check(gridFile, out, err);
+  // Each command: its words, how many arguments follow them, and what runs.
+  struct Entry {
+    std::vector<std::string_view> words;
+    std::size_t arguments;
+    std::string_view needs;
+    CommandFunction run;
+  };
+  const Entry commands[] = {
+      {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
+      {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
+  };
+  for (const Entry& entry : commands) {
+    if (args.size() < entry.words.size() ||
+        !std::equal(entry.words.begin(), entry.words.end(), args.begin()))
+      continue;
+    const CliArgs rest(args.begin() + static_cast<std::ptrdiff_t>(entry.words.size()), args.end());
+    if (rest.size() != entry.arguments)
+      return Usage(err, "příkaz " + command + " potřebuje " + std::string(entry.needs));
+    return entry.run(rest, out, err);
+  }
+  return Usage(err, "neznámý příkaz '" + command + "'");
 }
 
 }  // namespace kelo
