@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 
 #include <memory>
 
@@ -72,6 +73,7 @@ void BM_OpenRatingDialogAfterNewConstruct(benchmark::State& state) {
     state.ResumeTiming();
     windows.OpenAndClose(0);
     state.PauseTiming();
+    if (windows.forms.ZadejTab->Sesit->count() != base.ConstructCount()) state.SkipWithError("tabs not rebuilt");
     base.RemoveConstruct(*added);
     state.ResumeTiming();
   }

@@ -3,13 +3,14 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "Application.h"
 #include "Forms.h"
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  kelo::ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KELO"));
   QApplication::setWindowIcon(kelo::ui::WindowIcon());
   // The standard dialogs and buttons ("Ano", "Ne", "Storno") in Czech too.
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
   kelo::ui::QtUserDialogs dialogs;
+  application.SetErrorDisplay(&dialogs);
   kelo::ui::Forms forms;
   auto hlavni = kelo::ui::CreateForms(forms, dialogs);
   hlavni->showMaximized();
