@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -102,6 +103,8 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
 
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
   connect(Hledej, &QComboBox::activated, Sesit, &QTabBar::setCurrentIndex);
+  // While the offered entries are open, Enter reaches the text field itself.
+  connect(Hledej->lineEdit(), &QLineEdit::returnPressed, this, &TZadejTab::ChooseTyped);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   OnActivation(this, [this] { FormActivate(); });
