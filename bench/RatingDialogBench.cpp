@@ -47,6 +47,8 @@ struct Windows {
     rating.Panel3->setText(QString::fromStdString(hlavni->Base().O().name(object)));
     rating.ShowModeless();
     QApplication::processEvents();
+    // Painted for certain, not only when the platform asks.
+    rating.repaint();
     rating.hide();
     QApplication::processEvents();
   }

@@ -72,7 +72,8 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   ApplyBoldText(Hledej, ConstructColor());
   ApplyBoldText(completer->popup(), ConstructColor());
   Mira = new RatingSlider(this);
-  Mira->setMinimumWidth(420);
+  // Room for a row of tabs beside the construct list.
+  Mira->setMinimumWidth(620);
   ZP = new QLabel(this);
   T = new QLabel(QStringLiteral("0"), this);
   T->setAlignment(Qt::AlignCenter);
@@ -222,6 +223,8 @@ void TZadejTab::SesitChange() {
   {
     const QSignalBlocker blocker(Hledej);
     Hledej->setCurrentIndex(k);
+    // A long entry shows from its number on.
+    Hledej->lineEdit()->setCursorPosition(0);
   }
   KP->setText(QString::fromStdString(base.K()[k].Opposite));
   // A stored rating outside the scale shows at the nearer end, and moving
