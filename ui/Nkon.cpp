@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Forms.h"
@@ -102,7 +103,11 @@ void TNovy::KeepSize(int mode) {
   }
   Trojice->setMinimumWidth(widest);
   layout()->activate();
-  resize(sizeHint().expandedTo(minimumSizeHint()));
+  const QSize size = sizeHint().expandedTo(minimumSizeHint());
+  if (size == this->size()) return;
+  resize(size);
+  // Still centred on the screen in its new size.
+  if (const QScreen* shownOn = screen()) move(shownOn->availableGeometry().center() - rect().center());
 }
 
 void TNovy::ShowOpposite(bool shown) {
