@@ -174,7 +174,7 @@ void TZadejTab::FollowConstructs() {
   const QSignalBlocker entriesBlocker(Hledej);
   // A hidden tab bar only notes that its layout is stale; a shown one would
   // lay out every tab again for each tab added.
-  const bool shown = Sesit->isVisibleTo(this);
+  const bool shown = Sesit->isVisibleTo(this), focused = Sesit->hasFocus();
   Sesit->setVisible(false);
   // A caption depends only on the position, so the tabs already there stay.
   while (Sesit->count() > count) Sesit->removeTab(Sesit->count() - 1);
@@ -182,6 +182,7 @@ void TZadejTab::FollowConstructs() {
   for (int k = 0; k < count; ++k)
     Sesit->setTabToolTip(k, QString::fromStdString(shownPoles_[k].first + " / " + shownPoles_[k].second));
   Sesit->setVisible(shown);
+  if (focused) Sesit->setFocus();
   Hledej->clear();
   Hledej->addItems(entries);
 }
