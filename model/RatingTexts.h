@@ -8,8 +8,9 @@
 
 namespace kelo {
 
-// Parses a rating text: an optional sign followed by decimal digits, within
-// the range of a 32-bit integer. Anything else is not a rating.
+// Parses a rating text: an optional sign followed by decimal digits (any
+// number of leading zeros), within the range of a 32-bit integer. Anything
+// else is not a rating.
 std::optional<int> ParseRating(std::string_view text);
 
 // The ordered rating texts of one vector (the `Values` of a record).
@@ -36,6 +37,8 @@ class RatingTexts {
   // text is not a rating.
   bool push_back_text(std::string_view text);
   void move(std::size_t from, std::size_t to);
+  // Entry p becomes the entry that stood at order[p] (order is a permutation).
+  void reorder(const std::vector<std::size_t>& order);
   void reserve(std::size_t n) { codes_.reserve(n); }
 
   friend bool operator==(const RatingTexts& a, const RatingTexts& b);
@@ -46,9 +49,13 @@ class RatingTexts {
   static constexpr int32_t kLargestDirect = 1'000'000'000;
   static constexpr int32_t kFirstTextCode = -kLargestDirect - 1;
   int32_t Encode(int value);
+  int32_t Keep(std::string_view text);
+  // Frees the text a code indexes, if it is one, once nothing refers to it.
+  void Release(int32_t code);
 
   std::vector<int32_t> codes_;
   std::vector<std::string> verbatim_;
+  std::vector<int32_t> freeSlots_;  // indexes of verbatim_ no code refers to
 };
 
 }  // namespace kelo
