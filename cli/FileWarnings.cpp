@@ -14,9 +14,16 @@ void CheckProblems::Add(const std::string& message) {
   while (start <= message.size()) {
     auto end = message.find('\n', start);
     if (end == std::string::npos) end = message.size();
-    if (end > start) {
+    const std::string_view line = std::string_view(message).substr(start, end - start);
+    if (line.rfind("…", 0) == 0) {
+      // A reader's own count of what it left out: kept, it is not a problem.
+      held_.emplace_back(line);
+    } else if (!line.empty()) {
+      if (shown_ < maxHeld_) {
+        held_.emplace_back(line);
+        ++shown_;
+      }
       ++count_;
-      if (held_.size() < maxHeld_) held_.push_back(message.substr(start, end - start));
     }
     start = end + 1;
   }
@@ -24,8 +31,7 @@ void CheckProblems::Add(const std::string& message) {
 
 void CheckProblems::Print(std::ostream& err) const {
   for (const auto& problem : held_) err << problem << '\n';
-  if (count_ > held_.size())
-    err << "… a další problémy (vypsáno " << held_.size() << " z " << count_ << ")\n";
+  if (count_ > shown_) err << "… a další problémy (vypsáno " << shown_ << " z " << count_ << ")\n";
 }
 
 void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {

@@ -26,6 +26,7 @@ class CheckProblems {
   std::size_t maxHeld_;
   std::vector<std::string> held_;
   std::size_t count_ = 0;
+  std::size_t shown_ = 0;
 };
 
 // What lets a Windows-1250 text file open but makes it misbehave: a NUL byte

@@ -41,6 +41,9 @@ class RatingTexts {
   void reorder(const std::vector<std::size_t>& order);
   void reserve(std::size_t n) { codes_.reserve(n); }
 
+  // How many texts are kept as read (the rest are plain integers).
+  std::size_t KeptTextCount() const { return verbatim_.size() - freeSlots_.size(); }
+
   friend bool operator==(const RatingTexts& a, const RatingTexts& b);
 
  private:

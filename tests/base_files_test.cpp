@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,71 @@ TEST_F(BaseFilesTest, ObjectLinesOutOfSortedOrderTakeTheirColumnsWithThem) {
   EXPECT_EQ(base.ObjectValue(1, 0), 2);
   EXPECT_EQ(base.ObjectValue(2, 0), 3);
   EXPECT_EQ(base.K()[0].Values.text(2), "3");
+}
+
+TEST_F(BaseFilesTest, LinesOfBothFilesInAnyOrderOpenSortedWithTheirColumns) {
+  // Objects and constructs in reverse order; rating of object i on construct j is 10 * i + j.
+  std::string grid, objects;
+  for (int i = 9; i >= 0; --i) objects += "o" + std::to_string(i) + "\r\n";
+  for (int j = 19; j >= 0; --j) {
+    grid += "k" + std::string(j < 10 ? "0" : "") + std::to_string(j) + "\tne";
+    for (int i = 9; i >= 0; --i) grid += "\t" + std::to_string(10 * i + j);
+    grid += "\r\n";
+  }
+  WriteBytes(dir / "r.tab", grid);
+  WriteBytes(dir / "r.O", objects);
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "r.tab", base).ok());
+  ASSERT_EQ(base.O().size(), 10);
+  ASSERT_EQ(base.K().size(), 20);
+  for (int o = 0; o < 10; ++o) {
+    EXPECT_EQ(base.O().name(o), "o" + std::to_string(o));
+    for (int k = 0; k < 20; ++k) {
+      EXPECT_EQ(base.ObjectValue(o, k), 10 * o + k);
+      EXPECT_EQ(base.ConstructValue(o, k), 10 * o + k);
+    }
+  }
+}
+
+TEST_F(BaseFilesTest, AFifoOrAFolderIsRefusedAtOnceInsteadOfBlocking) {
+  for (const char* which : {"f.tab", "f.O"}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteBytes(dir / "f.tab", "k\tne\t1\r\n");
+    WriteBytes(dir / "f.O", "a\r\n");
+    fs::remove(dir / which);
+    ASSERT_EQ(::mkfifo((dir / which).c_str(), 0600), 0);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "f.tab", base);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("Cannot open file " + (dir / which).string()), std::string::npos)
+        << status.message();
+  }
+  fs::remove(dir / "f.O");
+  fs::create_directory(dir / "f.O");
+  KnowledgeBase base;
+  EXPECT_FALSE(LoadBase(dir / "f.tab", base).ok());
+}
+
+TEST_F(BaseFilesTest, AHugeBadValueIsCutInTheMessage) {
+  WriteBytes(dir / "h.tab", "k\tne\t" + std::string(100000, '7') + "x\r\n");
+  WriteBytes(dir / "h.O", "a\r\n");
+  KnowledgeBase base;
+  const auto status = LoadBase(dir / "h.tab", base);
+  ASSERT_FALSE(status.ok());
+  EXPECT_LT(status.message().size(), 300u);
+  EXPECT_NE(status.message().find("'" + std::string(40, '7') + "…' is not a valid integer value"), std::string::npos)
+      << status.message();
+}
+
+TEST_F(BaseFilesTest, AMillionEmptyLinesAreCountedNotHeld) {
+  WriteBytes(dir / "e.tab", std::string(1000000, '\n'));
+  WriteBytes(dir / "e.O", "a\r\n");
+  KnowledgeBase base;
+  const auto status = LoadBase(dir / "e.tab", base);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("celkem 1000000"), std::string::npos);
+  EXPECT_LT(status.message().size(), 5000u);
 }
 
 struct BadPair {
