@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include "Forms.h"
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "model/TextSupport.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -18,6 +20,11 @@ int main(int argc, char* argv[]) {
   if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  // Without the converter or the Czech order every file would be garbled.
+  if (const auto support = kelo::CheckTextSupport(); !support) {
+    QMessageBox::critical(nullptr, QStringLiteral("KELO"), QString::fromStdString(support.message()));
+    return 1;
+  }
   kelo::ui::QtUserDialogs dialogs;
   kelo::ui::Forms forms;
   auto hlavni = kelo::ui::CreateForms(forms, dialogs);
