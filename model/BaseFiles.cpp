@@ -98,8 +98,24 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
   construct.Values.reserve(n);
   for (std::size_t j = 0; j < n; ++j) {
     p = tab + 1;
+    // The common field, a short canonical integer followed by a TAB or the
+    // end, is parsed where it stands in one pass; anything else goes the
+    // general way.
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative) ++q;
+    const char* const digits = q;
+    int value = 0;
+    while (q != end && q - digits < 9 && static_cast<unsigned char>(*q - '0') <= 9) value = value * 10 + (*q++ - '0');
+    const bool last = j + 1 == n;
+    if (q != digits && (q == end || *q == '\t') && (q == end) == last &&
+        (*digits != '0' || (q - digits == 1 && !negative))) {
+      construct.Values.push_back(negative ? -value : value);
+      tab = q;
+      continue;
+    }
     tab = nextTab(p);
-    if ((tab == end) != (j + 1 == n)) return countError();
+    if ((tab == end) != last) return countError();
     const std::string_view text(p, static_cast<std::size_t>(tab - p));
     if (!construct.Values.push_back_text(text)) {
       construct.Values.push_back(0);
@@ -195,11 +211,17 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
   if (!problems.empty()) return problems.ToStatus();
   base.k_.AssignUnsorted(std::move(constructNames), std::move(constructs));
 
+  // The object copy is the transpose, built a block of objects at a time so
+  // the vectors being filled stay in the cache.
   const int constructCount = base.k_.size();
-  for (std::size_t o = 0; o < n; ++o) base.o_[static_cast<int>(o)].Values.reserve(constructCount);
-  for (int k = 0; k < constructCount; ++k) {
-    const RatingTexts& values = base.k_[k].Values;
-    for (std::size_t o = 0; o < n; ++o) base.o_[static_cast<int>(o)].Values.push_back(values.value(o));
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t last = std::min(n, first + kBlock);
+    for (std::size_t o = first; o < last; ++o) base.o_[static_cast<int>(o)].Values.reserve(constructCount);
+    for (int k = 0; k < constructCount; ++k) {
+      const RatingTexts& values = base.k_[k].Values;
+      for (std::size_t o = first; o < last; ++o) base.o_[static_cast<int>(o)].Values.push_back(values.value(o));
+    }
   }
   into = std::move(base);
   return Status::Ok();

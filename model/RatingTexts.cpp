@@ -50,16 +50,9 @@ void RatingTexts::Release(int32_t code) {
   }
 }
 
-int32_t RatingTexts::Encode(int value) {
-  if (value >= -kLargestDirect && value <= kLargestDirect) return value;
-  return Keep(std::to_string(value));
-}
+int32_t RatingTexts::KeepValue(int value) { return Keep(std::to_string(value)); }
 
-int RatingTexts::value(std::size_t i) const {
-  const int32_t code = codes_[i];
-  if (code >= -kLargestDirect) return code;
-  return *ParseRating(verbatim_[kFirstTextCode - code]);
-}
+int RatingTexts::KeptValue(int32_t code) const { return *ParseRating(verbatim_[kFirstTextCode - code]); }
 
 std::string RatingTexts::text(std::size_t i) const {
   std::string out;

@@ -25,7 +25,10 @@ class RatingTexts {
   bool empty() const { return codes_.empty(); }
 
   // Preconditions for all position arguments: within range.
-  int value(std::size_t i) const;
+  int value(std::size_t i) const {
+    const int32_t code = codes_[i];
+    return code >= -kLargestDirect ? code : KeptValue(code);
+  }
   std::string text(std::size_t i) const;
   void appendText(std::string& out, std::size_t i) const;
 
@@ -51,7 +54,9 @@ class RatingTexts {
   // rating itself.
   static constexpr int32_t kLargestDirect = 1'000'000'000;
   static constexpr int32_t kFirstTextCode = -kLargestDirect - 1;
-  int32_t Encode(int value);
+  int32_t Encode(int value) { return value >= -kLargestDirect && value <= kLargestDirect ? value : KeepValue(value); }
+  int32_t KeepValue(int value);
+  int KeptValue(int32_t code) const;
   int32_t Keep(std::string_view text);
   // Frees the text a code indexes, if it is one, once nothing refers to it.
   void Release(int32_t code);

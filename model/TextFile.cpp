@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,23 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 constexpr std::size_t kEchoedCharacters = 40;
+
+// The first CR, LF or NUL in [from, to), or `to`. Vectorised searches over a
+// window that doubles, so a long line costs a few passes over its bytes and a
+// short one never a pass over the rest of the buffer.
+std::size_t LineEnd(const char* data, std::size_t from, std::size_t to) {
+  for (std::size_t window = 64; from < to; window *= 2) {
+    const std::size_t stop = std::min(to, from + window);
+    std::size_t end = stop;
+    for (const char c : {'\n', '\r', '\0'}) {
+      if (const void* found = std::memchr(data + from, c, end - from))
+        end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    }
+    if (end < stop) return end;
+    from = stop;
+  }
+  return to;
+}
 
 Status CannotOpen(const std::filesystem::path& path, std::string_view reason) {
   std::string message = "Cannot open file " + path.string();
@@ -104,8 +122,7 @@ bool LineReader::Next(std::string_view& line) {
   std::size_t scanned = 0;  // bytes after begin_ known to hold no line end
   while (true) {
     const char* data = buffer_.data();
-    std::size_t p = begin_ + scanned;
-    while (p < end_ && data[p] != '\n' && data[p] != '\r' && data[p] != '\0') ++p;
+    const std::size_t p = LineEnd(data, begin_ + scanned, end_);
     if (p == end_) {
       if (eof_ || !(scanned = p - begin_, Fill())) {
         done_ = true;
@@ -131,14 +148,19 @@ bool LineReader::Next(std::string_view& line) {
       scanned = p - begin_;
       if (Fill()) continue;
       data = buffer_.data();
-      p = begin_ + scanned;
+      return TakeLine(line, begin_ + scanned);
     }
-    line = std::string_view(data + begin_, p - begin_);
-    begin_ = p + 1;
-    if (data[p] == '\r' && begin_ < end_ && data[begin_] == '\n') ++begin_;
-    ++lineNumber_;
-    return true;
+    return TakeLine(line, p);
   }
+}
+
+bool LineReader::TakeLine(std::string_view& line, std::size_t p) {
+  const char* data = buffer_.data();
+  line = std::string_view(data + begin_, p - begin_);
+  begin_ = p + 1;
+  if (data[p] == '\r' && begin_ < end_ && data[begin_] == '\n') ++begin_;
+  ++lineNumber_;
+  return true;
 }
 
 Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

@@ -47,6 +47,7 @@ class LineReader {
  private:
   LineReader(int fd, std::filesystem::path path);
   bool Fill();
+  bool TakeLine(std::string_view& line, std::size_t end);
 
   int fd_ = -1;
   std::filesystem::path path_;
