@@ -116,6 +116,7 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   CheckTextForm(objectFile, problems);
   CheckObjectNames(objectFile, problems);
   CheckTextForm(gridFile, problems);
+  CheckConstructNames(gridFile, problems);
 
   std::size_t consultationCount = 0;
   const fs::path consultationsFile = ConsultationsFileName(gridFile);

@@ -54,16 +54,15 @@ void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {
                         "znak NUL na bajtu " + std::to_string(*nul) + " ukončí čtení, zbytek souboru se nepřečte"));
 }
 
-void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems) {
-  auto reader = LineReader::Open(objectFile);
-  if (!reader) return;
-  std::vector<std::string> raw, folded;
-  std::string_view line;
-  while (reader->Next(line)) {
-    if (line.empty()) problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
-    raw.emplace_back(line);
-    folded.push_back(CaseFold(DecodeCp1250(line)));
-  }
+namespace {
+
+// Reports every name (raw Windows-1250 bytes, one per line from 1) equal to an
+// earlier one without regard to letter case.
+void CheckEqualNames(const std::filesystem::path& file, const std::vector<std::string>& raw, std::string_view what,
+                     CheckProblems& problems) {
+  std::vector<std::string> folded;
+  folded.reserve(raw.size());
+  for (const auto& name : raw) folded.push_back(CaseFold(DecodeCp1250(name)));
   std::vector<std::size_t> order(folded.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
@@ -72,11 +71,34 @@ void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& pr
     const auto second = order[i];
     if (folded[order[i - 1]] != folded[second]) first = second;
     if (first == second || folded[second].empty()) continue;
-    problems.Add(AtLine(objectFile, second + 1,
-                        "objekt „" + EchoForMessage(raw[second]) +
-                            "“ se bez ohledu na velikost písmen jmenuje stejně jako objekt na řádku " +
+    problems.Add(AtLine(file, second + 1,
+                        std::string(what) + " „" + EchoForMessage(raw[second]) +
+                            "“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku " +
                             std::to_string(first + 1)));
   }
+}
+
+}  // namespace
+
+void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems) {
+  auto reader = LineReader::Open(objectFile);
+  if (!reader) return;
+  std::vector<std::string> raw;
+  std::string_view line;
+  while (reader->Next(line)) {
+    if (line.empty()) problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
+    raw.emplace_back(line);
+  }
+  CheckEqualNames(objectFile, raw, "objekt", problems);
+}
+
+void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& problems) {
+  auto reader = LineReader::Open(gridFile);
+  if (!reader) return;
+  std::vector<std::string> raw;
+  std::string_view line;
+  while (reader->Next(line)) raw.emplace_back(line.substr(0, line.find('\t')));
+  CheckEqualNames(gridFile, raw, "konstrukt", problems);
 }
 
 }  // namespace kelo

@@ -37,5 +37,7 @@ void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems);
 // Object names that open but misbehave: empty names, and names equal without
 // regard to letter case (a lookup only ever finds the first).
 void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems);
+// Construct names (the grid lines' first fields) equal without regard to case.
+void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& problems);
 
 }  // namespace kelo

@@ -210,14 +210,16 @@ TEST_P(LookupByName, MatchesOnlyWithoutRegardToLetterCase) {
   KnowledgeBase base;
   for (const char* name : {"alfa", row.present, "zeta"}) ASSERT_TRUE(base.AddNewObject(name).ok());
   EXPECT_EQ(base.O().IndexOf(row.asked) != -1, row.found);
-  if (row.found) EXPECT_EQ(base.O().name(base.O().IndexOf(row.asked)), row.present);
+  if (row.found) {
+    EXPECT_EQ(base.O().name(base.O().IndexOf(row.asked)), row.present);
+  }
   EXPECT_EQ(SameNameIgnoringCase(row.present, row.asked), row.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupByName,
     ::testing::Values(LookupCase{"Test...", "TEST...", true}, LookupCase{"Test...", "Test…", false},
-                      LookupCase{"Test…", "test…", true}, LookupCase{"a b", "a\xc2\xa0b", false},
+                      LookupCase{"Test…", "test…", true}, LookupCase{"a b", "a\xc2\xa0" "b", false},
                       LookupCase{"ab", "a\xc2\xad" "b", false} /* soft hyphen */,
                       LookupCase{"TM", "™", false}, LookupCase{"ab", "a\x01" "b", false},
                       LookupCase{"Čáp", "čÁP", true}, LookupCase{"Čáp", "cap", false},
