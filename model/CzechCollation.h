@@ -25,6 +25,10 @@ NameKeys MakeNameKeys(std::string_view utf8Name);
 // The full Unicode case folding of a UTF-8 text, as UTF-8.
 std::string CaseFold(std::string_view utf8);
 
+// NameKeys::folded alone: equal exactly when two names are equal without
+// regard to letter case.
+inline std::string MatchKey(std::string_view utf8Name) { return CaseFold(utf8Name); }
+
 // Negative, zero or positive like strcmp: by orderKey; names equal there are
 // ordered by the Czech collation with letter case, and names equal even then
 // by their bytes, so the order is total and reproducible whatever order the

@@ -163,6 +163,16 @@ bool LineReader::TakeLine(std::string_view& line, std::size_t p) {
   return true;
 }
 
+Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
+  auto reader = LineReader::Open(path);
+  if (!reader) return reader.status();
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader->Next(line)) lines.push_back(DecodeCp1250(line));
+  if (!reader->status()) return reader->status();
+  return lines;
+}
+
 Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -61,6 +61,10 @@ class LineReader {
   std::size_t nulLine_ = 0;
 };
 
+// Every line of a small text file, decoded to UTF-8 (see LineReader for the
+// reading rules and the refusals). Large files are read with LineReader.
+Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+
 // The bytes of a file holding `lines`, each ended by CR LF, in Windows-1250.
 // Fails, naming the file and the line, if a line cannot be encoded.
 Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -13,6 +13,7 @@
 
 #include "FailingFileSystem.h"
 #include "model/BaseFiles.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace {
@@ -151,6 +152,24 @@ TEST_F(BaseFilesTest, AFifoOrAFolderIsRefusedAtOnceInsteadOfBlocking) {
   fs::create_directory(dir / "f.O");
   KnowledgeBase base;
   EXPECT_FALSE(LoadBase(dir / "f.tab", base).ok());
+}
+
+TEST_F(BaseFilesTest, TextLinesEndAtCrLfOrCrOrLfAndStopAtNulAcrossTheReadBuffer) {
+  // A line longer than the reader's buffer, and a CR LF split across a refill.
+  const std::string longLine(3 << 20, 'x');
+  WriteBytes(dir / "t.txt", "a\r\nb\rc\n\n" + longLine + "\r\n\xe8\r\nd\0e\r\n"s);
+  auto lines = ReadTextLines(dir / "t.txt");
+  ASSERT_TRUE(lines.ok()) << lines.message();
+  EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "", longLine, "č", "d"}));
+  std::string crlfAtTheBufferEdge(std::size_t{1} << 20, 'y');
+  crlfAtTheBufferEdge[(std::size_t{1} << 20) - 1] = '\r';
+  WriteBytes(dir / "u.txt", crlfAtTheBufferEdge + "\nz");
+  lines = ReadTextLines(dir / "u.txt");
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[1], "z");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadTextLines(dir / "fifo").ok());
 }
 
 TEST_F(BaseFilesTest, AHugeBadValueIsCutInTheMessage) {
