@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -257,6 +259,15 @@ TEST_F(ConsultationsTest, AColumnOperationThatCannotBeDoneWritesNothing) {
   EXPECT_FALSE(RemoveConstructFromConsultations(file, 0, 2, failing).ok());
   EXPECT_EQ(ReadBytes(file), bytes);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConsultationsTest, AFifoIsRefusedAtOnceAndNothingIsWritten) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const auto names = table.LoadConsultations(file, 1);
+  ASSERT_FALSE(names.ok());
+  EXPECT_NE(names.message().find("Cannot open file " + file.string()), std::string::npos) << names.message();
+  EXPECT_FALSE(InsertConstructIntoConsultations(file, 0, 2).ok());
+  EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
 }
 
 TEST_F(ConsultationsTest, NamesMatchOnlyWithoutRegardToLetterCase) {
