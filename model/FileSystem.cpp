@@ -55,7 +55,9 @@ Result<stdfs::path> FollowLinks(const stdfs::path& target) {
 }
 
 std::string PrefixFor(const stdfs::path& target, std::string_view role) {
-  return "." + target.filename().string() + std::string(role);
+  std::string prefix = ".";
+  prefix.append(target.filename().string()).append(role);
+  return prefix;
 }
 
 // One target of a save and what stands in for it while the save runs.
@@ -194,8 +196,8 @@ FileSystem& RealFileSystem() {
 
 std::string CannotCreateMessage(const stdfs::path& target, std::string_view reason) {
   std::string message = "Cannot create file";
-  if (!target.empty()) message += " " + target.string();
-  if (!reason.empty()) message += " (" + std::string(reason) + ")";
+  if (!target.empty()) message.append(" ").append(target.string());
+  if (!reason.empty()) message.append(" (").append(reason).append(")");
   return message;
 }
 
