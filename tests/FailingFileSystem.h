@@ -25,12 +25,12 @@ inline const char* StepName(Step step) {
   return "?";
 }
 
-// The real file system, except that the nth call of one step fails; counts
-// the descriptors it opened and closed.
+// The real file system, except that the nth call of one step fails (and with
+// `andLater` every later one too); counts the descriptors it opened and closed.
 class FailingFileSystem : public FileSystem {
  public:
-  FailingFileSystem(Step step, int nth, std::string reason = "Input/output error")
-      : step_(step), nth_(nth), reason_(std::move(reason)) {}
+  FailingFileSystem(Step step, int nth, std::string reason = "Input/output error", bool andLater = false)
+      : step_(step), nth_(nth), reason_(std::move(reason)), andLater_(andLater) {}
 
   Result<TemporaryFile> CreateTemporary(const std::filesystem::path& folder, std::string_view prefix,
                                         std::optional<std::filesystem::perms> permissions) override {
@@ -69,11 +69,16 @@ class FailingFileSystem : public FileSystem {
   int opened = 0, closed = 0;
 
  private:
-  bool Fails(Step step) { return step == step_ && ++calls_ == nth_; }
+  bool Fails(Step step) {
+    if (step != step_) return false;
+    ++calls_;
+    return calls_ == nth_ || (andLater_ && calls_ > nth_);
+  }
 
   Step step_;
   int nth_;
   std::string reason_;
+  bool andLater_;
   int calls_ = 0;
 };
 

@@ -328,6 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedStep{Step::kSyncFolder, 1, false}),
     [](const auto& info) { return std::string(StepName(info.param.step)) + std::to_string(info.param.nth); });
 
+TEST_F(BaseFilesTest, APreviousFileThatCannotBePutBackIsKeptAndNamed) {
+  WriteBytes(dir / "s.tab", "old\tline\t1\r\n");
+  WriteBytes(dir / "s.O", "only\r\n");
+  // The second rename fails, and so does putting the first file back.
+  FailingFileSystem failing(Step::kRename, 2, "Input/output error", true);
+  const auto status = SaveBase(SmallBase(), dir / "s.tab", failing);
+  ASSERT_FALSE(status.ok());
+  const auto kept = status.message().find("zůstal jako ");
+  ASSERT_NE(kept, std::string::npos) << status.message();
+  const auto start = kept + std::string("zůstal jako ").size();
+  const std::string keptFile = status.message().substr(start, status.message().rfind(')') - start);
+  EXPECT_EQ(ReadBytes(keptFile), "old\tline\t1\r\n");
+  EXPECT_EQ(ReadBytes(dir / "s.O"), "only\r\n");
+}
+
 TEST_F(BaseFilesTest, AGridFileThatIsItsOwnCompanionIsRefusedAndNothingIsWritten) {
   for (const char* name : {"x.O", "x.o", "X.KON", "y.imp"}) {
     const fs::path grid = dir / name;
