@@ -164,7 +164,7 @@ class MainWindowTest : public QObject, private WindowFixture {
   }
 
   void aLargeBaseIsOneModelAndOneView() {
-    for (int i = 0; i < 10000; ++i) hlavni_->Base().AddNewObject("objekt " + std::to_string(i));
+    for (int i = 0; i < 10000; ++i) QVERIFY(hlavni_->Base().AddNewObject("objekt " + std::to_string(i)).ok());
     hlavni_->RefreshLists();
     QAbstractItemModelTester tester(hlavni_->O->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(hlavni_->O->model()->rowCount(), 10000);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include "Application.h"
@@ -8,6 +9,7 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "model/TextSupport.h"
 
 int main(int argc, char* argv[]) {
   kelo::ui::Application application(argc, argv);
@@ -19,6 +21,11 @@ int main(int argc, char* argv[]) {
   if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  // Without the converter or the Czech order every file would be garbled.
+  if (const auto support = kelo::CheckTextSupport(); !support) {
+    QMessageBox::critical(nullptr, QStringLiteral("KELO"), QString::fromStdString(support.message()));
+    return 1;
+  }
   kelo::ui::QtUserDialogs dialogs;
   application.SetErrorDisplay(&dialogs);
   kelo::ui::Forms forms;
