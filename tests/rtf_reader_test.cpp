@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "RtfReader.h"
 #include "TempFolder.h"
@@ -91,13 +92,16 @@ TEST(RtfFormat, AutoColourEntryAndMissingSemicolonAtTableEnd) {
             (std::vector<RtfRun>{Text("a", false, false, 24, RtfColor{1, 2, 3}), Text("b")}));
 }
 
-TEST(RtfFormat, AlignmentFollowsTheParagraph) {
-  const auto document = ReadRtf(Doc("\\qc a\\par\\pard b\\par\\qr c\\par\\qj d"));
+TEST(RtfFormat, ParagraphFormatFollowsTheParagraphUntilPard) {
+  const auto document =
+      ReadRtf(Doc("\\qc\\sb120\\sa60\\li360 a\\par\\pard b\\par\\qr\\sa99999 c\\par\\qj d\\par{\\qc e\\par}f"));
   ASSERT_TRUE(document.ok()) << document.message();
-  std::vector<RtfAlignment> alignments;
-  for (const auto& p : document->paragraphs) alignments.push_back(p.alignment);
-  EXPECT_EQ(alignments, (std::vector<RtfAlignment>{RtfAlignment::kCenter, RtfAlignment::kLeft, RtfAlignment::kRight,
-                                                   RtfAlignment::kJustified}));
+  std::vector<std::tuple<RtfAlignment, int, int, int>> formats;
+  for (const auto& p : document->paragraphs) formats.emplace_back(p.alignment, p.spaceBefore, p.spaceAfter, p.leftIndent);
+  using A = RtfAlignment;
+  EXPECT_EQ(formats, (std::vector<std::tuple<RtfAlignment, int, int, int>>{
+                         {A::kCenter, 120, 60, 360}, {A::kLeft, 0, 0, 0}, {A::kRight, 0, 0, 0},
+                         {A::kJustified, 0, 0, 0}, {A::kCenter, 0, 0, 0}, {A::kJustified, 0, 0, 0}}));
 }
 
 // --- Malformed input ---------------------------------------------------------

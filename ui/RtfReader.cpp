@@ -81,6 +81,9 @@ struct GroupState {
   int colorIndex = 0;
   int fallbackLength = 1;  // \ucN
   RtfAlignment alignment = RtfAlignment::kLeft;
+  int spaceBefore = 0;
+  int spaceAfter = 0;
+  int leftIndent = 0;
   Destination destination = Destination::kText;
 };
 
@@ -224,6 +227,13 @@ class Reader {
       Character(U'\t');
     } else if (word == "pard") {
       state_.alignment = RtfAlignment::kLeft;
+      state_.spaceBefore = state_.spaceAfter = state_.leftIndent = 0;
+    } else if (word == "sb") {
+      state_.spaceBefore = Twips(n);
+    } else if (word == "sa") {
+      state_.spaceAfter = Twips(n);
+    } else if (word == "li") {
+      state_.leftIndent = Twips(n);
     } else if (word == "ql") {
       state_.alignment = RtfAlignment::kLeft;
     } else if (word == "qc") {
@@ -253,6 +263,9 @@ class Reader {
     }
     // Every other control word is formatting we do not render.
   }
+
+  // Spacing within a page's reach; anything else is taken as none.
+  static int Twips(long long n) { return n >= 0 && n <= 20000 ? static_cast<int>(n) : 0; }
 
   void ColorWord(std::string_view word, long long n) {
     const auto component = static_cast<unsigned char>(n < 0 ? 0 : n > 255 ? 255 : n);
@@ -323,7 +336,7 @@ class Reader {
     format.halfPoints = state_.halfPoints;
     if (state_.colorIndex > 0 && state_.colorIndex < static_cast<int>(colors_.size()))
       format.color = colors_[static_cast<std::size_t>(state_.colorIndex)];
-    paragraph_.alignment = state_.alignment;
+    TakeParagraphFormat();
     auto& runs = paragraph_.runs;
     if (runs.empty() || runs.back().bold != format.bold || runs.back().italic != format.italic ||
         runs.back().halfPoints != format.halfPoints || runs.back().color != format.color)
@@ -331,9 +344,17 @@ class Reader {
     runs.back().text += text;
   }
 
+  // A paragraph takes the formatting in force at its end.
+  void TakeParagraphFormat() {
+    paragraph_.alignment = state_.alignment;
+    paragraph_.spaceBefore = state_.spaceBefore;
+    paragraph_.spaceAfter = state_.spaceAfter;
+    paragraph_.leftIndent = state_.leftIndent;
+  }
+
   void EndParagraph() {
     if (state_.destination != Destination::kText) return;
-    paragraph_.alignment = state_.alignment;
+    TakeParagraphFormat();
     document_.paragraphs.push_back(std::move(paragraph_));
     paragraph_ = {};
   }

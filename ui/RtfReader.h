@@ -12,7 +12,8 @@
 // The reader of the guide's Rich Text Format. It is plain C++ without Qt, so
 // its own core test can drive it; the guide window turns what it returns into
 // a QTextDocument. It reads the subset our guide is written in: paragraphs
-// (\par, \line, \tab, \pard and the alignments \ql \qc \qr \qj), bold and
+// (\par, \line, \tab, \pard, the alignments \ql \qc \qr \qj, spacing \sb \sa
+// and indent \li), bold and
 // italic (\b, \i, with 0 to end them), font size (\fs in half-points),
 // colours (\colortbl and \cf), \plain, Windows-1250 text and \'hh escapes
 // (\ansicpg1250, the default), and \uN with \ucN fallback characters.
@@ -45,6 +46,10 @@ struct RtfRun {
 struct RtfParagraph {
   std::vector<RtfRun> runs;
   RtfAlignment alignment = RtfAlignment::kLeft;
+  // Spacing and indent in twips (1/1440 inch): \sb, \sa, \li.
+  int spaceBefore = 0;
+  int spaceAfter = 0;
+  int leftIndent = 0;
   // The runs' text joined.
   std::string Text() const;
 };
