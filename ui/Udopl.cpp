@@ -45,6 +45,7 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Si->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Si->setSelectionMode(QAbstractItemView::NoSelection);
   Si->setFocusPolicy(Qt::NoFocus);
+  Si->verticalHeader()->setDefaultSectionSize(Si->fontMetrics().height() + 8);
   ApplyBoldText(Si, ConstructColor());
   Zahlavi = Si->horizontalHeader();
   Zahlavi->setSectionsMovable(false);

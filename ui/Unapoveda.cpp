@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -161,6 +162,9 @@ void TPrirucka::Volba(QAction* topic) {
 
 void TPrirucka::ShowModeless() {
   show();
+  // Belonging to no window, the guide stays usable while a dialog blocks
+  // the main window.
+  if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
   raise();
   activateWindow();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Activation.h"
 #include "Forms.h"
@@ -125,7 +126,10 @@ void TOprKon::Panel1Click() {
   novy.exec();
   // After OK the construct may have moved under its new name; a new name
   // changes no rating, so the rows read the same.
-  Tag = novy.RenamedConstruct;
+  const int renamed = novy.RenamedConstruct;
+  // A rating dialog opened from here follows the construct to its new tab.
+  if (novy.Tag == Tag) novy.Tag = renamed;
+  Tag = renamed;
   FormCreate();
 }
 
@@ -142,7 +146,20 @@ void TOprKon::OClick(int row) {
   rating.Tag = object;
   rating.Panel3->setText(QString::fromStdString(base.O().name(object)));
   forms_.Novy->Tag = Tag;
+  // The view blocks the main window and so every window that belongs to
+  // it; the rating dialog belongs to the view while the view is open, so it
+  // stays usable beside it.
+  rating.winId();
+  rating.windowHandle()->setTransientParent(windowHandle());
   rating.ShowModeless();
+  if (QWindow* window = rating.windowHandle()) window->setTransientParent(windowHandle());
+}
+
+void TOprKon::done(int result) {
+  QDialog::done(result);
+  // Back to the main window, for the callers that open it from there.
+  if (QWindow* window = forms_.ZadejTab->windowHandle(); window && window->transientParent() == windowHandle())
+    window->setTransientParent(forms_.Hlavni->windowHandle());
 }
 
 }  // namespace kelo::ui

@@ -43,6 +43,7 @@ class TOprKon final : public QDialog {
   QPushButton* OK = nullptr;
 
  protected:
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
