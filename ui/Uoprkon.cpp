@@ -149,10 +149,13 @@ void TOprKon::OClick(int row) {
   // The view blocks the main window and so every window that belongs to
   // it; the rating dialog belongs to the view while the view is open, so it
   // stays usable beside it.
-  rating.winId();
-  rating.windowHandle()->setTransientParent(windowHandle());
   rating.ShowModeless();
-  if (QWindow* window = rating.windowHandle()) window->setTransientParent(windowHandle());
+  if (!rating.isVisible()) return;
+  // Showing sets the dialog's owner back to the main window, so the owner
+  // is set after it, and the activation the view's block refused is asked
+  // for again.
+  rating.windowHandle()->setTransientParent(windowHandle());
+  rating.activateWindow();
 }
 
 void TOprKon::done(int result) {
