@@ -11,6 +11,23 @@
 #include "ZadejTab.h"
 
 namespace kelo::ui {
+namespace {
+
+// Whether a modal window blocks `window` now, as the window was last told.
+class BlockWatch final : public QObject {
+ public:
+  explicit BlockWatch(QWidget* window) { window->installEventFilter(this); }
+  bool blocked = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) blocked = false;
+    return false;
+  }
+};
+
+}  // namespace
 
 class ConstructViewTest : public QObject, private WindowFixture {
   Q_OBJECT
@@ -70,7 +87,8 @@ class ConstructViewTest : public QObject, private WindowFixture {
   }
 
   void ratingFromARowStaysUsableAndTheRowMovesOnReturn() {
-    const QString problem = InViewOf(1, [this] {
+    BlockWatch watch(Rating());
+    const QString problem = InViewOf(1, [&, this] {
       ClickRow(View()->O, 15);  // " -60 - Makarska"
       TZadejTab* rating = Rating();
       QVERIFY(rating->isVisible());
@@ -83,6 +101,7 @@ class ConstructViewTest : public QObject, private WindowFixture {
       // The dialog takes clicks and keys although the view blocks the main
       // window.
       QTRY_COMPARE(QApplication::activeWindow(), rating);
+      QVERIFY(!watch.blocked);
       QTest::mouseClick(rating->Sesit, Qt::LeftButton, Qt::NoModifier, rating->Sesit->tabRect(0).center());
       QCOMPARE(rating->Sesit->currentIndex(), 0);
       QTest::mouseClick(rating->Sesit, Qt::LeftButton, Qt::NoModifier, rating->Sesit->tabRect(1).center());
