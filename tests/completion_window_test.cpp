@@ -171,7 +171,7 @@ class CompletionWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->StavovyConstructs->text(), QStringLiteral("Počet konstruktů: 11"));
     // Saved at the naming dialog's OK, before the ratings; the consultations
     // gained a neutral column at the construct's place.
-    QVERIFY2(Bytes("dovolena.tab").contains("dobr\xe9 j\xed""dlo\t\x9aptn\xe9 j\xed""dlo\t0\t0"), Bytes("dovolena.tab").constData());
+    QVERIFY2(Bytes("dovolena.tab").contains("dobr\xe9 j\xed""dlo\t\x9a""patn\xe9 j\xed""dlo\t0\t0"), Bytes("dovolena.tab").constData());
     QVERIFY2(Bytes("dovolena.kon").startsWith("Rodinn\xe1 dovolen\xe1 u mo\xf8""e\r\n0\t0\t0\t0\t0\t50\t50\t0\t50\t100\t100\r\n"),
              Bytes("dovolena.kon").constData());
   }
