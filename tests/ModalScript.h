@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,5 +95,19 @@ inline void Retype(QLineEdit* edit, const QString& text) {
 }
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Whether a modal window blocks `window` now, as the window was last told.
+class BlockWatch final : public QObject {
+ public:
+  explicit BlockWatch(QWidget* window) { window->installEventFilter(this); }
+  bool blocked = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) blocked = false;
+    return false;
+  }
+};
 
 }  // namespace kelo::ui

@@ -11,24 +11,6 @@
 #include "ZadejTab.h"
 
 namespace kelo::ui {
-namespace {
-
-// Whether a modal window blocks `window` now, as the window was last told.
-class BlockWatch final : public QObject {
- public:
-  explicit BlockWatch(QWidget* window) { window->installEventFilter(this); }
-  bool blocked = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowBlocked) blocked = true;
-    if (event->type() == QEvent::WindowUnblocked) blocked = false;
-    return false;
-  }
-};
-
-}  // namespace
-
 class ConstructViewTest : public QObject, private WindowFixture {
   Q_OBJECT
 
