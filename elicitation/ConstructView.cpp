@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/CzechCollation.h"
-
 namespace kelo {
 
 std::string FirstCharacters(std::string_view utf8, int count) {
@@ -18,23 +16,14 @@ std::string FirstCharacters(std::string_view utf8, int count) {
 }
 
 std::vector<RatedObject> ObjectsByRating(const KnowledgeBase& base, int k) {
-  struct Keyed {
-    RatedObject row;
-    NameKeys keys;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(base.O().size()));
-  for (int o = 0; o < base.O().size(); ++o)
-    keyed.push_back({{base.ObjectValue(o, k), o, base.O().name(o)}, MakeNameKeys(base.O().name(o))});
-  // The number compares as a number, so a rating outside the scale cannot
-  // upset the order the way a fixed-width text field would.
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.row.rating != b.row.rating) return a.row.rating > b.row.rating;
-    return CompareNames(a.keys, a.row.name, b.keys, b.row.name) < 0;
-  });
   std::vector<RatedObject> rows;
-  rows.reserve(keyed.size());
-  for (auto& entry : keyed) rows.push_back(std::move(entry.row));
+  rows.reserve(static_cast<std::size_t>(base.O().size()));
+  for (int o = 0; o < base.O().size(); ++o) rows.push_back({base.ObjectValue(o, k), o, base.O().name(o)});
+  // The object list is already in name order, so a stable sort by rating
+  // leaves equal ratings by name. The number compares as a number, so a
+  // rating outside the scale cannot upset the order.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const RatedObject& a, const RatedObject& b) { return a.rating > b.rating; });
   return rows;
 }
 
