@@ -74,6 +74,8 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   layout->addLayout(top);
   layout->addLayout(grid);
   layout->addLayout(buttons);
+  // The dialog is as large as its rows, and no larger.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(OKBtn, &QPushButton::clicked, this, &TDopln::OKBtnClick);
   connect(Nechci, &QPushButton::clicked, this, &QDialog::reject);
