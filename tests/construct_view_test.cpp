@@ -25,7 +25,7 @@ class ConstructViewTest : public QObject, private WindowFixture {
   }
   // Clicks construct k in the main window and runs `inView` once the view
   // is the active modal window; returns what went wrong.
-  QString InViewOf(int k, std::function<void()> inView, ModalScript script = {}) {
+  QString InViewOf(int k, std::function<void()> inView) {
     ModalScript run;
     run.Then(View(), std::move(inView));
     return run.Run([&] { ClickRow(hlavni_->K, k); });
