@@ -14,6 +14,7 @@
 #include "model/TextFile.h"
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
+#include "cli/AdviceCommand.h"
 
 namespace kelo {
 namespace {
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "Použití:\n"
     "  kelo-cli show SOUBOR.tab    vypíše objekty (O) a konstrukty (K) báze znalostí\n"
     "  kelo-cli check SOUBOR.tab   zkontroluje soubor báze, soubor objektů (.O)\n"
-    "                              a soubor konzultací (.kon)\n";
+    "                              a soubor konzultací (.kon)\n"
+    "  kelo-cli advice SOUBOR.tab  vlastnosti, které má málo objektů (rada před\n"
+    "                              doplněním objektu): počet, TAB, název pólu\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -156,6 +159,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const Entry commands[] = {
       {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
+      {{"advice"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||

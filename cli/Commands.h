@@ -15,6 +15,8 @@ namespace kelo {
 //                    ("K", TAB, name, TAB, opposite), in list order
 //   check FILE.tab   the grid, object-name and consultations files checked
 //                    together; a short confirmation when the base is sound
+//   advice FILE.tab  the completion advice, one row per line: count, TAB,
+//                    pole name (AdviceCommand.h)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kelo

@@ -10,5 +10,7 @@ mkdir -p "$workdir"
 for file in "$root"/examples/*; do
   [ -e "$workdir/$(basename "$file")" ] || cp "$file" "$workdir/"
 done
+# The guide is the program's own, not the user's: always the current one.
+cp "$root/examples/Help.rtf" "$workdir/"
 cd "$workdir"
 exec "$root/build/ui/kelo"

@@ -4,6 +4,10 @@
 #include "Unit1.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
+#include "About.h"
+#include "Udopl.h"
+#include "Unapoveda.h"
+#include "Uoprkon.h"
 
 namespace kelo::ui {
 
@@ -14,6 +18,10 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Zahaj = new TZahaj(forms, hlavni.get());
   forms.Novy = new TNovy(forms, hlavni.get());
   forms.ZadejTab = new TZadejTab(forms, hlavni.get());
+  forms.OprKon = new TOprKon(forms, hlavni.get());
+  forms.AboutBox = new TAboutBox(hlavni.get());
+  forms.Dopln = new TDopln(forms, hlavni.get());
+  forms.Prirucka = new TPrirucka(forms, hlavni.get());
   return hlavni;
 }
 

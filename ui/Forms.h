@@ -9,6 +9,10 @@ class THlavni;
 class TNovy;
 class TZadejTab;
 class TZahaj;
+class TOprKon;
+class TAboutBox;
+class TDopln;
+class TPrirucka;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -18,6 +22,10 @@ struct Forms {
   TZahaj* Zahaj = nullptr;
   TNovy* Novy = nullptr;
   TZadejTab* ZadejTab = nullptr;
+  TOprKon* OprKon = nullptr;
+  TAboutBox* AboutBox = nullptr;
+  TDopln* Dopln = nullptr;
+  TPrirucka* Prirucka = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

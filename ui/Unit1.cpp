@@ -17,6 +17,12 @@
 #include "WaitCursor.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
+#include "About.h"
+#include "Nkon.h"
+#include "Udopl.h"
+#include "Unapoveda.h"
+#include "Uoprkon.h"
+#include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
 
 namespace kelo::ui {
@@ -105,15 +111,18 @@ void THlavni::BuildMenu() {
   Podoba->addAction(QStringLiteral("konstruktů"));
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
-  Doplnky->addAction(QStringLiteral("&objektu"));
-  Doplnky->addAction(QStringLiteral("&konstruktu"));
-  Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"));
-  OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"));
+  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
+  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
+  Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
+  OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"), this, &THlavni::OAplikaciClick);
 
   Ulozit->setEnabled(false);
   // Items whose windows the program does not have yet stay disabled.
   for (QAction* item : {Implikace, Podoba->menuAction(), Konzultace, Doplnky->menuAction(), Napoveda, OAplikaci})
     item->setEnabled(false);
+  // The guide and the about box need no knowledge base.
+  Napoveda->setEnabled(true);
+  OAplikaci->setEnabled(true);
 }
 
 void THlavni::BuildStatusBar() {
@@ -184,7 +193,40 @@ void THlavni::OClick(int position) {
   rating.ShowModal();
 }
 
-void THlavni::KClick(int position) { (void)position; }
+void THlavni::KClick(int position) {
+  TOprKon& view = *forms_.OprKon;
+  view.Tag = position;
+  view.ShowModal();
+}
+
+void THlavni::DoplnObClick() {
+  Tag = 2;
+  auto advice = CompletionAdvice(base_);
+  if (advice.empty()) {
+    // Without advice the new object stays neutral until rated from the list.
+    forms_.Novy->exec();
+    return;
+  }
+  forms_.Dopln->Ci = std::move(advice);
+  forms_.Dopln->ShowModal();
+}
+
+void THlavni::DoplnKoClick() {
+  Tag = 3;
+  forms_.Novy->exec();
+  // Each object is rated on the new construct, whose tab the naming
+  // dialog's Tag names.
+  TZadejTab& rating = *forms_.ZadejTab;
+  for (int i = 0; i < base_.O().size(); ++i) {
+    rating.Tag = i;
+    rating.Panel3->setText(QString::fromStdString(base_.O().name(i)));
+    rating.ShowModal();
+  }
+}
+
+void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
+
+void THlavni::OAplikaciClick() { forms_.AboutBox->ShowModal(); }
 
 void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
 
@@ -278,7 +320,10 @@ void THlavni::ShowLists(bool objects, bool constructs) {
   K->setVisible(constructs);
 }
 
-void THlavni::EnableBaseMenus() { Ulozit->setEnabled(true); }
+void THlavni::EnableBaseMenus() {
+  Ulozit->setEnabled(true);
+  Doplnky->menuAction()->setEnabled(true);
+}
 
 void THlavni::ShowError(const QString& text) { forms_.dialogs->Error(this, text); }
 

@@ -76,6 +76,8 @@ class THlavni final : public QMainWindow {
   QMenu* Podoba = nullptr;
   QAction* Konzultace = nullptr;
   QMenu* Doplnky = nullptr;
+  QAction* DoplnOb = nullptr;
+  QAction* DoplnKo = nullptr;
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
 
@@ -92,6 +94,10 @@ class THlavni final : public QMainWindow {
   void FormResize();
   void OClick(int position);
   void KClick(int position);
+  void DoplnObClick();
+  void DoplnKoClick();
+  void NapovedaClick();
+  void OAplikaciClick();
   void SetCurrentFileName(const QString& file);
 
   Forms& forms_;

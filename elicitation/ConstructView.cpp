@@ -1,0 +1,36 @@
+#include "elicitation/ConstructView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kelo {
+
+std::string FirstCharacters(std::string_view utf8, int count) {
+  std::size_t end = 0;
+  for (int taken = 0; end < utf8.size() && taken < count; ++taken) {
+    ++end;
+    // Continuation bytes belong to the character just begun.
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(utf8.substr(0, end));
+}
+
+std::vector<RatedObject> ObjectsByRating(const KnowledgeBase& base, int k) {
+  std::vector<RatedObject> rows;
+  rows.reserve(static_cast<std::size_t>(base.O().size()));
+  for (int o = 0; o < base.O().size(); ++o) rows.push_back({base.ObjectValue(o, k), o, base.O().name(o)});
+  // The object list is already in name order, so a stable sort by rating
+  // leaves equal ratings by name. The number compares as a number, so a
+  // rating outside the scale cannot upset the order.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const RatedObject& a, const RatedObject& b) { return a.rating > b.rating; });
+  return rows;
+}
+
+std::string ConstructViewRow(const RatedObject& row) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%4d", row.rating);
+  return std::string(number) + " - " + FirstCharacters(row.name, kShownNameLength);
+}
+
+}  // namespace kelo

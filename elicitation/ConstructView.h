@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/KnowledgeBase.h"
+
+namespace kelo {
+
+// Rows show at most this many characters of a name.
+inline constexpr int kShownNameLength = 50;
+
+// The first `count` characters (code points) of a UTF-8 text.
+std::string FirstCharacters(std::string_view utf8, int count);
+
+// One row of the construct view: an object with its rating on the construct.
+// The row keeps the object's position, so a click on it reaches that object
+// even when its shown name is cut or shared by another object.
+struct RatedObject {
+  int rating = 0;
+  int object = 0;
+  std::string name;
+};
+
+// Every object with its rating on construct k, highest rating first; equal
+// ratings by name in the lists' order, without regard to letter case.
+// Precondition: 0 <= k < base.K().size().
+std::vector<RatedObject> ObjectsByRating(const KnowledgeBase& base, int k);
+
+// The rating right-aligned in four characters, " - ", and the name cut to
+// 50 characters: "  50 - Kréta".
+std::string ConstructViewRow(const RatedObject& row);
+
+}  // namespace kelo

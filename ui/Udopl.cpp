@@ -1,0 +1,132 @@
+#include "Udopl.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Forms.h"
+#include "Look.h"
+#include "Nkon.h"
+#include "Unit1.h"
+#include "ZadejTab.h"
+#include "elicitation/ConstructView.h"
+
+namespace kelo::ui {
+namespace {
+
+constexpr int kCountWidth = 60;
+constexpr int kPoleWidth = 309;
+
+}  // namespace
+
+TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Dopln"));
+  setWindowTitle(QString());
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  ApplyBackground(this);
+
+  Label1 = new QLabel(
+      QStringLiteral("Než objekt přidáte, měli byste vědět, že máte málo objektů s těmito vlastnostmi :"), this);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setWordWrap(true);
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  Label1->setFont(bold);
+  Si = new QTableWidget(0, 2, this);
+  Si->setObjectName(QStringLiteral("Si"));
+  Si->setHorizontalHeaderLabels({QStringLiteral("pouze"), QStringLiteral("s vlastností")});
+  Si->verticalHeader()->hide();
+  Si->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Si->setSelectionMode(QAbstractItemView::NoSelection);
+  Si->setFocusPolicy(Qt::NoFocus);
+  Si->verticalHeader()->setDefaultSectionSize(Si->fontMetrics().height() + 8);
+  ApplyBoldText(Si, ConstructColor());
+  Zahlavi = Si->horizontalHeader();
+  Zahlavi->setSectionsMovable(false);
+  Zahlavi->setSectionResizeMode(QHeaderView::Fixed);
+  Zahlavi->resizeSection(0, kCountWidth);
+  Zahlavi->resizeSection(1, kPoleWidth);
+  ApplyBoldText(Zahlavi, ConstructColor());
+  Si->setFixedWidth(kCountWidth + kPoleWidth + 2 * Si->frameWidth());
+  Si->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setDefault(true);
+  Nechci = new QPushButton(QStringLiteral("Storno"), this);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label1, 1);
+  top->addWidget(EmblemLabel(this, 60), 0, Qt::AlignTop);
+  auto* grid = new QHBoxLayout;
+  grid->addStretch();
+  grid->addWidget(Si);
+  grid->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(Nechci);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  // The dialog is as large as its rows, and no larger.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(OKBtn, &QPushButton::clicked, this, &TDopln::OKBtnClick);
+  connect(Nechci, &QPushButton::clicked, this, &QDialog::reject);
+  // OK, Storno or the close box: the next use computes the advice afresh.
+  connect(this, &QDialog::finished, this, [this] { Ci.clear(); });
+}
+
+void TDopln::ShowModal() {
+  setWindowModality(Qt::WindowModal);
+  exec();
+}
+
+void TDopln::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TDopln::FormActivate() {
+  const int rows = static_cast<int>(Ci.size());
+  Si->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const AdviceRow& advice = Ci[static_cast<std::size_t>(r)];
+    auto* count = new QTableWidgetItem(QString::number(advice.count));
+    count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Si->setItem(r, 0, count);
+    Si->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(FirstCharacters(advice.pole, kShownNameLength))));
+  }
+  // Every row shows without scrolling, as far as the screen allows.
+  const int rowHeight = Si->verticalHeader()->defaultSectionSize();
+  int height = Zahlavi->height() + rows * rowHeight + 2 * Si->frameWidth() + 2;
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    height = std::min(height, screen->availableGeometry().height() * 2 / 3);
+  Si->setFixedHeight(height);
+  adjustSize();
+}
+
+void TDopln::OKBtnClick() {
+  THlavni& hlavni = *forms_.Hlavni;
+  TZadejTab& rating = *forms_.ZadejTab;
+  const int objectsBefore = hlavni.Base().O().size();
+  hlavni.Tag = 2;
+  const bool named = forms_.Novy->exec() == QDialog::Accepted;
+  // Only an object that was really added is rated; after Storno the rating
+  // dialog's Tag still names whatever object it showed last.
+  const bool added = named && hlavni.Base().O().size() == objectsBefore + 1 && rating.Tag >= 0 &&
+                     rating.Tag < hlavni.Base().O().size();
+  if (added) rating.Panel3->setText(QString::fromStdString(hlavni.Base().O().name(rating.Tag)));
+  accept();
+  if (!added) return;
+  rating.Sesit->setCurrentIndex(0);
+  rating.ShowModeless();
+}
+
+}  // namespace kelo::ui

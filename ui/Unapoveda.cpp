@@ -1,0 +1,172 @@
+#include "Unapoveda.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "Look.h"
+#include "RtfReader.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+
+namespace kelo::ui {
+namespace {
+
+const QString kGuideFile = QStringLiteral("Help.rtf");
+constexpr int kPictures = 6;
+
+Qt::Alignment ToQt(RtfAlignment alignment) {
+  switch (alignment) {
+    case RtfAlignment::kCenter:
+      return Qt::AlignHCenter;
+    case RtfAlignment::kRight:
+      return Qt::AlignRight;
+    case RtfAlignment::kJustified:
+      return Qt::AlignJustify;
+    case RtfAlignment::kLeft:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// Block margins are in pixels, at 96 per inch.
+qreal TwipsToPixels(int twips) { return twips * 96.0 / 1440.0; }
+
+QTextCharFormat ToQt(const RtfRun& run) {
+  QTextCharFormat format;
+  format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(run.italic);
+  format.setFontPointSize(run.halfPoints / 2.0);
+  if (run.color) format.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
+  return format;
+}
+
+}  // namespace
+
+TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms) {
+  setObjectName(QStringLiteral("Prirucka"));
+  setWindowTitle(QStringLiteral("Návod k postupu"));
+  ApplyBackground(this);
+  resize(820, 620);
+
+  MenuTemat = new QMenuBar(this);
+  MenuTemat->setObjectName(QStringLiteral("MenuTemat"));
+  MenuTemat->setNativeMenuBar(false);
+  // No accelerator marks: a caption is exactly the text searched for.
+  MZahajeni = MenuTemat->addAction(QStringLiteral("Zahájení"));
+  MImplikace = MenuTemat->addAction(QStringLiteral("Implikace"));
+  MPodobnost = MenuTemat->addAction(QStringLiteral("Podobnost"));
+  MDoplneni = MenuTemat->addAction(QStringLiteral("Doplnění"));
+  MKonzultace = MenuTemat->addAction(QStringLiteral("Konzultace"));
+  for (QAction* topic : {MZahajeni, MImplikace, MPodobnost, MDoplneni, MKonzultace})
+    connect(topic, &QAction::triggered, this, [this, topic] { Volba(topic); });
+
+  Navod = new QTextEdit(this);
+  Navod->setObjectName(QStringLiteral("Navod"));
+  Navod->setReadOnly(true);
+  // Read-only, yet with a caret the topics can place.
+  Navod->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Navod->document()->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+
+  auto* pictures = new QVBoxLayout;
+  for (int i = 0; i < kPictures; ++i) {
+    QLabel* picture = EmblemLabel(this, 56);
+    picture->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+    pictures->addWidget(picture);
+  }
+  pictures->addStretch();
+  auto* body = new QHBoxLayout;
+  body->addLayout(pictures);
+  body->addWidget(Navod, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(MenuTemat);
+  layout->addLayout(body);
+
+  LoadGuide(GuideFiles());
+}
+
+QStringList TPrirucka::GuideFiles() {
+  return {kGuideFile, QDir(QCoreApplication::applicationDirPath()).filePath(kGuideFile)};
+}
+
+bool TPrirucka::LoadGuide(const QStringList& files) {
+  if (files.isEmpty()) return false;
+  const auto found = std::find_if(files.begin(), files.end(), [](const QString& f) { return QFileInfo::exists(f); });
+  const QString& file = found != files.end() ? *found : files.front();
+  const auto document = ReadRtfFile(std::filesystem::path(file.toStdString()));
+  if (!document) {
+    const QString why = QString::fromStdString(document.message());
+    forms_.dialogs->Error(forms_.Hlavni, why);
+    Navod->setPlainText(QStringLiteral("Návod k postupu se nepodařilo načíst.\n\n") + ErrorDisplayText(why));
+    return false;
+  }
+  Show(*document);
+  return true;
+}
+
+void TPrirucka::Show(const RtfDocument& document) {
+  QTextDocument* target = Navod->document();
+  target->clear();
+  QTextCursor cursor(target);
+  cursor.beginEditBlock();
+  bool first = true;
+  for (const RtfParagraph& paragraph : document.paragraphs) {
+    QTextBlockFormat block;
+    block.setAlignment(ToQt(paragraph.alignment));
+    block.setTopMargin(TwipsToPixels(paragraph.spaceBefore));
+    block.setBottomMargin(TwipsToPixels(paragraph.spaceAfter));
+    block.setLeftMargin(TwipsToPixels(paragraph.leftIndent));
+    if (first)
+      cursor.setBlockFormat(block);
+    else
+      cursor.insertBlock(block, QTextCharFormat());
+    first = false;
+    for (const RtfRun& run : paragraph.runs) cursor.insertText(QString::fromStdString(run.text), ToQt(run));
+  }
+  cursor.endEditBlock();
+  Navod->moveCursor(QTextCursor::Start);
+}
+
+void TPrirucka::Volba(QAction* topic) {
+  Navod->setFocus();
+  QTextDocument* text = Navod->document();
+  const QTextCursor found = text->find(topic->text(), 0, QTextDocument::FindCaseSensitively);
+  const int at = found.isNull() ? -1 : found.selectionStart();
+  // The last valid caret position is before the closing paragraph mark.
+  const int end = std::max(0, text->characterCount() - 1);
+  QTextCursor caret(text);
+  caret.setPosition(std::clamp(at + kCaretOffset, 0, end));
+  Navod->setTextCursor(caret);
+  if (at >= 0) {
+    // The caption's line at the top, so the section is read from its head.
+    const QRect caption = Navod->cursorRect(QTextCursor(text->findBlock(at)));
+    QScrollBar* scroll = Navod->verticalScrollBar();
+    scroll->setValue(scroll->value() + caption.top());
+  }
+  Navod->ensureCursorVisible();
+}
+
+void TPrirucka::ShowModeless() {
+  show();
+  // Belonging to no window, the guide stays usable while a dialog blocks
+  // the main window.
+  if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
+  raise();
+  activateWindow();
+}
+
+}  // namespace kelo::ui
