@@ -1,0 +1,61 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "model/KnowledgeBase.h"
+
+// Helpers shared by the fuzz targets: a private scratch folder for the files a
+// reader must open by name, a canonical text of a knowledge base to compare
+// two bases by, and the way a broken property is reported (an abort, which
+// libFuzzer records as a crash with its input).
+namespace kelo::fuzz {
+
+// One folder per process, in memory where the system offers it, so that a
+// long run does not wear the disk.
+inline const std::filesystem::path& Scratch() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path root = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    auto path = root / ("kelo-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    std::atexit([] { std::error_code ignored; std::filesystem::remove_all(Scratch(), ignored); });
+    return path;
+  }();
+  return folder;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+[[noreturn]] inline void PropertyBroken(const char* what, const std::string& detail = {}) {
+  std::fprintf(stderr, "Property broken: %s\n%s\n", what, detail.c_str());
+  std::abort();
+}
+
+// Every name, opposite and rating of both copies, in list order; two bases
+// with the same text are the same base.
+inline std::string Describe(const KnowledgeBase& base) {
+  std::string text;
+  for (int o = 0; o < base.O().size(); ++o) {
+    text += "O\t" + base.O().name(o);
+    for (std::size_t k = 0; k < base.O()[o].Values.size(); ++k) text += '\t' + std::to_string(base.ObjectValue(o, static_cast<int>(k)));
+    text += '\n';
+  }
+  for (int k = 0; k < base.K().size(); ++k) {
+    text += "K\t" + base.K().name(k) + '\t' + base.K()[k].Opposite;
+    for (std::size_t o = 0; o < base.K()[k].Values.size(); ++o) text += '\t' + base.K()[k].Values.text(o);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace kelo::fuzz

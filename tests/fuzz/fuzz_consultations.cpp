@@ -1,0 +1,70 @@
+// The consultations file. An input's first byte gives the construct count
+// (0 to 15), the rest is the file. Properties: a table that loads, saved,
+// loads again to the same table; a failed load leaves the table as it was.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "consultation/Consultations.h"
+
+namespace {
+
+std::string Describe(const kelo::ConsultationTable& table) {
+  std::string text = std::to_string(table.ColumnCount()) + " " + std::to_string(table.Current()) + '\n';
+  for (const auto& c : table.consultations()) {
+    text += c.Name + '\n';
+    for (const auto& w : c.Weights) text += w + '\t';
+    text += '\n';
+    for (const auto& p : c.Profile) text += p + '\t';
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kelo;
+  if (size == 0) return 0;
+  const int constructCount = data[0] % 16;
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const auto& folder = fuzz::Scratch();
+  const auto file = folder / "f.kon", saved = folder / "g.kon";
+  fuzz::WriteFile(file, input);
+
+  // The table of the base open before, with a current consultation.
+  ConsultationTable table;
+  fuzz::WriteFile(saved, "Léto\r\n100\t50\r\n-20\t40\r\nZima\r\n0\r\n10\r\n");
+  if (!table.LoadConsultations(saved, 2)) fuzz::PropertyBroken("previous table");
+  table.FindOrAddConsultation("zima");
+  const std::string before = Describe(table);
+
+  auto names = table.LoadConsultations(file, constructCount);
+  if (!names) {
+    if (Describe(table) != before) fuzz::PropertyBroken("a failed load changed the table", names.message());
+    if (names.message().empty()) fuzz::PropertyBroken("a failed load without a message");
+    return 0;
+  }
+  if (names->size() != table.consultations().size()) fuzz::PropertyBroken("a name list of another length");
+  for (const auto& c : table.consultations()) {
+    if (static_cast<int>(c.Weights.size()) < table.ColumnCount() || static_cast<int>(c.Profile.size()) < table.ColumnCount())
+      fuzz::PropertyBroken("a consultation without a field per construct", c.Name);
+    for (int k = 0; k < table.ColumnCount(); ++k) {
+      const int weight = c.Weight(k), wish = c.WishedValue(k);
+      (void)weight;
+      (void)wish;
+    }
+  }
+
+  if (auto s = table.SaveConsultations(saved); !s) fuzz::PropertyBroken("a loaded table does not save", s.message());
+  ConsultationTable again;
+  if (auto reloaded = again.LoadConsultations(saved, constructCount); !reloaded)
+    fuzz::PropertyBroken("a saved table does not load", reloaded.message());
+  // The current consultation is the window's, not the file's.
+  auto withoutCurrent = [](std::string text) { return text.substr(text.find('\n')); };
+  if (withoutCurrent(Describe(again)) != withoutCurrent(Describe(table)))
+    fuzz::PropertyBroken("saved and loaded again, the table differs", Describe(table) + "---\n" + Describe(again));
+  return 0;
+}
