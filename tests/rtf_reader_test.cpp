@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FieldShowsItsResult", Doc("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt odkaz}}"), "odkaz"},
         TextCase{"StylesheetSkipped", Doc("{\\stylesheet{\\s1 Nadpis 1;}}\\s1 nadpis"), "nadpis"},
         TextCase{"TextAfterTheLastGroupIgnored", Doc("a") + "garbage{", "a"},
-        TextCase{"LeadingBlanksBeforeTheHeader", "\r\n  " + Doc("a"), "a"}),
+        TextCase{"LeadingBlanksBeforeTheHeader", "\r\n  " + Doc("a"), "a"},
+        TextCase{"EscapedControlCharactersAreNoText", Doc("a\\'0ab\\'0dc\\u10?d\\'00e\\u0 f\\'09g"), "abcde\tg"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- Formatting --------------------------------------------------------------

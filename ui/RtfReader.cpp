@@ -308,6 +308,7 @@ class Reader {
       return;
     }
     if (state_.destination != Destination::kText) return;
+    if (IsControl(b)) return;
     if (cp1250_)
       Append(Cp1250Table()[b]);
     else
@@ -319,9 +320,13 @@ class Reader {
       --toSkip_;
       return;
     }
-    if (state_.destination != Destination::kText) return;
+    if (state_.destination != Destination::kText || IsControl(c)) return;
     AppendChar(c);
   }
+
+  // An escaped line end or other control character is no text: a line break
+  // in a run would split its paragraph in the window, a NUL would cut it.
+  static bool IsControl(char32_t c) { return (c < 0x20 && c != U'\t') || c == 0x7F; }
 
   void AppendChar(char32_t c) {
     std::string text;
