@@ -14,6 +14,7 @@ namespace kelo {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t kSmallestChunk = 4096;
 constexpr std::size_t kEchoedCharacters = 40;
 
 // The first CR, LF or NUL in [from, to), or `to`. Vectorised searches over a
@@ -61,10 +62,15 @@ Result<LineReader> LineReader::Open(const std::filesystem::path& path) {
     return CannotOpen(path, "soubor je příliš velký");
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return LineReader(fd, path);
+  // A small file gets a small buffer: zeroing a whole chunk for every open
+  // of a short companion file was most of the time of opening a small base.
+  const auto capacity = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(static_cast<std::uint64_t>(info.st_size) + 1, kSmallestChunk, kChunk));
+  return LineReader(fd, path, capacity);
 }
 
-LineReader::LineReader(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)), buffer_(kChunk) {}
+LineReader::LineReader(int fd, std::filesystem::path path, std::size_t capacity)
+    : fd_(fd), path_(std::move(path)), buffer_(capacity) {}
 
 LineReader::LineReader(LineReader&& other) noexcept
     : fd_(other.fd_),

@@ -45,7 +45,7 @@ class LineReader {
   bool StartsWithUtf8Bom() const { return bom_; }
 
  private:
-  LineReader(int fd, std::filesystem::path path);
+  LineReader(int fd, std::filesystem::path path, std::size_t capacity);
   bool Fill();
   bool TakeLine(std::string_view& line, std::size_t end);
 
