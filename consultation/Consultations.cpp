@@ -184,4 +184,30 @@ Status MoveConstructInConsultations(const std::filesystem::path& file, int from,
   return table.SaveConsultations(file, fs);
 }
 
+Status RemoveConstructFromConsultations(const std::filesystem::path& file, int k, int constructCount,
+                                        FileSystem& fs) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return Status::Ok();
+  ConsultationTable table;
+  if (auto names = table.LoadConsultations(file, constructCount); !names) return names.status();
+  // Written here rather than through the table, whose column count is fixed
+  // by the load: the same three lines per consultation, one column fewer.
+  std::vector<std::string> lines;
+  if (table.consultations().empty()) lines.emplace_back();
+  for (const Consultation& c : table.consultations()) {
+    std::vector<std::string> weights = c.Weights;
+    std::vector<std::string> profile = c.Profile;
+    if (k >= 0 && k < static_cast<int>(weights.size())) {
+      weights.erase(weights.begin() + k);
+      profile.erase(profile.begin() + k);
+    }
+    lines.push_back(c.Name);
+    lines.push_back(JoinWithTabs(weights));
+    lines.push_back(JoinWithTabs(profile));
+  }
+  auto bytes = EncodeTextLines(file, lines);
+  if (!bytes) return bytes.status();
+  return WriteFilesAtomically({{file, std::move(*bytes)}}, fs);
+}
+
 }  // namespace kelo

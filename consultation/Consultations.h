@@ -94,4 +94,11 @@ Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k
 Status MoveConstructInConsultations(const std::filesystem::path& file, int from, int to, int constructCount,
                                     FileSystem& fs = RealFileSystem());
 
+// After construct k was removed (constructCount counts it, so it is the
+// file's column count): column k is dropped from every saved consultation, so
+// the later wishes stay on their constructs; written atomically. No file,
+// nothing to do.
+Status RemoveConstructFromConsultations(const std::filesystem::path& file, int k, int constructCount,
+                                        FileSystem& fs = RealFileSystem());
+
 }  // namespace kelo

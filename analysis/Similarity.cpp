@@ -1,0 +1,191 @@
+#include "analysis/Similarity.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+#include "analysis/Implications.h"
+#include "analysis/PairKernels.h"
+#include "model/CzechCollation.h"
+
+namespace kelo {
+namespace {
+
+// Ratings shifted by this much fit a byte while every rating of the base
+// lies within -127..127 (a sound base keeps to -100..100).
+constexpr int kByteBias = 128;
+constexpr int kByteReach = 127;
+
+int Truncated(std::int64_t distance, int count) {
+  return static_cast<int>(100.0 - (static_cast<double>(distance) * 0.5) / count);
+}
+
+bool FitsBytes(const KnowledgeBase& base) {
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    const RatingTexts& values = base.K()[k].Values;
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      if (std::abs(values.value(o)) > kByteReach) return false;
+  }
+  return true;
+}
+
+struct Found {
+  int first;
+  int second;
+  int similarity;
+  bool reversed;
+};
+
+// Runs `visit(first, worker, out)` for every first index on all cores and
+// returns what the visits found, in visiting order.
+template <typename Visit>
+std::vector<Found> AllPairs(int count, Progress* progress, Visit visit) {
+  if (progress) progress->total = static_cast<std::int64_t>(count) * (count - 1) / 2;
+  const int workers = pairs::WorkerCount();
+  std::vector<std::vector<Found>> perWorker(static_cast<std::size_t>(workers));
+  pairs::ParallelFor(count - 1, workers, [&](int first, int worker) {
+    if (progress && progress->Cancelled()) return;
+    visit(first, perWorker[static_cast<std::size_t>(worker)]);
+    if (progress) progress->Add(count - first - 1);
+  });
+  std::vector<Found> found;
+  for (auto& part : perWorker) found.insert(found.end(), part.begin(), part.end());
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.first != y.first ? x.first < y.first : x.second < y.second; });
+  return found;
+}
+
+std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress) {
+  const int n = base.ObjectCount();
+  const int m = base.ConstructCount();
+  if (n < 2 || m == 0) return {};
+  if (!FitsBytes(base)) {
+    return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+      for (int o2 = o1 + 1; o2 < n; ++o2)
+        if (const int s = ObjectSimilarity(base, o1, o2); s >= kObjectThreshold) out.push_back({o1, o2, s, false});
+    });
+  }
+  pairs::ByteRows rows = pairs::MakeByteRows(n, m, kByteBias);
+  for (int o = 0; o < n; ++o) {
+    const RatingTexts& values = base.O()[o].Values;
+    std::uint8_t* row = rows.row(o);
+    for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
+  }
+  return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+    const std::uint8_t* a = rows.row(o1);
+    for (int o2 = o1 + 1; o2 < n; ++o2) {
+      const auto d = pairs::SumAbsDiff(a, rows.row(o2), rows.stride);
+      if (const int s = Truncated(static_cast<std::int64_t>(d), m); s >= kObjectThreshold)
+        out.push_back({o1, o2, s, false});
+    }
+  });
+}
+
+ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int objects) {
+  const bool isReversed = reversed < direct;
+  return {Truncated(isReversed ? reversed : direct, objects), isReversed};
+}
+
+std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress) {
+  const int m = base.ConstructCount();
+  const int n = base.ObjectCount();
+  if (m < 2 || n == 0) return {};
+  if (!FitsBytes(base)) {
+    return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+      for (int b = a + 1; b < m; ++b)
+        if (const auto c = ConstructSimilarity(base, a, b); c.Similarity >= kConstructThreshold)
+          out.push_back({a, b, c.Similarity, c.Reversed});
+    });
+  }
+  // |x + y| is |x − (−y)|: b's negated ratings, biased, turn the reversed
+  // comparison into a second sum of absolute differences.
+  pairs::ByteRows rows = pairs::MakeByteRows(m, n, kByteBias);
+  pairs::ByteRows negated = pairs::MakeByteRows(m, n, kByteBias);
+  for (int k = 0; k < m; ++k) {
+    const RatingTexts& values = base.K()[k].Values;
+    std::uint8_t* row = rows.row(k);
+    std::uint8_t* neg = negated.row(k);
+    for (int o = 0; o < n; ++o) {
+      const int x = values.value(o);
+      row[o] = static_cast<std::uint8_t>(x + kByteBias);
+      neg[o] = static_cast<std::uint8_t>(kByteBias - x);
+    }
+  }
+  return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+    for (int b = a + 1; b < m; ++b) {
+      std::uint64_t d = 0, r = 0;
+      pairs::SumAbsDiff2(rows.row(a), rows.row(b), negated.row(b), rows.stride, d, r);
+      if (const auto c = Compare(static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), n);
+          c.Similarity >= kConstructThreshold)
+        out.push_back({a, b, c.Similarity, c.Reversed});
+    }
+  });
+}
+
+}  // namespace
+
+int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) {
+  const int m = base.ConstructCount();
+  if (m == 0) return 0;
+  std::int64_t d = 0;
+  for (int k = 0; k < m; ++k) d += std::llabs(static_cast<long long>(base.ObjectValue(o1, k)) - base.ObjectValue(o2, k));
+  return Truncated(d, m);
+}
+
+ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b) {
+  const int n = base.ObjectCount();
+  if (n == 0) return {};
+  std::int64_t d = 0, r = 0;
+  for (int o = 0; o < n; ++o) {
+    const long long x = base.ConstructValue(o, a);
+    const long long y = base.ConstructValue(o, b);
+    d += std::llabs(x - y);
+    r += std::llabs(x + y);
+  }
+  return Compare(d, r, n);
+}
+
+std::string SimilarityField(int similarity) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%3d", similarity);
+  return field;
+}
+
+std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress) {
+  const bool objects = kind == PairKind::Objects;
+  const auto found = objects ? SimilarObjects(base, progress) : SimilarConstructs(base, progress);
+  std::vector<SimilarPair> result;
+  if (progress && progress->Cancelled()) return result;
+  result.reserve(found.size());
+  for (const Found& f : found) {
+    SimilarPair pair{f.first, f.second, f.similarity, f.reversed, {}, {}};
+    // The names follow the number as plain text, so a "%" in a name is kept.
+    if (objects) {
+      pair.Texts = {base.O().name(f.first), base.O().name(f.second)};
+      pair.ListText = SimilarityField(f.similarity) + " % shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+    } else {
+      const int match = f.reversed ? 1 : 0;
+      pair.Texts = {PoleText(base, f.first, 0), PoleText(base, f.second, match), PoleText(base, f.first, 1),
+                    PoleText(base, f.second, 1 - match)};
+      pair.ListText = SimilarityField(f.similarity) + "% shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+    }
+    result.push_back(std::move(pair));
+  }
+  return result;
+}
+
+std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {
+  std::vector<NameKeys> keys;
+  keys.reserve(pairs.size());
+  for (const auto& pair : pairs) keys.push_back(MakeNameKeys(pair.ListText));
+  std::vector<int> order(pairs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    return CompareNames(keys[static_cast<std::size_t>(x)], pairs[static_cast<std::size_t>(x)].ListText,
+                        keys[static_cast<std::size_t>(y)], pairs[static_cast<std::size_t>(y)].ListText) < 0;
+  });
+  return order;
+}
+
+}  // namespace kelo
