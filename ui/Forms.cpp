@@ -1,6 +1,9 @@
 #include "Forms.h"
 
 #include "Nkon.h"
+#include "Sloucen.h"
+#include "Uimpl.h"
+#include "Ushoda.h"
 #include "Unit1.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
@@ -14,6 +17,9 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Zahaj = new TZahaj(forms, hlavni.get());
   forms.Novy = new TNovy(forms, hlavni.get());
   forms.ZadejTab = new TZadejTab(forms, hlavni.get());
+  forms.Impl = new TImpl(forms, hlavni.get());
+  forms.Shody = new TShody(forms, hlavni.get());
+  forms.Sloucen = new TSloucen(forms, hlavni.get());
   return hlavni;
 }
 

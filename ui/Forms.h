@@ -9,6 +9,9 @@ class THlavni;
 class TNovy;
 class TZadejTab;
 class TZahaj;
+class TImpl;
+class TShody;
+class TSloucen;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -18,6 +21,9 @@ struct Forms {
   TZahaj* Zahaj = nullptr;
   TNovy* Novy = nullptr;
   TZadejTab* ZadejTab = nullptr;
+  TImpl* Impl = nullptr;
+  TShody* Shody = nullptr;
+  TSloucen* Sloucen = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

@@ -13,6 +13,8 @@
 #include "Forms.h"
 #include "Look.h"
 #include "NameListModel.h"
+#include "Uimpl.h"
+#include "Ushoda.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
@@ -98,10 +100,10 @@ void THlavni::BuildMenu() {
   soubor->addSeparator();
   Konec = soubor->addAction(QStringLiteral("Konec"), this, &QWidget::close);
 
-  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"));
+  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  Podoba->addAction(QStringLiteral("objektů"));
-  Podoba->addAction(QStringLiteral("konstruktů"));
+  ShodaO = Podoba->addAction(QStringLiteral("objektů"), this, &THlavni::ShodaOClick);
+  ShodaK = Podoba->addAction(QStringLiteral("konstruktů"), this, &THlavni::ShodaKClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   Doplnky->addAction(QStringLiteral("&objektu"));
@@ -184,6 +186,18 @@ void THlavni::OClick(int position) {
 }
 
 void THlavni::KClick(int position) { (void)position; }
+
+void THlavni::ImplikaceClick() { forms_.Impl->ShowModal(); }
+
+void THlavni::ShodaOClick() {
+  forms_.Shody->Tag = 1;
+  forms_.Shody->ShowModal();
+}
+
+void THlavni::ShodaKClick() {
+  forms_.Shody->Tag = 2;
+  forms_.Shody->ShowModal();
+}
 
 void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
 
@@ -273,7 +287,11 @@ void THlavni::ShowLists(bool objects, bool constructs) {
   K->setVisible(constructs);
 }
 
-void THlavni::EnableBaseMenus() { Ulozit->setEnabled(true); }
+void THlavni::EnableBaseMenus() {
+  Ulozit->setEnabled(true);
+  Implikace->setEnabled(true);
+  Podoba->menuAction()->setEnabled(true);
+}
 
 void THlavni::ShowError(const QString& text) { forms_.dialogs->Error(this, text); }
 

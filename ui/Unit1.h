@@ -74,6 +74,8 @@ class THlavni final : public QMainWindow {
   QAction* Konec = nullptr;
   QAction* Implikace = nullptr;
   QMenu* Podoba = nullptr;
+  QAction* ShodaO = nullptr;
+  QAction* ShodaK = nullptr;
   QAction* Konzultace = nullptr;
   QMenu* Doplnky = nullptr;
   QAction* Napoveda = nullptr;
@@ -92,6 +94,9 @@ class THlavni final : public QMainWindow {
   void FormResize();
   void OClick(int position);
   void KClick(int position);
+  void ImplikaceClick();
+  void ShodaOClick();
+  void ShodaKClick();
   void SetCurrentFileName(const QString& file);
 
   Forms& forms_;
