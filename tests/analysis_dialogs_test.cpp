@@ -11,6 +11,13 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+#include "BackgroundWork.h"
 #include "ModalScript.h"
 #include "Nkon.h"
 #include "Sloucen.h"
@@ -293,6 +300,38 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
       Click(impl->OKBtn);
     });
     QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+  }
+
+  void longWorkShowsProgressAndStopsOnStorno() {
+    Progress progress;
+    progress.total = 1000;
+    bool dialogShown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (!dialog || progress.done.load() < 3) return;
+      dialogShown = true;
+      poll.stop();
+      auto* storno = dialog->findChild<QPushButton*>();
+      QVERIFY(storno);
+      QCOMPARE(storno->text(), QStringLiteral("Storno"));
+      Click(storno);
+    });
+    poll.start();
+    const bool finished = RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), progress, [&] {
+      while (!progress.Cancelled()) {
+        progress.Add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    QVERIFY(dialogShown);
+    QVERIFY(!finished);
+
+    Progress quick;
+    int runs = 0;
+    QVERIFY(RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), quick, [&] { ++runs; }));
+    QCOMPARE(runs, 1);
   }
 
   // --- Merging -------------------------------------------------------------

@@ -38,6 +38,7 @@ bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, 
     QTimer timer;
     timer.setInterval(40);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+      if (dialog.wasCanceled()) progress.cancelled.store(true);
       if (finished.load(std::memory_order_acquire)) {
         loop.quit();
         return;
