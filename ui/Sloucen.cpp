@@ -92,6 +92,7 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
 
 void TSloucen::Open(const MergePair& pair) {
   pair_ = pair;
+  baseFile_ = forms_.Hlavni->CurrentFileName();
   Panel1->show();
   Label1->hide();
   Moznosti->hide();
@@ -143,6 +144,12 @@ void TSloucen::NeClick() {
   const MergeChoice choice = !chosen ? MergeChoice::Typed : index == 0 ? MergeChoice::First : MergeChoice::Second;
 
   THlavni& hlavni = *forms_.Hlavni;
+  // Another base opened meanwhile may hold constructs of the same names.
+  if (hlavni.CurrentFileName() != baseFile_) {
+    forms_.dialogs->Notice(this, QStringLiteral("Mezitím byla otevřena jiná báze znalostí. Konstrukty se nesloučily."));
+    hide();
+    return;
+  }
   KnowledgeBase& base = hlavni.Base();
   const int countBefore = base.ConstructCount();
   const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());

@@ -47,6 +47,8 @@ class TSloucen final : public QDialog {
 
   Forms& forms_;
   MergePair pair_;
+  // The grid file of the base the pair was found in.
+  QString baseFile_;
 };
 
 }  // namespace kelo::ui
