@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "analysis/Implications.h"
 #include "analysis/PairKernels.h"
@@ -176,14 +179,80 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
 }
 
 std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {
-  std::vector<NameKeys> keys;
-  keys.reserve(pairs.size());
-  for (const auto& pair : pairs) keys.push_back(MakeNameKeys(pair.ListText));
+  // Every list text is "<%3d field><fixed words><head><second>", the head
+  // being the first name followed by " a ". The field puts the similarities
+  // in numeric order (blanks sort before digits). After it, pairs with the
+  // same head order as their second names do, and pairs whose heads differ
+  // early (in collation weights, not one head a prefix of the other) order as
+  // their heads do. So collation keys are made per distinct head and second
+  // name, not per pair; only heads that barely differ need the whole texts.
+  struct Names {
+    std::unordered_map<std::string, int> ids;
+    std::vector<std::string> texts;
+    int Id(std::string text) {
+      const auto [it, added] = ids.emplace(text, static_cast<int>(texts.size()));
+      if (added) texts.push_back(std::move(text));
+      return it->second;
+    }
+  };
+  Names heads, seconds;
+  std::vector<std::pair<int, int>> nameIds;
+  nameIds.reserve(pairs.size());
+  for (const auto& pair : pairs) nameIds.emplace_back(heads.Id(pair.Texts[0] + " a "), seconds.Id(pair.Texts[1]));
+
+  struct Ranked {
+    std::vector<NameKeys> keys;
+    std::vector<int> rank;
+  };
+  auto rankOf = [](const std::vector<std::string>& texts) {
+    Ranked r{std::vector<NameKeys>(texts.size()), std::vector<int>(texts.size())};
+    pairs::ParallelFor(static_cast<int>(texts.size()), pairs::WorkerCount(),
+                       [&](int i, int) { r.keys[static_cast<std::size_t>(i)] = MakeNameKeys(texts[static_cast<std::size_t>(i)]); });
+    std::vector<int> sorted(texts.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+      return CompareNames(r.keys[static_cast<std::size_t>(x)], texts[static_cast<std::size_t>(x)],
+                          r.keys[static_cast<std::size_t>(y)], texts[static_cast<std::size_t>(y)]) < 0;
+    });
+    for (std::size_t i = 0; i < sorted.size(); ++i) r.rank[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
+    return r;
+  };
+  const Ranked head = rankOf(heads.texts);
+  const Ranked second = rankOf(seconds.texts);
+  // The primary weights lead the case-blind key, up to its level separator.
+  auto primary = [&](int id) {
+    const std::string& key = head.keys[static_cast<std::size_t>(id)].matchKey;
+    return std::string_view(key).substr(0, std::min(key.find('\x01'), key.size()));
+  };
+  // A text's last weights may be written differently when more text follows,
+  // so a difference counts as early only this many bytes before either end.
+  constexpr std::size_t kTailBytes = 2;
+  auto differEarly = [&](int x, int y) {
+    const auto a = primary(x), b = primary(y);
+    const std::size_t shorter = std::min(a.size(), b.size());
+    const auto common = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first - a.begin();
+    return static_cast<std::size_t>(common) + kTailBytes < shorter;
+  };
+
+  std::vector<std::optional<NameKeys>> textKeys(pairs.size());
+  auto textKey = [&](int i) -> const NameKeys& {
+    auto& slot = textKeys[static_cast<std::size_t>(i)];
+    if (!slot) slot = MakeNameKeys(pairs[static_cast<std::size_t>(i)].ListText);
+    return *slot;
+  };
   std::vector<int> order(pairs.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-    return CompareNames(keys[static_cast<std::size_t>(x)], pairs[static_cast<std::size_t>(x)].ListText,
-                        keys[static_cast<std::size_t>(y)], pairs[static_cast<std::size_t>(y)].ListText) < 0;
+    const SimilarPair& a = pairs[static_cast<std::size_t>(x)];
+    const SimilarPair& b = pairs[static_cast<std::size_t>(y)];
+    if (a.Similarity != b.Similarity) return a.Similarity < b.Similarity;
+    const auto [headA, secondA] = nameIds[static_cast<std::size_t>(x)];
+    const auto [headB, secondB] = nameIds[static_cast<std::size_t>(y)];
+    if (headA == headB)
+      return second.rank[static_cast<std::size_t>(secondA)] < second.rank[static_cast<std::size_t>(secondB)];
+    if (differEarly(headA, headB))
+      return head.rank[static_cast<std::size_t>(headA)] < head.rank[static_cast<std::size_t>(headB)];
+    return CompareNames(textKey(x), a.ListText, textKey(y), b.ListText) < 0;
   });
   return order;
 }

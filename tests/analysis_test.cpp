@@ -10,6 +10,7 @@
 #include "analysis/Merge.h"
 #include "analysis/Similarity.h"
 #include "consultation/Consultations.h"
+#include "model/CzechCollation.h"
 
 namespace kelo {
 namespace {
@@ -285,6 +286,40 @@ TEST(FindSimilarPairsTest, ListTextsKeepAPercentInANameAndSortByRisingSimilarity
                                               " 85 % shoda mezi b a c", " 95 % shoda mezi 50% sleva a c",
                                               " 95 % shoda mezi a a c", "100 % shoda mezi 50% sleva a a"}));
   EXPECT_EQ(pairs[1].Texts, (std::vector<std::string>{"50% sleva", "b"}));
+}
+
+// The list order made from keys per name against whole list texts compared,
+// on names built to be prefixes of one another and to differ only in case or
+// accents.
+TEST(FindSimilarPairsTest, ListOrderEqualsTheOrderOfTheWholeTexts) {
+  const std::vector<std::string> pieces = {"a", "A", "á", "b", " ", "ch", "c", "h", "-", "%", "a a", "Č"};
+  std::mt19937 random(11);
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    std::string name;
+    for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) name += pieces[random() % pieces.size()];
+    names.push_back(name);
+  }
+  names.push_back("a");
+  names.push_back("a a");
+  names.push_back("a a a");
+  std::vector<SimilarPair> pairs;
+  for (int i = 0; i < 3000; ++i) {
+    SimilarPair p;
+    p.Similarity = std::vector<int>{80, 81, 100}[random() % 3];
+    p.Texts = {names[random() % names.size()], names[random() % names.size()]};
+    p.ListText = SimilarityField(p.Similarity) + " % shoda mezi " + p.Texts[0] + " a " + p.Texts[1];
+    pairs.push_back(p);
+  }
+  std::vector<NameKeys> keys;
+  for (const auto& p : pairs) keys.push_back(MakeNameKeys(p.ListText));
+  std::vector<int> expected(pairs.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+  std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+    return CompareNames(keys[static_cast<std::size_t>(x)], pairs[static_cast<std::size_t>(x)].ListText,
+                        keys[static_cast<std::size_t>(y)], pairs[static_cast<std::size_t>(y)].ListText) < 0;
+  });
+  EXPECT_EQ(ListOrder(pairs), expected);
 }
 
 // The byte kernels and the threads against the plain measures, also on a
