@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
+// "o" + std::to_string(n), spelled so that GCC 12 at -O3 raises no false
+// -Wrestrict warning.
+std::string Numbered(const char* prefix, std::size_t n) {
+  std::string name = prefix;
+  name += std::to_string(n);
+  return name;
+}
+
 struct ConstructRow {
   std::string name;
   std::string opposite;
@@ -119,10 +127,10 @@ TEST(FindImplicationsTest, AgreesWithOnePassPerPairOnALargerBase) {
   std::uniform_int_distribution<int> rating(-100, 100);
   const int n = 130, m = 23;
   std::vector<std::string> objects;
-  for (int o = 0; o < n; ++o) objects.push_back("o" + std::to_string(1000 + o));
+  for (int o = 0; o < n; ++o) objects.push_back(Numbered("o", 1000 + o));
   std::vector<ConstructRow> rows;
   for (int k = 0; k < m; ++k) {
-    ConstructRow row{"k" + std::to_string(100 + k), "ne" + std::to_string(k), {}};
+    ConstructRow row{Numbered("k", 100 + k), Numbered("ne", k), {}};
     // Mostly weak ratings, so that many combinations stay unseen.
     for (int o = 0; o < n; ++o) row.ratings.push_back(random() % 9 == 0 ? rating(random) : rating(random) / 6);
     rows.push_back(row);
@@ -187,7 +195,7 @@ TEST_F(ImplicationsFileTest, AFailedSaveKeepsThePreviousFileAndNamesIt) {
 KnowledgeBase TwoObjects(const std::vector<int>& first, const std::vector<int>& second) {
   std::vector<ConstructRow> rows;
   for (std::size_t k = 0; k < first.size(); ++k)
-    rows.push_back({"k" + std::to_string(10 + k), "ne", {first[k], second[k]}});
+    rows.push_back({Numbered("k", 10 + k), "ne", {first[k], second[k]}});
   return Grid({"x", "y"}, rows);
 }
 
@@ -206,7 +214,9 @@ TEST_P(ObjectThresholdTest, SimilarityIsTruncatedAndListedFromEighty) {
   EXPECT_EQ(ObjectSimilarity(base, 0, 1), c.similarity) << c.label;
   const auto pairs = FindSimilarPairs(base, PairKind::Objects);
   ASSERT_EQ(pairs.size(), c.listed ? 1u : 0u) << c.label;
-  if (c.listed) EXPECT_EQ(pairs[0].Similarity, c.similarity);
+  if (c.listed) {
+    EXPECT_EQ(pairs[0].Similarity, c.similarity);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +246,7 @@ class ConstructMeasureTest : public ::testing::TestWithParam<ConstructCase> {};
 TEST_P(ConstructMeasureTest, DirectOrReversedWithTheTieDirectListedFromSeventy) {
   const auto& c = GetParam();
   std::vector<std::string> objects;
-  for (std::size_t o = 0; o < c.a.size(); ++o) objects.push_back("o" + std::to_string(10 + o));
+  for (std::size_t o = 0; o < c.a.size(); ++o) objects.push_back(Numbered("o", 10 + o));
   const auto base = Grid(objects, {{"a", "nea", c.a}, {"b", "neb", c.b}});
   const auto measure = ConstructSimilarity(base, 0, 1);
   EXPECT_EQ(measure.Similarity, c.similarity) << c.label;
@@ -329,11 +339,11 @@ TEST(FindSimilarPairsTest, AgreesWithThePlainMeasuresOnLargerBases) {
     std::mt19937 random(static_cast<unsigned>(reach));
     const int n = 90, m = 70;
     std::vector<std::string> objects;
-    for (int o = 0; o < n; ++o) objects.push_back("o" + std::to_string(1000 + o));
+    for (int o = 0; o < n; ++o) objects.push_back(Numbered("o", 1000 + o));
     std::vector<int> centre(m);
     for (int& v : centre) v = static_cast<int>(random() % 201) - 100;
     std::vector<ConstructRow> rows(m);
-    for (int k = 0; k < m; ++k) rows[k] = {"k" + std::to_string(100 + k), "ne", {}};
+    for (int k = 0; k < m; ++k) rows[k] = {Numbered("k", 100 + k), "ne", {}};
     for (int o = 0; o < n; ++o)
       for (int k = 0; k < m; ++k) {
         // Objects near a common centre, so that some pairs reach 80.
