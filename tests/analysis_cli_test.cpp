@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"extra_argument", {"similar", "constructs", "a.tab", "b.tab"}, 1, "",
                 "příkaz similar potřebuje právě jeden soubor .tab"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// An implications file that cannot be read stops the command, naming it,
+// rather than proposing what the user has already accepted.
+TEST(AnalysisCliFilesTest, AnUnreadableImplicationsFileIsReported) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "kelo-analysis-cli-imp";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "mesta.imp");
+  for (const char* name : {"mesta.tab", "mesta.O"}) fs::copy_file(kData + "analysis/" + name, dir / name);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"implications", (dir / "mesta.tab").string()}, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find((dir / "mesta.imp").string()), std::string::npos) << err.str();
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace kelo

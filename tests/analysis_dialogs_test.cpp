@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -137,6 +139,15 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     stored = LoadAcceptedImplications(StdPath(Path("dovolena.imp")));
     QVERIFY(stored.ok());
     QVERIFY(stored->empty());
+  }
+
+  void anUnreadableImplicationsFileIsReportedAndKept() {
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("dovolena.imp")));
+    hlavni_->Implikace->trigger();
+    QVERIFY(!forms_->Impl->isVisible());
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("dovolena.imp")), qPrintable(dialogs_->errors.first()));
+    QVERIFY(QFileInfo(Path(QStringLiteral("dovolena.imp"))).isDir());
   }
 
   void counterExampleIsNamedAndRatedOrNothingWhenCancelled() {
