@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -234,11 +233,12 @@ std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {
     return static_cast<std::size_t>(common) + kTailBytes < shorter;
   };
 
-  std::vector<std::optional<NameKeys>> textKeys(pairs.size());
+  // Keys of whole texts, made only for the few pairs that need them.
+  std::unordered_map<int, NameKeys> textKeys;
   auto textKey = [&](int i) -> const NameKeys& {
-    auto& slot = textKeys[static_cast<std::size_t>(i)];
-    if (!slot) slot = MakeNameKeys(pairs[static_cast<std::size_t>(i)].ListText);
-    return *slot;
+    auto it = textKeys.find(i);
+    if (it == textKeys.end()) it = textKeys.emplace(i, MakeNameKeys(pairs[static_cast<std::size_t>(i)].ListText)).first;
+    return it->second;
   };
   std::vector<int> order(pairs.size());
   std::iota(order.begin(), order.end(), 0);

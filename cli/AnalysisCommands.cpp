@@ -8,20 +8,36 @@
 namespace kelo {
 namespace {
 
-// Output is gathered and written at once: lists of a large base run to
-// hundreds of thousands of lines.
-void WriteLines(std::ostream& out, const std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
+// Lists of a large base run to millions of lines: they go out in blocks, not
+// line by line through the stream and not gathered whole.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out_(out) {}
+  ~LineWriter() { Flush(); }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+  void Line(const std::string& text) {
+    buffer_ += text;
+    buffer_ += '\n';
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+  std::ostream& out_;
+  std::string buffer_;
+};
 
 int Similar(const CliArgs& args, PairKind kind, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(args[0], base, err)) return 1;
   const auto pairs = FindSimilarPairs(base, kind);
-  std::string text;
-  for (const int i : ListOrder(pairs)) {
-    text += pairs[static_cast<std::size_t>(i)].ListText;
-    text += '\n';
-  }
-  WriteLines(out, text);
+  LineWriter lines(out);
+  for (const int i : ListOrder(pairs)) lines.Line(pairs[static_cast<std::size_t>(i)].ListText);
   return 0;
 }
 
@@ -36,12 +52,8 @@ int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& er
     Report(err, accepted.message());
     return 1;
   }
-  std::string text;
-  for (const auto& proposal : FindImplications(base, *accepted)) {
-    text += proposal.Text;
-    text += '\n';
-  }
-  WriteLines(out, text);
+  LineWriter lines(out);
+  for (const auto& proposal : FindImplications(base, *accepted)) lines.Line(proposal.Text);
   return 0;
 }
 
