@@ -205,8 +205,7 @@ std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {
   };
   auto rankOf = [](const std::vector<std::string>& texts) {
     Ranked r{std::vector<NameKeys>(texts.size()), std::vector<int>(texts.size())};
-    pairs::ParallelFor(static_cast<int>(texts.size()), pairs::WorkerCount(),
-                       [&](int i, int) { r.keys[static_cast<std::size_t>(i)] = MakeNameKeys(texts[static_cast<std::size_t>(i)]); });
+    for (std::size_t i = 0; i < texts.size(); ++i) r.keys[i] = MakeNameKeys(texts[i]);
     std::vector<int> sorted(texts.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
