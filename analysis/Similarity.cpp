@@ -160,7 +160,18 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
   std::vector<SimilarPair> result;
   if (progress && progress->Cancelled()) return result;
   result.reserve(found.size());
+  // Millions of pairs may be listed (a fresh base is neutral everywhere):
+  // naming them is a second stage, reported and cancellable like the first.
+  constexpr std::size_t kReportEvery = 4096;
+  if (progress) {
+    progress->done = 0;
+    progress->total = static_cast<std::int64_t>(found.size());
+  }
   for (const Found& f : found) {
+    if (progress && result.size() % kReportEvery == kReportEvery - 1) {
+      if (progress->Cancelled()) return {};
+      progress->Add(kReportEvery);
+    }
     SimilarPair pair{f.first, f.second, f.similarity, f.reversed, {}, {}};
     // The names follow the number as plain text, so a "%" in a name is kept.
     if (objects) {

@@ -45,7 +45,8 @@ struct SimilarPair {
 
 // Every pair reaching the threshold, in visiting order (First rising, then
 // Second rising); a pair's Row is its position here. With `progress`, reports
-// outer rows done and stops early when cancelled (discard the result then).
+// the pairs compared and then the listed pairs named, and stops early when
+// cancelled (the result is then empty).
 std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress = nullptr);
 
 // The positions of `pairs` in the order the sorted list shows them: by list
