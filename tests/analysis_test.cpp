@@ -373,6 +373,27 @@ TEST(FindSimilarPairsTest, AgreesWithThePlainMeasuresOnLargerBases) {
   }
 }
 
+TEST(ProgressTest, AnalysesReportTheirWorkAndStopWhenCancelled) {
+  std::vector<ConstructRow> rows;
+  for (int k = 0; k < 12; ++k) rows.push_back({Numbered("k", 10 + k), "ne", std::vector<int>(9, 0)});
+  std::vector<std::string> objects;
+  for (int o = 0; o < 9; ++o) objects.push_back(Numbered("o", o));
+  const auto base = Grid(objects, rows);
+
+  Progress done;
+  EXPECT_EQ(FindImplications(base, {}, &done).size(), 4u * 12 * 11 / 2);
+  EXPECT_EQ(done.done.load(), 12 * 11 / 2);
+  EXPECT_EQ(done.total.load(), 12 * 11 / 2);
+  Progress pairsDone;
+  EXPECT_EQ(FindSimilarPairs(base, PairKind::Objects, &pairsDone).size(), 36u);
+
+  Progress cancelled;
+  cancelled.cancelled = true;
+  EXPECT_TRUE(FindImplications(base, {}, &cancelled).empty());
+  EXPECT_TRUE(FindSimilarPairs(base, PairKind::Objects, &cancelled).empty());
+  EXPECT_TRUE(FindSimilarPairs(base, PairKind::Constructs, &cancelled).empty());
+}
+
 // --- Merging --------------------------------------------------------------
 
 struct MergeCase {
