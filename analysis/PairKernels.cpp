@@ -98,6 +98,14 @@ std::uint64_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size
 #endif
 }
 
+SumAbsDiffFn SumAbsDiffKernel() {
+#if KELO_X86
+  return HasAvx2() ? &SumAbsDiffAvx2 : &SumAbsDiffSse2;
+#else
+  return &SumAbsDiff;
+#endif
+}
+
 void SumAbsDiff2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
                  std::uint64_t& sumB, std::uint64_t& sumC) {
 #if KELO_X86

@@ -22,6 +22,9 @@ ByteRows MakeByteRows(std::size_t rows, std::size_t columns, std::uint8_t paddin
 
 // Sum over i < n of |a[i] - b[i]| (n a multiple of kByteAlign).
 std::uint64_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+// The same, as the kernel for this processor, chosen once for a hot loop.
+using SumAbsDiffFn = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t);
+SumAbsDiffFn SumAbsDiffKernel();
 // The same sum against b and against c in one pass over a.
 void SumAbsDiff2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
                  std::uint64_t& sumB, std::uint64_t& sumC);

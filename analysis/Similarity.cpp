@@ -74,12 +74,15 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress)
     std::uint8_t* row = rows.row(o);
     for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
   }
+  // 100 − D / 2m reaches the threshold exactly when D is at most this, so the
+  // inner loop compares integers and only listed pairs are divided.
+  const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
+  const auto sumAbsDiff = pairs::SumAbsDiffKernel();
   return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
     const std::uint8_t* a = rows.row(o1);
     for (int o2 = o1 + 1; o2 < n; ++o2) {
-      const auto d = pairs::SumAbsDiff(a, rows.row(o2), rows.stride);
-      if (const int s = Truncated(static_cast<std::int64_t>(d), m); s >= kObjectThreshold)
-        out.push_back({o1, o2, s, false});
+      const auto d = sumAbsDiff(a, rows.row(o2), rows.stride);
+      if (d <= limit) out.push_back({o1, o2, Truncated(static_cast<std::int64_t>(d), m), false});
     }
   });
 }
@@ -114,13 +117,14 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
       neg[o] = static_cast<std::uint8_t>(kByteBias - x);
     }
   }
+  const auto limit = static_cast<std::uint64_t>(2 * n) * (100 - kConstructThreshold);
   return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
     for (int b = a + 1; b < m; ++b) {
       std::uint64_t d = 0, r = 0;
       pairs::SumAbsDiff2(rows.row(a), rows.row(b), negated.row(b), rows.stride, d, r);
-      if (const auto c = Compare(static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), n);
-          c.Similarity >= kConstructThreshold)
-        out.push_back({a, b, c.Similarity, c.Reversed});
+      if (std::min(d, r) > limit) continue;
+      const auto c = Compare(static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), n);
+      out.push_back({a, b, c.Similarity, c.Reversed});
     }
   });
 }
