@@ -237,6 +237,26 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(novy->Tag, 0);
   }
 
+  void cancelledNamingAfterASimilarPairRatesNothing() {
+    TShody* shody = forms_->Shody;
+    TNovy* novy = forms_->Novy;
+    const int objects = Base().ObjectCount(), constructs = Base().ConstructCount();
+    for (QAction* item : {hlavni_->ShodaO, hlavni_->ShodaK}) {
+      ModalScript script;
+      script.Then(shody, [&] {
+        ClickRow(shody->Si, 0);
+        Click(shody->Ano);
+      });
+      script.Then(novy, [&] { Click(novy->Storno); });
+      // A rating dialog would be a modal step the script does not expect.
+      QCOMPARE(script.Run([&] { item->trigger(); }), QString());
+      QVERIFY(!shody->isVisible());
+      QVERIFY(!forms_->ZadejTab->isVisible());
+      QCOMPARE(Base().ObjectCount(), objects);
+      QCOMPARE(Base().ConstructCount(), constructs);
+    }
+  }
+
   void similarConstructsAskForAnObjectAndRateIt() {
     TShody* shody = forms_->Shody;
     TNovy* novy = forms_->Novy;
