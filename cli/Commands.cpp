@@ -12,6 +12,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
+#include "cli/AnalysisCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
@@ -30,7 +31,10 @@ constexpr const char* kUsage =
     "  kelo-cli check SOUBOR.tab   zkontroluje soubor báze, soubor objektů (.O)\n"
     "                              a soubor konzultací (.kon)\n"
     "  kelo-cli advice SOUBOR.tab  vlastnosti, které má málo objektů (rada před\n"
-    "                              doplněním objektu): počet, TAB, název pólu\n";
+    "                              doplněním objektu): počet, TAB, název pólu\n"
+    "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
+    "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
+    "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -160,6 +164,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
       {{"advice"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
+      {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
+      {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
+      {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||

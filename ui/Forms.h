@@ -13,6 +13,9 @@ class TOprKon;
 class TAboutBox;
 class TDopln;
 class TPrirucka;
+class TImpl;
+class TShody;
+class TSloucen;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -26,6 +29,9 @@ struct Forms {
   TAboutBox* AboutBox = nullptr;
   TDopln* Dopln = nullptr;
   TPrirucka* Prirucka = nullptr;
+  TImpl* Impl = nullptr;
+  TShody* Shody = nullptr;
+  TSloucen* Sloucen = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the
