@@ -19,8 +19,10 @@
 
 #include "FailingFileSystem.h"
 #include "TempFolder.h"
+#include "analysis/Implications.h"
 #include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
+#include "model/Cp1250.h"
 
 namespace kelo {
 namespace {
@@ -89,6 +91,8 @@ struct Scene {
   ConsultationTable table;
   fs::path Grid() const { return dir / "b.tab"; }
   fs::path Consultations() const { return dir / "b.kon"; }
+  std::vector<std::string> accepted{"Když velké, tedy čisté, a když špinavé, tedy malé.",
+                                    "Když žluté, tedy malé, a když velké, tedy modré."};
 };
 
 struct Writer {
@@ -101,6 +105,7 @@ std::ostream& operator<<(std::ostream& os, const Writer& w) { return os << w.lab
 
 constexpr const char* kOldGrid = "čisté\tšpinavé\t50\t-10\r\nvelké\tmalé\t0\t100\r\nžluté\tmodré\t20\t30\r\n";
 constexpr const char* kOldObjects = "Brno\r\nOstrava\r\n";
+constexpr const char* kOldImplications = "Když velké, tedy čisté, a když špinavé, tedy malé.\r\n";
 constexpr const char* kOldConsultations = "Léto\r\n100\t50\t0\r\n10\t-20\t30\r\nZima\r\n0\t0\t100\r\n-5\t5\t0\r\n";
 
 // The previous files on disk, and the base and table read from them.
@@ -108,6 +113,7 @@ void Prepare(Scene& scene) {
   WriteBytes(scene.Grid(), kOldGrid);
   WriteBytes(scene.dir / "b.O", kOldObjects);
   WriteBytes(scene.Consultations(), kOldConsultations);
+  WriteBytes(scene.dir / "b.imp", EncodeCp1250(kOldImplications).value());
   ASSERT_TRUE(LoadBase(scene.Grid(), scene.base).ok());
   ASSERT_TRUE(scene.table.LoadConsultations(scene.Consultations(), 3).ok());
   // The user's change not yet saved.
@@ -134,6 +140,9 @@ const Writer kWriters[] = {
     {"RemoveConstructFromConsultations",
      {"b.kon"},
      [](Scene& s, FileSystem& f) { return RemoveConstructFromConsultations(s.Consultations(), 1, 3, f); }},
+    {"SaveAcceptedImplications",
+     {"b.imp"},
+     [](Scene& s, FileSystem& f) { return SaveAcceptedImplications(s.dir / "b.imp", s.accepted, f); }},
 };
 
 std::string Describe(const Scene& scene) {
@@ -150,6 +159,7 @@ std::string Describe(const Scene& scene) {
     for (const auto& p : c.Profile) text += ' ' + p;
     text += '\n';
   }
+  for (const auto& a : scene.accepted) text += "I " + a + '\n';
   return text + std::to_string(scene.table.Current());
 }
 

@@ -1,0 +1,55 @@
+// The implications file. Properties: accepted implications that load, saved,
+// load again to the same list; the proposals of a base never repeat an
+// accepted text, and finding them changes nothing in the base.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "analysis/Implications.h"
+
+namespace {
+
+// Four constructs, two objects firmly on most poles: a few proposals.
+const kelo::KnowledgeBase& Base() {
+  static const kelo::KnowledgeBase base = [] {
+    kelo::KnowledgeBase b;
+    for (const char* name : {"Brno", "Ostrava", "Zlín"})
+      if (!b.AddNewObject(name)) kelo::fuzz::PropertyBroken("base");
+    for (const char* name : {"velké", "čisté", "levné", "staré"})
+      if (!b.AddNewConstruct(name, std::string("ne") + name)) kelo::fuzz::PropertyBroken("base");
+    b.SetValue(100, 0, 0);
+    b.SetValue(-60, 1, 1);
+    b.SetValue(40, 2, 2);
+    b.SetValue(-100, 0, 3);
+    return b;
+  }();
+  return base;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kelo;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const auto& folder = fuzz::Scratch();
+  const auto file = folder / "f.imp", saved = folder / "g.imp";
+  fuzz::WriteFile(file, input);
+  auto accepted = LoadAcceptedImplications(file);
+  if (!accepted) {
+    if (accepted.message().find(file.string()) == std::string::npos)
+      fuzz::PropertyBroken("a failure that does not name the file", accepted.message());
+    return 0;
+  }
+  const std::string before = fuzz::Describe(Base());
+  for (const auto& proposal : FindImplications(Base(), *accepted))
+    if (IsAccepted(*accepted, proposal.Text)) fuzz::PropertyBroken("an accepted implication proposed", proposal.Text);
+  if (fuzz::Describe(Base()) != before) fuzz::PropertyBroken("finding implications changed the base");
+
+  if (auto s = SaveAcceptedImplications(saved, *accepted); !s)
+    fuzz::PropertyBroken("loaded implications do not save", s.message());
+  auto again = LoadAcceptedImplications(saved);
+  if (!again) fuzz::PropertyBroken("a saved file does not load", again.message());
+  if (*again != *accepted) fuzz::PropertyBroken("saved and loaded again, the implications differ");
+  return 0;
+}
