@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FailingFileSystem.h"
+#include "ScratchMount.h"
 #include "TempFolder.h"
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::ScratchMount;
 using testing::Step;
 using testing::StepName;
 using testing::WriteBytes;
@@ -228,32 +230,6 @@ TEST_P(FailedWrites, EachStepOfTheSeamFailedInTurnLeavesOldOrNewFilesNeverAMix) 
     }
   }
 }
-
-// A tmpfs mounted on a folder for one test, unmounted afterwards. Mounting
-// needs root (CI runs as root); where it is refused the test is skipped.
-class ScratchMount {
- public:
-  ScratchMount(const fs::path& at, const std::string& options) : at_(at) {
-    fs::create_directories(at);
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0)
-      mounted_ = true;
-    else
-      error_ = std::strerror(errno);
-  }
-  ~ScratchMount() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const std::string& error() const { return error_; }
-  bool MakeReadOnly() {
-    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-  std::string error_;
-};
 
 // Fills the file system holding `folder` until no byte is left.
 void FillUp(const fs::path& folder) {

@@ -16,8 +16,10 @@
 #include "ZadejTab.h"
 #include "consultation/Consultations.h"
 #include "elicitation/Naming.h"
+#include "model/FileSnapshot.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kelo::ui {
 namespace {
@@ -165,11 +167,41 @@ void TNovy::Edit1Change() {
 }
 
 void TNovy::OKBtnClick() {
-  if (!ApplyMode()) return;
-  accept();
   THlavni& hlavni = *forms_.Hlavni;
+  // A new or renamed construct also changes the saved consultations' columns.
+  // Should the base then fail to save, both are taken back and the dialog
+  // stays open, so the grid and the consultations never disagree on disk.
+  const bool changesColumns = Mode() == 3 || Mode() == 5;
+  std::optional<FileSnapshot> keptConsultations;
+  std::optional<KnowledgeBase> before;
+  if (changesColumns) {
+    auto snapshot = FileSnapshot::Take(ConsultationsFileOf(hlavni));
+    if (!snapshot) {
+      hlavni.ShowError(snapshot.status());
+      return;
+    }
+    if (snapshot->existed()) {
+      keptConsultations = std::move(*snapshot);
+      before = hlavni.Base();
+    }
+  }
+  const int tagBefore = Tag, renamedBefore = RenamedConstruct;
+  if (!ApplyMode()) return;
+  if (Mode() > 1 && !hlavni.SaveBase()) {
+    if (keptConsultations) {
+      hlavni.Base() = std::move(*before);
+      Tag = tagBefore;
+      RenamedConstruct = renamedBefore;
+      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+      hlavni.RefreshLists();
+      return;
+    }
+    accept();
+    hlavni.RefreshLists();
+    return;
+  }
+  accept();
   hlavni.RefreshLists();
-  if (Mode() > 1 && !hlavni.SaveBase()) return;
   hlavni.ShowCounts();
 }
 

@@ -13,6 +13,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "consultation/Consultations.h"
+#include "model/FileSnapshot.h"
 
 namespace kelo::ui {
 namespace {
@@ -152,6 +153,16 @@ void TSloucen::NeClick() {
   }
   KnowledgeBase& base = hlavni.Base();
   const int countBefore = base.ConstructCount();
+  const auto consultations = ConsultationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
+  // A merge whose files cannot all be written is taken back whole: the base
+  // as it was, the consultations file as it was, so that the grid and the
+  // consultations' columns never disagree on disk or in memory.
+  const auto keptConsultations = FileSnapshot::Take(consultations);
+  if (!keptConsultations) {
+    hlavni.ShowError(keptConsultations.status());
+    return;
+  }
+  KnowledgeBase before = base;
   const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
   if (!outcome) {
     forms_.dialogs->Notice(this, Q(outcome.message()));
@@ -160,15 +171,18 @@ void TSloucen::NeClick() {
   hide();
   // The saved consultations keep one column per construct: the removed
   // construct's column goes, and a renamed one's moves with it.
-  const auto consultations = ConsultationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
   auto status = RemoveConstructFromConsultations(consultations, outcome->Removed, countBefore);
   if (status && outcome->KeptAfter != outcome->KeptBefore)
     status = MoveConstructInConsultations(consultations, outcome->KeptBefore, outcome->KeptAfter, base.ConstructCount());
   if (!status) hlavni.ShowError(status);
-  hlavni.RefreshLists();
   // Saved at once, like every other change of names, so the grid on disk and
   // the realigned consultations agree.
-  hlavni.SaveBase();
+  const bool saved = status && hlavni.SaveBase();
+  if (!saved) {
+    base = std::move(before);
+    if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+  }
+  hlavni.RefreshLists();
   hlavni.ShowCounts();
 }
 
