@@ -13,6 +13,7 @@
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
 #include "cli/CliSupport.h"
+#include "cli/ConsultationCommands.h"
 
 namespace kelo {
 namespace {
@@ -26,7 +27,12 @@ constexpr const char* kUsage =
     "Použití:\n"
     "  kelo-cli show SOUBOR.tab    vypíše objekty (O) a konstrukty (K) báze znalostí\n"
     "  kelo-cli check SOUBOR.tab   zkontroluje soubor báze, soubor objektů (.O)\n"
-    "                              a soubor konzultací (.kon)\n";
+    "                              a soubor konzultací (.kon)\n"
+    "  kelo-cli recommend SOUBOR.tab NÁZEV\n"
+    "                              doporučení uložené konzultace NÁZEV: řádky\n"
+    "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
+    "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
+    "                              tištěná zpráva téže konzultace jako soubor PDF\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -136,6 +142,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const Entry commands[] = {
       {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
+      {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
+      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||

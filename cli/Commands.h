@@ -15,6 +15,11 @@ namespace kelo {
 //                    ("K", TAB, name, TAB, opposite), in list order
 //   check FILE.tab   the grid, object-name and consultations files checked
 //                    together; a short confirmation when the base is sound
+//   recommend FILE.tab NAME          the recommendation for the saved
+//                    consultation NAME: "Doporučuji", "Nerozhodnuto" or
+//                    "Nedoporučuji", TAB, the item text, in the window's order
+//   report FILE.tab NAME OUT.pdf     its printed report as a PDF file (only in
+//                    a build with Qt)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kelo
