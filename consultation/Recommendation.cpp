@@ -69,6 +69,12 @@ std::string ItemText(int percentage, std::string_view name) {
   return std::to_string(percentage) + "  " + ShownName(name);
 }
 
+RecommendationList ListOf(int percentage) {
+  if (percentage > kDecidedAbove) return kRecommended;
+  if (percentage < -kDecidedAbove) return kNotRecommended;
+  return kUndecided;
+}
+
 std::vector<int> WeightsOf(const Consultation& consultation, int columns) {
   std::vector<int> weights(columns, kWeightNotImportant);
   for (int k = 0; k < columns && k < static_cast<int>(consultation.Weights.size()); ++k)
@@ -101,8 +107,7 @@ Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const in
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return scores[a] > scores[b]; });
   for (const int o : order) {
     const int p = Percentage(scores[o]);
-    const int list = p > kDecidedAbove ? kRecommended : p < -kDecidedAbove ? kNotRecommended : kUndecided;
-    result.lists[list].push_back({o, ItemText(p, base.O().name(o))});
+    result.lists[ListOf(p)].push_back({o, ItemText(p, base.O().name(o))});
   }
   return result;
 }

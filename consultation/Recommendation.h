@@ -40,22 +40,27 @@ inline float Contribution(int wished, int rating, float g) {
 }
 
 // One step of the certainty-factor combination (EMYCIN) of the running score
-// s with the next contribution x. Written without branches so that a loop
-// over many objects vectorises; a contribution of 0 leaves s as it is.
-inline float CombineStep(float s, float x) {
-  const float ax = std::fabs(x);
-  const float as = std::fabs(s);
-  const float denominator = 1.0f - (ax < as ? ax : as);
+// s with the next contribution x: worked out in double precision and stored
+// in single, so that all constructs at weight 100 met fully give 0.96 for any
+// usual number of them. Written without branches so that a loop over many
+// objects vectorises; a contribution of 0 leaves s as it is.
+inline float CombineStep(float score, float contribution) {
+  const double s = score;
+  const double x = contribution;
+  const double ax = std::fabs(x);
+  const double as = std::fabs(s);
+  const double denominator = 1.0 - (ax < as ? ax : as);
   // Only +1 against −1 meets a zero denominator; they cancel.
-  const float opposite = denominator == 0.0f ? 0.0f : (x + s) / denominator;
-  const float same = x < 0.0f ? x + s + x * s : x + s - x * s;
-  return x * s < 0.0f ? opposite : same;
+  const double opposite = denominator == 0.0 ? 0.0 : (x + s) / denominator;
+  const double same = x < 0.0 ? x + s + x * s : x + s - x * s;
+  return static_cast<float>(x * s < 0.0 ? opposite : same);
 }
 
 // The contributions of one object, in construct order, combined; 0 for none.
 float CombineCertainties(std::span<const float> contributions);
 
-// The percentage shown: 100 × s truncated toward zero.
+// The percentage shown: 100 × s, stored in single precision, truncated
+// toward zero.
 int Percentage(float score);
 
 // Every object's score, in the order of the sorted object list. `weights` and
@@ -76,6 +81,10 @@ struct RecommendationItem {
 };
 
 enum RecommendationList { kRecommended = 0, kUndecided = 1, kNotRecommended = 2 };
+
+// The list a percentage goes to: above 20 recommended, below −20 not
+// recommended, the rest undecided.
+RecommendationList ListOf(int percentage);
 
 struct Recommendation {
   // Recommended, undecided, not recommended; each from the highest score down,
