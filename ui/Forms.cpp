@@ -4,6 +4,9 @@
 #include "Unit1.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
+#include "Udoporu.h"
+#include "Ukonzul.h"
+#include "Uvysvetli.h"
 
 namespace kelo::ui {
 
@@ -14,6 +17,9 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Zahaj = new TZahaj(forms, hlavni.get());
   forms.Novy = new TNovy(forms, hlavni.get());
   forms.ZadejTab = new TZadejTab(forms, hlavni.get());
+  forms.Konzul = new TKonzul(forms, hlavni.get());
+  forms.Doporu = new TDoporu(forms, hlavni.get());
+  forms.Vysvetli = new TVysvetli(forms, hlavni.get());
   return hlavni;
 }
 

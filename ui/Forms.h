@@ -9,6 +9,9 @@ class THlavni;
 class TNovy;
 class TZadejTab;
 class TZahaj;
+class TKonzul;
+class TDoporu;
+class TVysvetli;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -18,6 +21,9 @@ struct Forms {
   TZahaj* Zahaj = nullptr;
   TNovy* Novy = nullptr;
   TZadejTab* ZadejTab = nullptr;
+  TKonzul* Konzul = nullptr;
+  TDoporu* Doporu = nullptr;
+  TVysvetli* Vysvetli = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

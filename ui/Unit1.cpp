@@ -15,6 +15,7 @@
 #include "NameListModel.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "Ukonzul.h"
 #include "Zahaj.h"
 #include "model/BaseFiles.h"
 
@@ -103,6 +104,7 @@ void THlavni::BuildMenu() {
   Podoba->addAction(QStringLiteral("objektů"));
   Podoba->addAction(QStringLiteral("konstruktů"));
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
+  connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   Doplnky->addAction(QStringLiteral("&objektu"));
   Doplnky->addAction(QStringLiteral("&konstruktu"));
@@ -220,6 +222,7 @@ bool THlavni::CloseBase() {
   }
   base_.Clear();
   RefreshLists();
+  emit BaseClosed();
   return true;
 }
 
@@ -273,7 +276,12 @@ void THlavni::ShowLists(bool objects, bool constructs) {
   K->setVisible(constructs);
 }
 
-void THlavni::EnableBaseMenus() { Ulozit->setEnabled(true); }
+void THlavni::EnableBaseMenus() {
+  Ulozit->setEnabled(true);
+  Konzultace->setEnabled(true);
+}
+
+void THlavni::KonzultaceClick() { forms_.Konzul->ShowModal(); }
 
 void THlavni::ShowError(const QString& text) { forms_.dialogs->Error(this, text); }
 

@@ -79,6 +79,11 @@ class THlavni final : public QMainWindow {
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
 
+ signals:
+  // The base was emptied, before another one is opened or started: windows
+  // showing results of the old base close.
+  void BaseClosed();
+
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +97,7 @@ class THlavni final : public QMainWindow {
   void FormResize();
   void OClick(int position);
   void KClick(int position);
+  void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
 
   Forms& forms_;
