@@ -47,13 +47,16 @@ inline float Contribution(int wished, int rating, float g) {
 inline float CombineStep(float score, float contribution) {
   const double s = score;
   const double x = contribution;
+  const double sum = x + s;
+  const double product = x * s;
   const double ax = std::fabs(x);
   const double as = std::fabs(s);
   const double denominator = 1.0 - (ax < as ? ax : as);
-  // Only +1 against −1 meets a zero denominator; they cancel.
-  const double opposite = denominator == 0.0 ? 0.0 : (x + s) / denominator;
-  const double same = x < 0.0 ? x + s + x * s : x + s - x * s;
-  return static_cast<float>(x * s < 0.0 ? opposite : same);
+  // Only +1 against −1 meets a zero denominator, and their sum is 0: they
+  // cancel. The division is done either way, so that no branch is needed.
+  const double opposite = sum / (denominator == 0.0 ? 1.0 : denominator);
+  const double same = x < 0.0 ? sum + product : sum - product;
+  return static_cast<float>(product < 0.0 ? opposite : same);
 }
 
 // The contributions of one object, in construct order, combined; 0 for none.
