@@ -291,6 +291,24 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QVERIFY(!text.contains(QStringLiteral("Nelze rozhodnout")));
   }
 
+  void comingBackFromAnotherWindowRebuildsTheLists() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    DropAndExplain(doporu()->h1, 0, doporu()->h3, [this] { ClickRadio(vysvetli()->AnoNeItems->button(1)); });
+    QTRY_VERIFY(doporu()->isActiveWindow());
+    QCOMPARE(Texts(doporu()->h3), (QStringList{"-80  žába", "96  kočka"}));
+    // Ratings changed elsewhere count when the user comes back.
+    hlavni_->Base().SetValue(-100, 4, 0);  // žába: wild after all, not only hairless
+    // (A window counts as active while a window it owns is; so ask which
+    // window is the active one.)
+    hlavni_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));
+    doporu()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(doporu()));
+    QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kočka", "96  kůň", "96  pes", "80  slepice"}));
+    QCOMPARE(Texts(doporu()->h3), QStringList{"-96  žába"});
+  }
+
   void answeringYesAddsAConstructAndHasEveryObjectRated() {
     OpenBase(QStringLiteral("zvirata.tab"));
     Consult(QStringLiteral("Mazlíček"));

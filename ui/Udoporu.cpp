@@ -184,6 +184,12 @@ void TDoporu::Upust(int sourceList, int row, int targetList) {
                                     : QStringLiteral("opačné hodnoty než u konzultace."));
   explaining_ = true;
   vysvetli.exec();
+  // Back to this window, not to the explanation's owner, the main window;
+  // the activation this brings keeps the dropped item where it is.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
 }
 
 ReportContent TDoporu::Report() const {
