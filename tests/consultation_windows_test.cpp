@@ -309,6 +309,28 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QCOMPARE(Texts(doporu()->h3), QStringList{"-96  žába"});
   }
 
+  void aDropOnItsOwnListMovesItToTheEndAndExplainsAllTheSame() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    for (int row : {3, 0}) {
+      DropAndExplain(doporu()->h1, row, doporu()->h1, [this] { ClickRadio(vysvetli()->AnoNeItems->button(1)); });
+    }
+    QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kůň", "96  pes", "80  slepice", "96  kočka"}));
+  }
+
+  void aClickInTheTableClosesTheExplanationAndTheRecommendation() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    DropAndExplain(doporu()->h3, 0, doporu()->h1, [this] {
+      QTableView* table = vysvetli()->Tabul;
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        table->visualRect(table->model()->index(1, 2)).center());
+    });
+    QVERIFY(!vysvetli()->isVisible());
+    QVERIFY(!doporu()->isVisible());
+    QCOMPARE(hlavni_->Base().K().size(), 3);
+  }
+
   void answeringYesAddsAConstructAndHasEveryObjectRated() {
     OpenBase(QStringLiteral("zvirata.tab"));
     Consult(QStringLiteral("Mazlíček"));

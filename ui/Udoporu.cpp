@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -33,6 +34,17 @@ constexpr int kListTop = 36;
 const QString kListHint =
     QStringLiteral("Pokud nesouhlasíte se zařazením objektu do skupiny, přetáhněte jej do jiné.");
 
+// A drop always goes to the window, also on the list the item came from,
+// where the list view would otherwise move the row itself or refuse a drop
+// on the item's own place without telling anyone.
+class RecommendationListView final : public QListView {
+ public:
+  using QListView::QListView;
+
+ protected:
+  void dropEvent(QDropEvent* event) override { QAbstractItemView::dropEvent(event); }
+};
+
 void StyleList(QListView* view, const QColor& text, const QColor& background) {
   QFont font = view->font();
   font.setBold(true);
@@ -58,7 +70,7 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   const auto makeList = [this](const char* name, int list, bool dragAndDrop) {
     auto* model = new RecommendationListModel(list, dragAndDrop, this);
     lists_[list] = model;
-    auto* view = new QListView(this);
+    auto* view = new RecommendationListView(this);
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(model);
     view->setUniformItemSizes(true);
