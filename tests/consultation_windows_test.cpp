@@ -216,6 +216,38 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QCOMPARE(konzul()->Testy->currentText(), QString());
   }
 
+  void aConsultationAbandonedWithoutOkIsNotStored() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    const QByteArray before = Bytes(QStringLiteral("zvirata.kon"));
+    for (int visit = 0; visit < 2; ++visit) {
+      ModalScript script;
+      script.Then(konzul(), [this] {
+        QCOMPARE(konzul()->Testy->count(), 2);  // "Jaro" is not offered again
+        QVERIFY(!konzul()->Panel3->isVisible());
+        QVERIFY(!konzul()->OKBtn->isVisible());
+        Type(konzul()->Testy->lineEdit(), QStringLiteral("Jaro"));
+        QTest::mouseDClick(konzul()->Testy->lineEdit(), Qt::LeftButton);
+        QVERIFY(konzul()->Panel3->isVisible());
+        QTest::keyClick(konzul(), Qt::Key_Escape);
+      });
+      QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    }
+    QCOMPARE(Bytes(QStringLiteral("zvirata.kon")), before);
+    QVERIFY(!doporu()->isVisible());
+  }
+
+  void aConsultationsFileThatCannotBeReadKeepsTheDialogShutAndTheFileWhole() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    WriteCp1250(QStringLiteral("zvirata.kon"), QStringLiteral("Léto\r\n100\tx\t0\r\n0\t0\t0\r\n"));
+    const QByteArray before = Bytes(QStringLiteral("zvirata.kon"));
+    ModalScript none;  // closes the dialog, should it open after all
+    QCOMPARE(none.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(!konzul()->isVisible());
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors[0].contains(QStringLiteral("zvirata.kon")), qPrintable(dialogs_->errors[0]));
+    QCOMPARE(Bytes(QStringLiteral("zvirata.kon")), before);
+  }
+
   void nothingWeightedAboveTwentyLeavesAllUndecidedAndSaysSo() {
     OpenBase(QStringLiteral("zvirata.tab"));
     Consult(QStringLiteral("nic"));
