@@ -30,12 +30,13 @@ KnowledgeBase GenerateBase(int objects, int constructs, std::uint32_t seed) {
   // Objects before constructs: adding an object inserts a column into every
   // construct, so this order keeps generation linear.
   KnowledgeBase base;
+  // The generated names are all storable, so nothing is refused.
   for (int i = 0; i < objects; ++i)
-    base.AddNewObject(std::string(kPlaceFirst[first(random)]) + " " + kPlaceSecond[second(random)] + " " +
-                      std::to_string(i));
+    (void)base.AddNewObject(std::string(kPlaceFirst[first(random)]) + " " + kPlaceSecond[second(random)] + " " +
+                            std::to_string(i));
   for (int k = 0; k < constructs; ++k) {
     const std::string property = std::string(kProperties[k % kProperties.size()]) + " " + std::to_string(k);
-    base.AddNewConstruct(property, "ne" + property);
+    (void)base.AddNewConstruct(property, "ne" + property);
   }
   for (int o = 0; o < objects; ++o)
     for (int k = 0; k < constructs; ++k) base.SetValue(rating(random), o, k);

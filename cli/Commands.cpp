@@ -13,6 +13,7 @@
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
 #include "cli/CliSupport.h"
+#include "cli/FileWarnings.h"
 #include "cli/ConsultationCommands.h"
 
 namespace kelo {
@@ -51,20 +52,32 @@ bool InRange(int value, int low, int high) { return value >= low && value <= hig
 
 // The model reads any integer as a rating; a sound base keeps to the scale.
 // Re-reads the lines so that each rating is reported at its own line.
-void CheckRatingRange(const fs::path& gridFile, std::size_t objectCount, std::vector<std::string>& problems) {
-  auto lines = ReadTextLines(gridFile);
-  if (!lines) return;
-  for (std::size_t i = 0; i < lines->size(); ++i) {
-    auto line = LoadConstructs(gridFile, i + 1, (*lines)[i], objectCount);
+void CheckRatingRange(const fs::path& gridFile, std::size_t objectCount, CheckProblems& problems) {
+  auto reader = LineReader::Open(gridFile);
+  if (!reader) return;
+  std::string_view text;
+  while (reader->Next(text)) {
+    auto line = LoadConstructs(gridFile, reader->LineNumber(), text, objectCount);
     if (!line) continue;
     for (std::size_t j = 0; j < line->values.size(); ++j) {
       const auto value = ParseRating(line->values[j]);
       if (value && !InRange(*value, kMinRating, kMaxRating))
-        problems.push_back(AtLine(gridFile, i + 1,
-                                  "hodnota " + std::to_string(j + 1) + ": hodnocení " + std::to_string(*value) +
-                                      " je mimo rozsah -100 až 100"));
+        problems.Add(AtLine(gridFile, reader->LineNumber(),
+                            "hodnota " + std::to_string(j + 1) + ": hodnocení " + std::to_string(*value) +
+                                " je mimo rozsah -100 až 100"));
     }
   }
+}
+
+// Lines of the grid file, for the column count of the consultations when the
+// grid itself does not open.
+std::optional<int> CountLines(const fs::path& file) {
+  auto reader = LineReader::Open(file);
+  if (!reader) return std::nullopt;
+  int lines = 0;
+  std::string_view line;
+  while (reader->Next(line)) ++lines;
+  return lines;
 }
 
 bool IsWeightCode(int weight) {
@@ -73,18 +86,17 @@ bool IsWeightCode(int weight) {
 }
 
 // Consultation i takes file lines 3i+1 (name), 3i+2 (weights), 3i+3 (wishes).
-void CheckConsultationValues(const fs::path& file, const ConsultationTable& table,
-                             std::vector<std::string>& problems) {
+void CheckConsultationValues(const fs::path& file, const ConsultationTable& table, CheckProblems& problems) {
   const auto& consultations = table.consultations();
   for (std::size_t i = 0; i < consultations.size(); ++i) {
     const Consultation& c = consultations[i];
     for (int k = 0; k < table.ColumnCount(); ++k) {
       if (const int weight = c.Weight(k); !IsWeightCode(weight))
-        problems.push_back(AtLine(file, 3 * i + 2,
+        problems.Add(AtLine(file, 3 * i + 2,
                                   "váha " + std::to_string(k + 1) + ": " + std::to_string(weight) +
                                       " není 100, 50 ani 0"));
       if (const int wish = c.WishedValue(k); !InRange(wish, kMinRating, kMaxRating))
-        problems.push_back(AtLine(file, 3 * i + 3,
+        problems.Add(AtLine(file, 3 * i + 3,
                                   "přání " + std::to_string(k + 1) + ": " + std::to_string(wish) +
                                       " je mimo rozsah -100 až 100"));
     }
@@ -92,26 +104,34 @@ void CheckConsultationValues(const fs::path& file, const ConsultationTable& tabl
 }
 
 int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> problems;
+  CheckProblems problems;
   KnowledgeBase base;
   // The consultations file is checked even when the grid is not sound, with
   // one column per grid line, so that one run reports every problem.
   std::optional<int> constructCount;
-  if (auto status = LoadBase(gridFile, base, std::numeric_limits<std::size_t>::max()); !status) {
-    problems.push_back(status.message());
-    if (auto lines = ReadTextLines(gridFile)) constructCount = static_cast<int>(lines->size());
+  if (auto status = LoadBase(gridFile, base, problems.maxHeld()); !status) {
+    problems.Add(status.message());
+    constructCount = CountLines(gridFile);
   } else {
     constructCount = base.K().size();
     CheckRatingRange(gridFile, static_cast<std::size_t>(base.O().size()), problems);
   }
 
+  // What opens but misbehaves.
+  const fs::path objectFile = CompanionFileName(gridFile, ".O");
+  CheckTextForm(objectFile, problems);
+  CheckObjectNames(objectFile, problems);
+  CheckTextForm(gridFile, problems);
+  CheckConstructNames(gridFile, problems);
+
   std::size_t consultationCount = 0;
   const fs::path consultationsFile = ConsultationsFileName(gridFile);
   std::error_code error;
   if (constructCount && fs::exists(consultationsFile, error)) {
+    CheckTextForm(consultationsFile, problems);
     ConsultationTable table;
     if (auto names = table.LoadConsultations(consultationsFile, *constructCount); !names) {
-      problems.push_back(names.message());
+      problems.Add(names.message());
     } else {
       consultationCount = names->size();
       CheckConsultationValues(consultationsFile, table, problems);
@@ -119,7 +139,7 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   }
 
   if (!problems.empty()) {
-    for (const auto& problem : problems) Report(err, problem);
+    problems.Print(err);
     return 1;
   }
   out << "Báze znalostí je v pořádku. Počet objektů: " << base.O().size()

@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "model/TextSupport.h"
 
 int main(int argc, char** argv) {
+  if (const auto support = kelo::CheckTextSupport(); !support) {
+    std::cerr << "kelo-cli: " << support.message() << '\n';
+    return 1;
+  }
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return kelo::RunCli(args, std::cout, std::cerr);
 }

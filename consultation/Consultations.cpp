@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/BaseFiles.h"
+#include "model/Cp1250.h"
 #include "model/CzechCollation.h"
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
@@ -16,43 +17,82 @@ namespace {
 constexpr int kLinesPerConsultation = 3;
 
 // Fills `cells` with the first n fields of `line`; each must be an integer.
-// `count` receives how many fields the line had up to n.
+// `count` receives how many fields the line had up to n; an empty line has
+// none.
 Status ReadNumberLine(const std::filesystem::path& file, std::size_t lineNumber, std::string_view line, int n,
                       std::string_view what, std::vector<std::string>& cells, int& count) {
+  count = 0;
+  if (line.empty()) return Status::Ok();
   const auto fields = SplitAtTabs(line);
   count = std::min(static_cast<int>(fields.size()), n);
   for (int c = 0; c < count; ++c) {
     if (!ParseRating(fields[c]))
       return Status::Error(AtLine(file, lineNumber,
                                   std::string(what) + " konstruktu " + std::to_string(c + 1) + " „" +
-                                      std::string(fields[c]) + "“ není celé číslo."));
+                                      EchoForMessage(fields[c]) + "“ není celé číslo."));
     cells[c] = std::string(fields[c]);
   }
   return Status::Ok();
 }
 
-Result<std::vector<Consultation>> ParseConsultations(const std::filesystem::path& file,
-                                                     const std::vector<std::string>& lines, int n) {
+// Reads the file's lines in groups of three. Empty lines are held back as a
+// count until a later line shows they belong to a consultation, so trailing
+// empty lines (left by editing by hand) are no consultation, and a file of
+// millions of empty lines costs nothing.
+Result<std::vector<Consultation>> ReadConsultations(const std::filesystem::path& file, int n) {
+  auto reader = LineReader::Open(file);
+  if (!reader) return reader.status();
   std::vector<Consultation> table;
-  if (lines.size() < kLinesPerConsultation) return table;
-  if (const auto rest = lines.size() % kLinesPerConsultation; rest != 0) {
-    const auto first = lines.size() - rest + 1;
-    return Status::Error(AtLine(file, first,
-                                rest == 1 ? "konzultaci „" + lines[first - 1] + "“ chybí řádek vah a řádek přání."
-                                          : "konzultaci „" + lines[first - 1] + "“ chybí řádek přání."));
+  Consultation current;
+  int valueCount = 0, weightCount = 0;
+  std::size_t processed = 0;  // lines taken into groups, all lines before the pending ones
+  std::size_t pendingEmpty = 0;
+  const auto take = [&](std::string_view line) -> Status {
+    const std::size_t lineNumber = ++processed;
+    switch ((lineNumber - 1) % kLinesPerConsultation) {
+      case 0: {
+        std::string name = DecodeCp1250(line);
+        if (name.empty()) return Status::Error(AtLine(file, lineNumber, "konzultace nemá název."));
+        // The file could not hold the name again: every later line would shift.
+        if (auto s = ConsultationTable::CheckConsultationName(name); !s)
+          return Status::Error(AtLine(file, lineNumber, s.message()));
+        // Constructs the file has no field for count as unimportant and neutral.
+        current = Consultation{std::move(name), std::vector<std::string>(n, "-1"), std::vector<std::string>(n, "0")};
+        return Status::Ok();
+      }
+      case 1:
+        return ReadNumberLine(file, lineNumber, line, n, "Váha", current.Weights, weightCount);
+      default:
+        if (auto s = ReadNumberLine(file, lineNumber, line, n, "Přání", current.Profile, valueCount); !s) return s;
+        // The line of wished values decides which constructs the consultation
+        // had; a shorter weights line leaves the filler in its missing fields.
+        std::fill(current.Weights.begin() + valueCount, current.Weights.end(), "-1");
+        table.push_back(std::move(current));
+        return Status::Ok();
+    }
+  };
+  std::string_view line;
+  while (reader->Next(line)) {
+    if (line.empty()) {
+      ++pendingEmpty;
+      continue;
+    }
+    for (; pendingEmpty > 0; --pendingEmpty)
+      if (auto s = take({}); !s) return s;
+    if (auto s = take(line); !s) return s;
   }
-  table.reserve(lines.size() / kLinesPerConsultation);
-  for (std::size_t i = 0; i < lines.size(); i += kLinesPerConsultation) {
-    // Constructs the file has no field for count as unimportant and neutral.
-    Consultation c{lines[i], std::vector<std::string>(n, "-1"), std::vector<std::string>(n, "0")};
-    int weightCount = 0, valueCount = 0;
-    if (auto s = ReadNumberLine(file, i + 2, lines[i + 1], n, "Váha", c.Weights, weightCount); !s) return s;
-    if (auto s = ReadNumberLine(file, i + 3, lines[i + 2], n, "Přání", c.Profile, valueCount); !s) return s;
-    // The line of wished values decides which constructs the consultation had.
-    if (weightCount < valueCount)
-      return Status::Error(AtLine(file, i + 2, "chybí váha konstruktu " + std::to_string(weightCount + 1) + "."));
-    std::fill(c.Weights.begin() + valueCount, c.Weights.end(), "-1");
-    table.push_back(std::move(c));
+  if (!reader->status()) return reader->status();
+  if (processed + pendingEmpty < kLinesPerConsultation) return std::vector<Consultation>{};
+  if (const auto rest = processed % kLinesPerConsultation; rest != 0) {
+    // Empty weights and wishes lines of the last consultation.
+    if (pendingEmpty < kLinesPerConsultation - rest) {
+      const auto first = processed - rest + 1;
+      return Status::Error(AtLine(file, first,
+                                  rest == 1 ? "konzultaci „" + current.Name + "“ chybí řádek vah a řádek přání."
+                                            : "konzultaci „" + current.Name + "“ chybí řádek přání."));
+    }
+    for (auto missing = kLinesPerConsultation - rest; missing > 0; --missing)
+      if (auto s = take({}); !s) return s;
   }
   return table;
 }
@@ -83,9 +123,7 @@ Result<std::vector<std::string>> ConsultationTable::LoadConsultations(const std:
   std::vector<Consultation> table;
   std::error_code error;
   if (std::filesystem::exists(file, error) || error) {
-    auto lines = ReadTextLines(file);
-    if (!lines) return lines.status();
-    auto parsed = ParseConsultations(file, *lines, constructCount);
+    auto parsed = ReadConsultations(file, constructCount);
     if (!parsed) return parsed.status();
     table = std::move(*parsed);
   }
@@ -122,9 +160,9 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, F
 }
 
 int ConsultationTable::FindOrAddConsultation(std::string_view name) {
-  const std::string key = MatchKey(name);
+  const std::string key = CaseFold(name);
   const auto found = std::find_if(consultations_.begin(), consultations_.end(),
-                                  [&](const Consultation& c) { return MatchKey(c.Name) == key; });
+                                  [&](const Consultation& c) { return CaseFold(c.Name) == key; });
   if (found != consultations_.end()) {
     current_ = static_cast<int>(found - consultations_.begin());
   } else {
@@ -136,6 +174,8 @@ int ConsultationTable::FindOrAddConsultation(std::string_view name) {
 }
 
 Status ConsultationTable::CheckConsultationName(std::string_view name) {
+  // An empty name line would read back as no consultation at all.
+  if (name.empty()) return Status::Error("Název konzultace nesmí být prázdný.");
   return StorableName(name, "Název konzultace");
 }
 
@@ -153,6 +193,14 @@ void ConsultationTable::InsertColumn(int k) {
   ++columns_;
 }
 
+void ConsultationTable::RemoveColumn(int k) {
+  for (auto& c : consultations_) {
+    c.Weights.erase(c.Weights.begin() + k);
+    c.Profile.erase(c.Profile.begin() + k);
+  }
+  --columns_;
+}
+
 void ConsultationTable::MoveColumn(int from, int to) {
   for (auto& c : consultations_) {
     MoveCell(c.Weights, from, to);
@@ -164,8 +212,22 @@ std::filesystem::path ConsultationsFileName(const std::filesystem::path& current
   return CompanionFileName(currentFile, ".kon");
 }
 
+namespace {
+
+Status PositionError(std::string_view what) {
+  return Status::Error("Vnitřní chyba programu: " + std::string(what) + " mimo rozsah konstruktů.");
+}
+
+bool ConsultationsFileMissing(const std::filesystem::path& file) {
+  std::error_code error;
+  return !std::filesystem::exists(file, error) && !error;
+}
+
+}  // namespace
+
 Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k, int constructCount,
                                         FileSystem& fs) {
+  if (k < 0 || k >= constructCount) return PositionError("pozice nového konstruktu");
   // The file predates the construct, so it is read one column short; any
   // stray field it held there is dropped like every field beyond the last.
   ConsultationTable table;
@@ -176,11 +238,21 @@ Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k
 
 Status MoveConstructInConsultations(const std::filesystem::path& file, int from, int to, int constructCount,
                                     FileSystem& fs) {
-  std::error_code error;
-  if (from == to || (!std::filesystem::exists(file, error) && !error)) return Status::Ok();
+  if (from < 0 || to < 0 || from >= constructCount || to >= constructCount) return PositionError("pozice konstruktu");
+  if (from == to || ConsultationsFileMissing(file)) return Status::Ok();
   ConsultationTable table;
   if (auto names = table.LoadConsultations(file, constructCount); !names) return names.status();
   table.MoveColumn(from, to);
+  return table.SaveConsultations(file, fs);
+}
+
+Status RemoveConstructFromConsultations(const std::filesystem::path& file, int k, int constructCount,
+                                        FileSystem& fs) {
+  if (k < 0 || k >= constructCount) return PositionError("pozice odebraného konstruktu");
+  if (ConsultationsFileMissing(file)) return Status::Ok();
+  ConsultationTable table;
+  if (auto names = table.LoadConsultations(file, constructCount); !names) return names.status();
+  table.RemoveColumn(k);
   return table.SaveConsultations(file, fs);
 }
 

@@ -41,9 +41,13 @@ class ConsultationTable {
 
   // Rebuilds the table from `file` with `constructCount` columns and returns
   // the names in Czech alphabetical order. A missing file, or one of fewer
-  // than three lines, gives an empty table. A malformed file (an incomplete
-  // last consultation, a weight or wished value that is not an integer) is an
-  // error naming the file and the line, and leaves the table as it was.
+  // than three lines, gives an empty table. Empty lines at the end are no
+  // consultation; a weights or wishes line with fewer fields than columns
+  // takes the fillers (weight -1, wish 0) for the rest, an empty one for all.
+  // A malformed file (a last consultation cut short, a weight or wished value
+  // that is not an integer, a name the file could not hold again: empty or
+  // with a TAB) is an error naming the file and the line, and leaves the
+  // table as it was.
   // The current consultation keeps its index while the table still has it.
   Result<std::vector<std::string>> LoadConsultations(const std::filesystem::path& file, int constructCount);
 
@@ -69,8 +73,10 @@ class ConsultationTable {
   // Column operations on every consultation. InsertColumn adds a column at
   // 0 <= k <= ColumnCount() with weight 0 and wished value 0; MoveColumn moves
   // column `from` to `to`, the columns between shifting by one.
+  // RemoveColumn drops column 0 <= k < ColumnCount().
   void InsertColumn(int k);
   void MoveColumn(int from, int to);
+  void RemoveColumn(int k);
 
  private:
   std::vector<Consultation> consultations_;
@@ -82,9 +88,14 @@ class ConsultationTable {
 // `currentFile`: its base name + ".kon", beside it (".kon" when never saved).
 std::filesystem::path ConsultationsFileName(const std::filesystem::path& currentFile);
 
+// These three keep the saved consultations' columns on their constructs. Each
+// rewrites the file atomically, and on failure (the file cannot be read or
+// written, a position out of range) returns the reason having written
+// nothing, so the caller can leave the knowledge base unchanged too.
+//
 // After a construct was added at sorted position k (constructCount counts it):
 // every saved consultation gets weight 0 and wished value 0 at k, and the file
-// is rewritten. Nothing is written if the file cannot be read.
+// is rewritten.
 Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k, int constructCount,
                                         FileSystem& fs = RealFileSystem());
 
@@ -93,5 +104,11 @@ Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k
 // construct. No file, nothing to do.
 Status MoveConstructInConsultations(const std::filesystem::path& file, int from, int to, int constructCount,
                                     FileSystem& fs = RealFileSystem());
+
+// Before or after construct k is removed (constructCount counts the constructs
+// before the removal, the file's column count): column k leaves every saved
+// consultation. No file, nothing to do.
+Status RemoveConstructFromConsultations(const std::filesystem::path& file, int k, int constructCount,
+                                        FileSystem& fs = RealFileSystem());
 
 }  // namespace kelo

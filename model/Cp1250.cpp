@@ -12,6 +12,7 @@ namespace {
 struct Cp1250Tables {
   std::array<std::string, 256> toUtf8;
   std::unordered_map<UChar32, char> fromUnicode;
+  std::string problem;  // empty when ICU had the converter
 };
 
 // Built once from ICU's converter so that we agree with the platform's
@@ -21,6 +22,10 @@ const Cp1250Tables& Tables() {
     Cp1250Tables t;
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open("windows-1250", &error);
+    // The tables below still get built (as Latin-1) so nothing crashes, but
+    // CheckTextSupport refuses to start a program with garbled letters.
+    if (U_FAILURE(error) || !converter)
+      t.problem = std::string("převod Windows-1250 (ICU) nelze otevřít: ") + u_errorName(error);
     for (int byte = 0; byte < 256; ++byte) {
       const char in = static_cast<char>(byte);
       UChar out[4];
@@ -83,5 +88,10 @@ Result<std::string> EncodeCp1250(std::string_view utf8) {
 }
 
 bool IsCp1250Encodable(std::string_view utf8) { return EncodeCp1250(utf8).ok(); }
+
+Status CheckCp1250() {
+  if (const auto& problem = Tables().problem; !problem.empty()) return Status::Error(problem);
+  return Status::Ok();
+}
 
 }  // namespace kelo

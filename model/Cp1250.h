@@ -19,4 +19,7 @@ Result<std::string> EncodeCp1250(std::string_view utf8);
 
 bool IsCp1250Encodable(std::string_view utf8);
 
+// Ok when ICU provides the Windows-1250 converter.
+Status CheckCp1250();
+
 }  // namespace kelo

@@ -10,65 +10,101 @@
 namespace kelo {
 namespace {
 
-std::unique_ptr<icu::Collator> OpenCollator(icu::Collator::ECollationStrength strength) {
+struct OpenedCollator {
+  std::unique_ptr<icu::Collator> collator;
+  std::string problem;  // empty when the Czech collation was opened
+};
+
+// Without Czech collation data ICU would quietly sort by its root order
+// ("ch" among the c's); that is refused by CheckCollation instead.
+OpenedCollator OpenCollator(icu::Collator::ECollationStrength strength) {
+  OpenedCollator opened;
   UErrorCode error = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale("cs"), error));
-  if (U_FAILURE(error) || !collator) {
-    error = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), error));
+  opened.collator.reset(icu::Collator::createInstance(icu::Locale("cs"), error));
+  if (U_FAILURE(error) || !opened.collator) {
+    opened.collator.reset();
+    opened.problem = std::string("české řazení (ICU) nelze otevřít: ") + u_errorName(error);
+    return opened;
   }
-  collator->setStrength(strength);
+  if (error == U_USING_DEFAULT_WARNING) opened.problem = "ICU nemá data českého řazení";
+  opened.collator->setStrength(strength);
+  return opened;
+}
+
+const OpenedCollator& CaseBlind() {
+  static const auto collator = OpenCollator(icu::Collator::SECONDARY);
   return collator;
 }
 
-std::string SortKeyOf(const icu::Collator& collator, const icu::UnicodeString& text) {
-  std::vector<uint8_t> buffer(text.length() * 4 + 16);
-  int32_t length = collator.getSortKey(text, buffer.data(), static_cast<int32_t>(buffer.size()));
-  if (length > static_cast<int32_t>(buffer.size())) {
-    buffer.resize(length);
-    length = collator.getSortKey(text, buffer.data(), length);
-  }
-  // The key ends in a NUL terminator that we do not keep.
-  if (length > 0) --length;
-  return std::string(reinterpret_cast<const char*>(buffer.data()), length);
-}
-
-// Secondary strength tells accents apart but not letter case; tertiary adds
-// case as the tie-break.
-const icu::Collator& CaseBlind() {
-  static const auto collator = OpenCollator(icu::Collator::SECONDARY);
-  return *collator;
-}
-
-const icu::Collator& CaseAware() {
+const OpenedCollator& CaseAware() {
   static const auto collator = OpenCollator(icu::Collator::TERTIARY);
-  return *collator;
+  return collator;
 }
 
 icu::UnicodeString FromUtf8(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
-}  // namespace
-
-NameKeys MakeNameKeys(std::string_view utf8Name) {
-  const auto text = FromUtf8(utf8Name);
-  return NameKeys{SortKeyOf(CaseAware(), text), SortKeyOf(CaseBlind(), text)};
+std::string SortKeyOf(const OpenedCollator& opened, const icu::UnicodeString& text) {
+  if (!opened.collator) {
+    // Unreachable in a started program (CheckCollation refuses to start);
+    // still a total order rather than a crash.
+    std::string bytes;
+    text.toUTF8String(bytes);
+    return bytes;
+  }
+  uint8_t stackBuffer[256];
+  int32_t length = opened.collator->getSortKey(text, stackBuffer, sizeof stackBuffer);
+  const uint8_t* key = stackBuffer;
+  std::vector<uint8_t> buffer;
+  if (length > static_cast<int32_t>(sizeof stackBuffer)) {
+    buffer.resize(length);
+    length = opened.collator->getSortKey(text, buffer.data(), length);
+    key = buffer.data();
+  }
+  // The key ends in a NUL terminator that we do not keep.
+  if (length > 0) --length;
+  return std::string(reinterpret_cast<const char*>(key), length);
 }
 
-std::string MatchKey(std::string_view utf8Name) { return SortKeyOf(CaseBlind(), FromUtf8(utf8Name)); }
+}  // namespace
 
-int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b,
-                 std::string_view bName) {
-  // matchKey first keeps names equal without regard to case side by side even
-  // if the two strengths ever disagreed, so a binary search by matchKey works.
-  if (const int caseBlind = a.matchKey.compare(b.matchKey); caseBlind != 0) return caseBlind;
-  if (const int caseAware = a.sortKey.compare(b.sortKey); caseAware != 0) return caseAware;
+std::string CaseFold(std::string_view utf8) {
+  auto text = FromUtf8(utf8);
+  text.foldCase(U_FOLD_CASE_DEFAULT);
+  std::string folded;
+  text.toUTF8String(folded);
+  return folded;
+}
+
+NameKeys MakeNameKeys(std::string_view utf8Name) {
+  auto text = FromUtf8(utf8Name);
+  text.foldCase(U_FOLD_CASE_DEFAULT);
+  NameKeys keys;
+  keys.orderKey = SortKeyOf(CaseBlind(), text);
+  text.toUTF8String(keys.folded);
+  return keys;
+}
+
+int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b, std::string_view bName) {
+  if (const int caseBlind = a.orderKey.compare(b.orderKey); caseBlind != 0) return caseBlind;
+  // Ties are rare; the case-aware comparison is made only for them.
+  if (const auto& caseAware = CaseAware(); caseAware.collator) {
+    UErrorCode error = U_ZERO_ERROR;
+    const auto order = caseAware.collator->compareUTF8(
+        icu::StringPiece(aName.data(), static_cast<int32_t>(aName.size())),
+        icu::StringPiece(bName.data(), static_cast<int32_t>(bName.size())), error);
+    if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
+  }
   return aName.compare(bName);
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return MatchKey(a) == MatchKey(b);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return CaseFold(a) == CaseFold(b); }
+
+Status CheckCollation() {
+  for (const OpenedCollator* opened : {&CaseBlind(), &CaseAware()})
+    if (!opened->problem.empty()) return Status::Error(opened->problem);
+  return Status::Ok();
 }
 
 }  // namespace kelo

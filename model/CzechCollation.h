@@ -3,27 +3,42 @@
 #include <string>
 #include <string_view>
 
+#include "Status.h"
+
 namespace kelo {
 
-// Keys of the Czech alphabetical order used by every sorted list and every
+// Keys of the Czech alphabetical order used by every sorted list, and of the
 // lookup by name ("chata" after "hrad", "Čáp" after "cesta").
 struct NameKeys {
-  // Orders names without regard to letter case; names equal apart from case
-  // are then ordered by case, and names equal even then by their bytes, so the
-  // order is total and reproducible whatever order the names are added in.
-  std::string sortKey;
-  // Equal exactly when two names are equal without regard to letter case.
-  std::string matchKey;
+  // Orders names without regard to letter case: the Czech collation of the
+  // case-folded name, so names equal without regard to case always share it
+  // and stand side by side.
+  std::string orderKey;
+  // The case-folded name: equal exactly when two names are equal without
+  // regard to letter case ("Test…" and "Test..." differ, and so do a space
+  // and a no-break space).
+  std::string folded;
 };
 
 NameKeys MakeNameKeys(std::string_view utf8Name);
-// NameKeys::matchKey alone, for lookups that need no order.
-std::string MatchKey(std::string_view utf8Name);
 
-// Negative, zero or positive like strcmp, in the order described above.
-int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b,
-                 std::string_view bName);
+// The full Unicode case folding of a UTF-8 text, as UTF-8.
+std::string CaseFold(std::string_view utf8);
+
+// NameKeys::folded alone: equal exactly when two names are equal without
+// regard to letter case.
+inline std::string MatchKey(std::string_view utf8Name) { return CaseFold(utf8Name); }
+
+// Negative, zero or positive like strcmp: by orderKey; names equal there are
+// ordered by the Czech collation with letter case, and names equal even then
+// by their bytes, so the order is total and reproducible whatever order the
+// names are added in.
+int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b, std::string_view bName);
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// Ok when the Czech collation is available; otherwise the message says what
+// is missing. Checked at start-up by every program of the system.
+Status CheckCollation();
 
 }  // namespace kelo

@@ -43,17 +43,34 @@ Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposit
 Status KnowledgeBase::AddStartObject(std::string name) {
   if (auto status = StorableName(name, "Název objektu"); !status) return status;
   TObjekt object;
-  for (int k = 0; k < 3; ++k) object.Values.push_back(0);
+  for (int k = 0; k < kStartConstructs; ++k) object.Values.push_back(0);
   o_.Add(std::move(name), std::move(object));
   return Status::Ok();
 }
 
+bool KnowledgeBase::IsFreshStart() const {
+  if (o_.size() != kStartObjects || k_.size() >= kStartConstructs) return false;
+  for (int o = 0; o < o_.size(); ++o) {
+    const RatingTexts& values = o_[o].Values;
+    if (values.size() != kStartConstructs) return false;
+    for (std::size_t k = 0; k < values.size(); ++k)
+      if (values.value(k) != 0) return false;
+  }
+  for (int k = 0; k < k_.size(); ++k)
+    if (k_[k].Values.size() != static_cast<std::size_t>(kStartObjects)) return false;
+  return true;
+}
+
 Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) {
+  // Only the start sequence may skip the mirroring: anywhere else the object
+  // vectors would fall short of the construct count.
+  if (!IsFreshStart())
+    return Status::Error("Konstrukt z trojice lze přidat jen do nově zahájené báze s pěti objekty.");
   if (auto status = StorableName(name, "Název konstruktu"); !status) return status;
   if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
-  for (int o = 0; o < 5; ++o) construct.Values.push_back(0);
+  for (int o = 0; o < kStartObjects; ++o) construct.Values.push_back(0);
   k_.Add(std::move(name), std::move(construct));
   return Status::Ok();
 }
@@ -61,12 +78,12 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
 Result<int> KnowledgeBase::ReplaceConstruct(int k, std::string name, std::string opposite) {
   if (auto status = StorableName(name, "Název konstruktu"); !status) return status;
   if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
-  TKonstrukt renamed;
-  renamed.Opposite = std::move(opposite);
-  renamed.Values = std::move(k_[k].Values);
-  k_.Remove(k);
-  const int position = k_.Add(std::move(name), std::move(renamed));
-  for (int o = 0; o < o_.size(); ++o) o_[o].Values.move(k, position);
+  k_[k].Opposite = std::move(opposite);
+  // A name that still sorts at its place (the same name, a new opposite)
+  // moves nothing.
+  const int position = k_.Rename(k, std::move(name));
+  if (position != k)
+    for (int o = 0; o < o_.size(); ++o) o_[o].Values.move(k, position);
   return position;
 }
 

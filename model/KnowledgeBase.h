@@ -43,7 +43,11 @@ class KnowledgeBase {
 
   // The start sequence: five objects, each with three neutral entries, then
   // three constructs of five neutral entries, nothing mirrored because every
-  // rating is still zero.
+  // rating is still zero. AddTriadConstruct refuses, changing nothing, a base
+  // that is not such a fresh start (five objects of three zero entries, fewer
+  // than three constructs of five entries).
+  static constexpr int kStartObjects = 5;
+  static constexpr int kStartConstructs = 3;
   Status AddStartObject(std::string name);
   Status AddTriadConstruct(std::string name, std::string opposite);
 
@@ -60,6 +64,7 @@ class KnowledgeBase {
   SortedList<TObjekt> o_;
   SortedList<TKonstrukt> k_;
 
+  bool IsFreshStart() const;
   void InsertNeutralObjectColumn(int position);
   void InsertNeutralConstructColumn(int position);
 };

@@ -8,8 +8,9 @@
 
 namespace kelo {
 
-// Parses a rating text: an optional sign followed by decimal digits, within
-// the range of a 32-bit integer. Anything else is not a rating.
+// Parses a rating text: an optional sign followed by decimal digits (any
+// number of leading zeros), within the range of a 32-bit integer. Anything
+// else is not a rating.
 std::optional<int> ParseRating(std::string_view text);
 
 // The ordered rating texts of one vector (the `Values` of a record).
@@ -24,7 +25,10 @@ class RatingTexts {
   bool empty() const { return codes_.empty(); }
 
   // Preconditions for all position arguments: within range.
-  int value(std::size_t i) const;
+  int value(std::size_t i) const {
+    const int32_t code = codes_[i];
+    return code >= -kLargestDirect ? code : KeptValue(code);
+  }
   std::string text(std::size_t i) const;
   void appendText(std::string& out, std::size_t i) const;
 
@@ -36,7 +40,12 @@ class RatingTexts {
   // text is not a rating.
   bool push_back_text(std::string_view text);
   void move(std::size_t from, std::size_t to);
+  // Entry p becomes the entry that stood at order[p] (order is a permutation).
+  void reorder(const std::vector<std::size_t>& order);
   void reserve(std::size_t n) { codes_.reserve(n); }
+
+  // How many texts are kept as read (the rest are plain integers).
+  std::size_t KeptTextCount() const { return verbatim_.size() - freeSlots_.size(); }
 
   friend bool operator==(const RatingTexts& a, const RatingTexts& b);
 
@@ -45,10 +54,16 @@ class RatingTexts {
   // rating itself.
   static constexpr int32_t kLargestDirect = 1'000'000'000;
   static constexpr int32_t kFirstTextCode = -kLargestDirect - 1;
-  int32_t Encode(int value);
+  int32_t Encode(int value) { return value >= -kLargestDirect && value <= kLargestDirect ? value : KeepValue(value); }
+  int32_t KeepValue(int value);
+  int KeptValue(int32_t code) const;
+  int32_t Keep(std::string_view text);
+  // Frees the text a code indexes, if it is one, once nothing refers to it.
+  void Release(int32_t code);
 
   std::vector<int32_t> codes_;
   std::vector<std::string> verbatim_;
+  std::vector<int32_t> freeSlots_;  // indexes of verbatim_ no code refers to
 };
 
 }  // namespace kelo

@@ -9,7 +9,7 @@ namespace kelo {
 // Outcome of a core operation. The core never throws across its API and never
 // shows anything: a failure travels back as a Status whose message is ready
 // for the user (it names the file and the line where one is involved).
-class Status {
+class [[nodiscard]] Status {
  public:
   static Status Ok() { return Status(); }
   static Status Error(std::string message) { return Status(std::move(message)); }
@@ -25,12 +25,18 @@ class Status {
   std::optional<std::string> message_;
 };
 
+inline constexpr const char* kResultFromOkStatus = "Vnitřní chyba programu: výsledek nemá hodnotu ani důvod.";
+
 // A value or the Status that explains why there is none.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)), status_(Status::Ok()) {}  // NOLINT: implicit by design
-  Result(Status error) : status_(std::move(error)) {}                 // NOLINT: implicit by design
+  // A Result without a value must say why: an ok Status here is a fault of
+  // the caller, turned into a failure that says so rather than a Result that
+  // claims no error and holds nothing.
+  Result(Status error)  // NOLINT: implicit by design
+      : status_(error.ok() ? Status::Error(kResultFromOkStatus) : std::move(error)) {}
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }

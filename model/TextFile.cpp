@@ -1,13 +1,37 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "Cp1250.h"
 
 namespace kelo {
 namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t kEchoedCharacters = 40;
+
+// The first CR, LF or NUL in [from, to), or `to`. Vectorised searches over a
+// window that doubles, so a long line costs a few passes over its bytes and a
+// short one never a pass over the rest of the buffer.
+std::size_t LineEnd(const char* data, std::size_t from, std::size_t to) {
+  for (std::size_t window = 64; from < to; window *= 2) {
+    const std::size_t stop = std::min(to, from + window);
+    std::size_t end = stop;
+    for (const char c : {'\n', '\r', '\0'}) {
+      if (const void* found = std::memchr(data + from, c, end - from))
+        end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    }
+    if (end < stop) return end;
+    from = stop;
+  }
+  return to;
+}
 
 Status CannotOpen(const std::filesystem::path& path, std::string_view reason) {
   std::string message = "Cannot open file " + path.string();
@@ -17,34 +41,139 @@ Status CannotOpen(const std::filesystem::path& path, std::string_view reason) {
 
 }  // namespace
 
-Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return CannotOpen(path, "je to složka");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return CannotOpen(path, std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::size_t>(in.tellg());
-  if (size > kMaxTextFileBytes) return CannotOpen(path, "soubor je příliš velký");
-  in.seekg(0);
-  std::string bytes(size, '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return CannotOpen(path, "chyba čtení");
-  if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(DecodeCp1250(std::string_view(bytes).substr(start, end - start)));
-    if (end == bytes.size()) break;
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+Result<LineReader> LineReader::Open(const std::filesystem::path& path) {
+  // Non-blocking so that a FIFO without a writer cannot hang the open; only a
+  // regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return CannotOpen(path, std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return CannotOpen(path, std::strerror(error));
   }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return CannotOpen(path, S_ISDIR(info.st_mode) ? "je to složka" : "není to obyčejný soubor");
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxTextFileBytes) {
+    ::close(fd);
+    return CannotOpen(path, "soubor je příliš velký");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return LineReader(fd, path);
+}
+
+LineReader::LineReader(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)), buffer_(kChunk) {}
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      begin_(other.begin_),
+      end_(other.end_),
+      bufferOffset_(other.bufferOffset_),
+      eof_(other.eof_),
+      done_(other.done_),
+      bom_(other.bom_),
+      first_(other.first_),
+      lineNumber_(other.lineNumber_),
+      status_(std::move(other.status_)),
+      nulOffset_(other.nulOffset_),
+      nulLine_(other.nulLine_) {
+  other.fd_ = -1;
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// Keeps the unread part at the front of the buffer and reads more behind it.
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    bufferOffset_ += begin_;
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  while (true) {
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) status_ = CannotOpen(path_, std::strerror(errno));
+    if (got <= 0) {
+      eof_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+bool LineReader::Next(std::string_view& line) {
+  if (done_) return false;
+  if (first_) {
+    first_ = false;
+    while (end_ < 3 && Fill()) {
+    }
+    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) bom_ = true;
+  }
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no line end
+  while (true) {
+    const char* data = buffer_.data();
+    const std::size_t p = LineEnd(data, begin_ + scanned, end_);
+    if (p == end_) {
+      if (eof_ || !(scanned = p - begin_, Fill())) {
+        done_ = true;
+        if (end_ == begin_) return false;
+        line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+        begin_ = end_;
+        ++lineNumber_;
+        return true;
+      }
+      continue;
+    }
+    if (data[p] == '\0') {
+      done_ = true;
+      nulOffset_ = bufferOffset_ + p;
+      nulLine_ = lineNumber_ + 1;
+      if (p == begin_) return false;
+      line = std::string_view(data + begin_, p - begin_);
+      ++lineNumber_;
+      return true;
+    }
+    if (data[p] == '\r' && p + 1 == end_ && !eof_) {
+      // A CR at the end of the buffer may be the first half of CR LF.
+      scanned = p - begin_;
+      if (Fill()) continue;
+      data = buffer_.data();
+      return TakeLine(line, begin_ + scanned);
+    }
+    return TakeLine(line, p);
+  }
+}
+
+bool LineReader::TakeLine(std::string_view& line, std::size_t p) {
+  const char* data = buffer_.data();
+  line = std::string_view(data + begin_, p - begin_);
+  begin_ = p + 1;
+  if (data[p] == '\r' && begin_ < end_ && data[begin_] == '\n') ++begin_;
+  ++lineNumber_;
+  return true;
+}
+
+Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
+  auto reader = LineReader::Open(path);
+  if (!reader) return reader.status();
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader->Next(line)) lines.push_back(DecodeCp1250(line));
+  if (!reader->status()) return reader->status();
   return lines;
 }
 
-Result<std::string> EncodeTextLines(const std::filesystem::path& path,
-                                    const std::vector<std::string>& lines) {
+Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto encoded = EncodeCp1250(lines[i]);
@@ -59,6 +188,12 @@ std::string AtLine(const std::filesystem::path& path, std::size_t line, std::str
   return path.string() + ", řádek " + std::to_string(line) + ": " + std::string(message);
 }
 
+std::string EchoForMessage(std::string_view cp1250Bytes) {
+  // Every Windows-1250 byte is one character.
+  if (cp1250Bytes.size() <= kEchoedCharacters) return DecodeCp1250(cp1250Bytes);
+  return DecodeCp1250(cp1250Bytes.substr(0, kEchoedCharacters)) + "…";
+}
+
 std::vector<std::string_view> SplitAtTabs(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -71,6 +206,25 @@ std::vector<std::string_view> SplitAtTabs(std::string_view line) {
     fields.push_back(line.substr(start, tab - start));
     start = tab + 1;
   }
+}
+
+bool LooksLikeUtf8(std::string_view bytes) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t j = 1; j < length; ++j)
+      if ((static_cast<unsigned char>(bytes[i + j]) & 0xC0) != 0x80) return false;
+    if (c < 0x80 && length == 1) {
+      ++i;
+      continue;
+    }
+    if (c < 0xC2) return false;  // overlong
+    multiByte = true;
+    i += length;
+  }
+  return multiByte;
 }
 
 }  // namespace kelo

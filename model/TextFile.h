@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,23 +12,75 @@
 
 namespace kelo {
 
-// Files larger than this are refused rather than read into memory.
+// Files larger than this are refused rather than read.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
 
-// Reads a Windows-1250 text file as UTF-8 lines. A line ends at CR, LF or
+// Reads a text file line by line through one buffer, so a file of millions of
+// lines costs no more memory than its longest line. A line ends at CR, LF or
 // CR LF; a last line without an end is still read; reading stops at a NUL.
-// Fails with "Cannot open file <path>" when the file cannot be read.
+// Lines are the file's bytes (Windows-1250), not yet decoded.
+class LineReader {
+ public:
+  // Fails with "Cannot open file <path> (reason)" when the file cannot be
+  // read, is not a regular file (a folder, a FIFO, a device: refused before
+  // anything could block), or is larger than kMaxTextFileBytes.
+  static Result<LineReader> Open(const std::filesystem::path& path);
+
+  LineReader(LineReader&& other) noexcept;
+  LineReader& operator=(LineReader&& other) = delete;
+  LineReader(const LineReader&) = delete;
+  ~LineReader();
+
+  // The next line, valid until the next call; false at the end of the text
+  // (the end of the file, a NUL byte, or a read error: see status()).
+  bool Next(std::string_view& line);
+  // Number (from 1) of the line Next returned last.
+  std::size_t LineNumber() const { return lineNumber_; }
+  // Ok unless reading failed; the message names the file.
+  const Status& status() const { return status_; }
+  // Where a NUL byte ended the text: its byte offset and its line (from 1).
+  std::optional<std::uint64_t> NulOffset() const { return nulOffset_; }
+  std::size_t NulLine() const { return nulLine_; }
+  // Whether the text began with a UTF-8 byte-order mark.
+  bool StartsWithUtf8Bom() const { return bom_; }
+
+ private:
+  LineReader(int fd, std::filesystem::path path);
+  bool Fill();
+  bool TakeLine(std::string_view& line, std::size_t end);
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  bool eof_ = false, done_ = false, bom_ = false, first_ = true;
+  std::size_t lineNumber_ = 0;
+  Status status_ = Status::Ok();
+  std::optional<std::uint64_t> nulOffset_;
+  std::size_t nulLine_ = 0;
+};
+
+// Every line of a small text file, decoded to UTF-8 (see LineReader for the
+// reading rules and the refusals). Large files are read with LineReader.
 Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
 // The bytes of a file holding `lines`, each ended by CR LF, in Windows-1250.
 // Fails, naming the file and the line, if a line cannot be encoded.
-Result<std::string> EncodeTextLines(const std::filesystem::path& path,
-                                    const std::vector<std::string>& lines);
+Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // "<path>, řádek <line>: <message>" (lines counted from 1).
 std::string AtLine(const std::filesystem::path& path, std::size_t line, std::string_view message);
 
+// A text read from a file, decoded from Windows-1250, and cut to a readable
+// length with "…" so a huge field never floods a message.
+std::string EchoForMessage(std::string_view cp1250Bytes);
+
 // Splits at every TAB; a text without TAB is one field.
 std::vector<std::string_view> SplitAtTabs(std::string_view line);
+
+// Whether the bytes look like UTF-8 text beyond ASCII (a valid multi-byte
+// sequence), which in a Windows-1250 file reads as garbled letters.
+bool LooksLikeUtf8(std::string_view bytes);
 
 }  // namespace kelo

@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "model/BaseFiles.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -23,9 +28,9 @@ class BaseFilesTest : public testing::TempFolderTest {
   // Three objects, two constructs, distinct ratings.
   static KnowledgeBase SmallBase() {
     KnowledgeBase base;
-    for (const char* name : {"Praha", "Brno", "Ostrava"}) base.AddNewObject(name);
-    base.AddNewConstruct("velké", "malé");
-    base.AddNewConstruct("čisté", "špinavé");
+    for (const char* name : {"Praha", "Brno", "Ostrava"}) EXPECT_TRUE(base.AddNewObject(name).ok());
+    EXPECT_TRUE(base.AddNewConstruct("velké", "malé").ok());
+    EXPECT_TRUE(base.AddNewConstruct("čisté", "špinavé").ok());
     base.SetValue(100, base.O().IndexOf("Brno"), base.K().IndexOf("velké"));
     base.SetValue(-35, base.O().IndexOf("Praha"), base.K().IndexOf("čisté"));
     return base;
@@ -43,7 +48,7 @@ TEST_F(BaseFilesTest, SaveWritesConstructLinesAndObjectNamesInListOrderWithCrLf)
 
 TEST_F(BaseFilesTest, ABaseWithoutConstructsSavesAnEmptyGridFile) {
   KnowledgeBase base;
-  base.AddNewObject("a");
+  ASSERT_TRUE(base.AddNewObject("a").ok());
   ASSERT_TRUE(SaveBase(base, dir / "b.tab").ok());
   EXPECT_EQ(ReadBytes(dir / "b.tab"), "");
   EXPECT_EQ(ReadBytes(dir / "b.O"), "a\r\n");
@@ -83,7 +88,7 @@ TEST_F(BaseFilesTest, OpenBuildsTheObjectCopyFromTheConstructLines) {
 TEST_F(BaseFilesTest, LinesMayEndInCrLfOrCrOrLfOrNothingAndReadingStopsAtNul) {
   for (const std::string& grid : {std::string("k\tnek\t1\t2\r\nl\tnel\t3\t4"), std::string("k\tnek\t1\t2\nl\tnel\t3\t4\n"),
                                   std::string("k\tnek\t1\t2\rl\tnel\t3\t4\r"),
-                                  std::string("k\tnek\t1\t2\r\nl\tnel\t3\t4\r\n\0garbage", 36)}) {
+                                  "k\tnek\t1\t2\r\nl\tnel\t3\t4\r\n\0garbage"s}) {
     WriteBytes(dir / "e.tab", grid);
     WriteBytes(dir / "e.O", "a\nb");
     KnowledgeBase base;
@@ -105,6 +110,89 @@ TEST_F(BaseFilesTest, ObjectLinesOutOfSortedOrderTakeTheirColumnsWithThem) {
   EXPECT_EQ(base.K()[0].Values.text(2), "3");
 }
 
+TEST_F(BaseFilesTest, LinesOfBothFilesInAnyOrderOpenSortedWithTheirColumns) {
+  // Objects and constructs in reverse order; rating of object i on construct j is 10 * i + j.
+  std::string grid, objects;
+  for (int i = 9; i >= 0; --i) objects += "o" + std::to_string(i) + "\r\n";
+  for (int j = 19; j >= 0; --j) {
+    grid += "k" + std::string(j < 10 ? "0" : "") + std::to_string(j) + "\tne";
+    for (int i = 9; i >= 0; --i) grid += "\t" + std::to_string(10 * i + j);
+    grid += "\r\n";
+  }
+  WriteBytes(dir / "r.tab", grid);
+  WriteBytes(dir / "r.O", objects);
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "r.tab", base).ok());
+  ASSERT_EQ(base.O().size(), 10);
+  ASSERT_EQ(base.K().size(), 20);
+  for (int o = 0; o < 10; ++o) {
+    EXPECT_EQ(base.O().name(o), "o" + std::to_string(o));
+    for (int k = 0; k < 20; ++k) {
+      EXPECT_EQ(base.ObjectValue(o, k), 10 * o + k);
+      EXPECT_EQ(base.ConstructValue(o, k), 10 * o + k);
+    }
+  }
+}
+
+TEST_F(BaseFilesTest, AFifoOrAFolderIsRefusedAtOnceInsteadOfBlocking) {
+  for (const char* which : {"f.tab", "f.O"}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteBytes(dir / "f.tab", "k\tne\t1\r\n");
+    WriteBytes(dir / "f.O", "a\r\n");
+    fs::remove(dir / which);
+    ASSERT_EQ(::mkfifo((dir / which).c_str(), 0600), 0);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "f.tab", base);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("Cannot open file " + (dir / which).string()), std::string::npos)
+        << status.message();
+  }
+  fs::remove(dir / "f.O");
+  fs::create_directory(dir / "f.O");
+  KnowledgeBase base;
+  EXPECT_FALSE(LoadBase(dir / "f.tab", base).ok());
+}
+
+TEST_F(BaseFilesTest, TextLinesEndAtCrLfOrCrOrLfAndStopAtNulAcrossTheReadBuffer) {
+  // A line longer than the reader's buffer, and a CR LF split across a refill.
+  const std::string longLine(3 << 20, 'x');
+  WriteBytes(dir / "t.txt", "a\r\nb\rc\n\n" + longLine + "\r\n\xe8\r\nd\0e\r\n"s);
+  auto lines = ReadTextLines(dir / "t.txt");
+  ASSERT_TRUE(lines.ok()) << lines.message();
+  EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "", longLine, "č", "d"}));
+  std::string crlfAtTheBufferEdge(std::size_t{1} << 20, 'y');
+  crlfAtTheBufferEdge[(std::size_t{1} << 20) - 1] = '\r';
+  WriteBytes(dir / "u.txt", crlfAtTheBufferEdge + "\nz");
+  lines = ReadTextLines(dir / "u.txt");
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[1], "z");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadTextLines(dir / "fifo").ok());
+}
+
+TEST_F(BaseFilesTest, AHugeBadValueIsCutInTheMessage) {
+  WriteBytes(dir / "h.tab", "k\tne\t" + std::string(100000, '7') + "x\r\n");
+  WriteBytes(dir / "h.O", "a\r\n");
+  KnowledgeBase base;
+  const auto status = LoadBase(dir / "h.tab", base);
+  ASSERT_FALSE(status.ok());
+  EXPECT_LT(status.message().size(), 300u);
+  EXPECT_NE(status.message().find("'" + std::string(40, '7') + "…' is not a valid integer value"), std::string::npos)
+      << status.message();
+}
+
+TEST_F(BaseFilesTest, AMillionEmptyLinesAreCountedNotHeld) {
+  WriteBytes(dir / "e.tab", std::string(1000000, '\n'));
+  WriteBytes(dir / "e.O", "a\r\n");
+  KnowledgeBase base;
+  const auto status = LoadBase(dir / "e.tab", base);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("celkem 1000000"), std::string::npos);
+  EXPECT_LT(status.message().size(), 5000u);
+}
+
 struct BadPair {
   const char* label;
   const char* grid;  // nullptr: no grid file
@@ -119,7 +207,7 @@ TEST_P(BadInput, IsReportedWithFileAndLineAndLeavesTheOpenBaseAlone) {
   if (row.grid) WriteBytes(dir / "z.tab", row.grid);
   if (row.objects) WriteBytes(dir / "z.O", row.objects);
   KnowledgeBase base;
-  base.AddNewObject("previous");
+  ASSERT_TRUE(base.AddNewObject("previous").ok());
   const auto status = LoadBase(dir / "z.tab", base);
   ASSERT_FALSE(status.ok());
   for (const auto& fragment : row.expected)
@@ -165,39 +253,146 @@ TEST_F(BaseFilesTest, CompanionNamesDropTheLastExtensionAndStayInTheGridFilesFol
   EXPECT_EQ(CompanionFileName("", ".kon"), fs::path(".kon"));
 }
 
-// Fails the nth call of one kind, to show that a save either replaces both
-// files or leaves both as they were.
-class FailingFileSystem : public FileSystem {
- public:
-  FailingFileSystem(int failWriteAt, int failRenameAt) : failWriteAt_(failWriteAt), failRenameAt_(failRenameAt) {}
-  Status WriteFile(const fs::path& path, std::string_view bytes) override {
-    if (++writes_ == failWriteAt_) return Status::Error("No space left on device");
-    return RealFileSystem().WriteFile(path, bytes);
-  }
-  Status Rename(const fs::path& from, const fs::path& to) override {
-    if (++renames_ == failRenameAt_) return Status::Error("Input/output error");
-    return RealFileSystem().Rename(from, to);
-  }
-  void Remove(const fs::path& path) override { RealFileSystem().Remove(path); }
+using testing::FailingFileSystem;
+using testing::Step;
 
- private:
-  int failWriteAt_, failRenameAt_, writes_ = 0, renames_ = 0;
+struct FailedStep {
+  Step step;
+  int nth;
+  bool saved;  // the step has a way around it and the save still succeeds
 };
 
-TEST_F(BaseFilesTest, AFailedSaveLeavesThePreviousFilesWholeAndNamesTheFile) {
-  const std::string grid = "old\tline\t1\r\n", objects = "only\r\n";
-  for (auto [failWrite, failRename, file] :
-       {std::tuple{1, 0, "s.tab"}, std::tuple{2, 0, "s.O"}, std::tuple{0, 1, "s.tab"}}) {
-    WriteBytes(dir / "s.tab", grid);
-    WriteBytes(dir / "s.O", objects);
-    FailingFileSystem failing(failWrite, failRename);
+std::ostream& operator<<(std::ostream& os, const FailedStep& row) {
+  return os << StepName(row.step) << row.nth;
+}
+
+class EachStepFailing : public BaseFilesTest, public ::testing::WithParamInterface<FailedStep> {
+ protected:
+  std::size_t EntriesInFolder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
+};
+
+// Whatever step fails, the pair on disk is the old pair or the new pair, byte
+// for byte, nothing is left beside it, and every descriptor is closed.
+TEST_P(EachStepFailing, LeavesTheOldPairOrTheNewPairNeverAMix) {
+  const auto& row = GetParam();
+  ASSERT_TRUE(SaveBase(SmallBase(), dir / "new.tab").ok());
+  const std::string newGrid = ReadBytes(dir / "new.tab"), newObjects = ReadBytes(dir / "new.O");
+  fs::remove(dir / "new.tab");
+  fs::remove(dir / "new.O");
+  const std::string oldGrid = "old\tline\t1\r\n", oldObjects = "only\r\n";
+
+  for (const bool previousPair : {true, false}) {
+    SCOPED_TRACE(previousPair ? "over a previous pair" : "a first save");
+    fs::remove(dir / "s.tab");
+    fs::remove(dir / "s.O");
+    if (previousPair) {
+      WriteBytes(dir / "s.tab", oldGrid);
+      WriteBytes(dir / "s.O", oldObjects);
+    }
+    FailingFileSystem failing(row.step, row.nth);
     const auto status = SaveBase(SmallBase(), dir / "s.tab", failing);
-    ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.message().find(std::string("Cannot create file ") + (dir / file).string()), std::string::npos)
-        << status.message();
-    EXPECT_EQ(ReadBytes(dir / "s.tab"), grid);
-    EXPECT_EQ(ReadBytes(dir / "s.O"), objects);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "temporary file left";
+    EXPECT_EQ(failing.opened, failing.closed) << "descriptor left open";
+    const bool saved = row.saved || (!previousPair && row.step == Step::kLink);
+    if (saved) {
+      ASSERT_TRUE(status.ok()) << status.message();
+      EXPECT_EQ(ReadBytes(dir / "s.tab"), newGrid);
+      EXPECT_EQ(ReadBytes(dir / "s.O"), newObjects);
+    } else {
+      ASSERT_FALSE(status.ok());
+      EXPECT_NE(status.message().find("Cannot create file " + (dir / "s.").string()), std::string::npos)
+          << status.message();
+      EXPECT_NE(status.message().find("Input/output error"), std::string::npos) << status.message();
+      if (previousPair) {
+        EXPECT_EQ(ReadBytes(dir / "s.tab"), oldGrid);
+        EXPECT_EQ(ReadBytes(dir / "s.O"), oldObjects);
+      } else {
+        EXPECT_FALSE(fs::exists(dir / "s.tab"));
+        EXPECT_FALSE(fs::exists(dir / "s.O"));
+      }
+    }
+    EXPECT_EQ(EntriesInFolder(), previousPair || saved ? 2u : 0u) << "temporary or kept file left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EachStepFailing,
+    ::testing::Values(FailedStep{Step::kCreate, 1, false}, FailedStep{Step::kCreate, 2, false},
+                      FailedStep{Step::kWrite, 1, false}, FailedStep{Step::kWrite, 2, false},
+                      FailedStep{Step::kSync, 1, false}, FailedStep{Step::kSync, 2, false},
+                      FailedStep{Step::kClose, 1, false}, FailedStep{Step::kClose, 2, false},
+                      // Without a hard link the previous file is copied instead.
+                      FailedStep{Step::kLink, 1, true}, FailedStep{Step::kLink, 2, true},
+                      FailedStep{Step::kRename, 1, false}, FailedStep{Step::kRename, 2, false},
+                      FailedStep{Step::kSyncFolder, 1, false}),
+    [](const auto& info) { return std::string(StepName(info.param.step)) + std::to_string(info.param.nth); });
+
+TEST_F(BaseFilesTest, APreviousFileThatCannotBePutBackIsKeptAndNamed) {
+  WriteBytes(dir / "s.tab", "old\tline\t1\r\n");
+  WriteBytes(dir / "s.O", "only\r\n");
+  // The second rename fails, and so does putting the first file back.
+  FailingFileSystem failing(Step::kRename, 2, "Input/output error", true);
+  const auto status = SaveBase(SmallBase(), dir / "s.tab", failing);
+  ASSERT_FALSE(status.ok());
+  const auto kept = status.message().find("zůstal jako ");
+  ASSERT_NE(kept, std::string::npos) << status.message();
+  const auto start = kept + std::string("zůstal jako ").size();
+  const std::string keptFile = status.message().substr(start, status.message().rfind(')') - start);
+  EXPECT_EQ(ReadBytes(keptFile), "old\tline\t1\r\n");
+  EXPECT_EQ(ReadBytes(dir / "s.O"), "only\r\n");
+}
+
+TEST_F(BaseFilesTest, AGridFileThatIsItsOwnCompanionIsRefusedAndNothingIsWritten) {
+  for (const char* name : {"x.O", "x.o", "X.KON", "y.imp"}) {
+    const fs::path grid = dir / name;
+    WriteBytes(grid, "keep\r\n");
+    const auto status = SaveBase(SmallBase(), grid);
+    ASSERT_FALSE(status.ok()) << name;
+    EXPECT_NE(status.message().find("Cannot create file " + grid.string()), std::string::npos) << status.message();
+    EXPECT_EQ(ReadBytes(grid), "keep\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << name;
+    fs::remove(grid);
+  }
+}
+
+TEST_F(BaseFilesTest, TwoTargetsThatAreOneFileAreRefused) {
+  WriteBytes(dir / "a.txt", "a");
+  fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+  const auto status = WriteFilesAtomically({{dir / "a.txt", "1"}, {dir / "b.txt", "2"}});
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(ReadBytes(dir / "a.txt"), "a");
+}
+
+TEST_F(BaseFilesTest, ALeftoverOrPlantedEntryBesideTheTargetDoesNotInterfere) {
+  // The names a save of an older version used, and a link planted to catch a write.
+  fs::create_directory(dir / "s.tab.kelo-tmp");
+  WriteBytes(dir / "elsewhere", "untouched");
+  fs::create_symlink(dir / "elsewhere", dir / "s.O.kelo-tmp");
+  ASSERT_TRUE(SaveBase(SmallBase(), dir / "s.tab").ok());
+  EXPECT_EQ(ReadBytes(dir / "elsewhere"), "untouched");
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "s.tab", base).ok());
+  EXPECT_EQ(base.O().size(), 3);
+}
+
+TEST_F(BaseFilesTest, ALinkedGridFileIsSavedThroughToItsTargetAndStaysALink) {
+  fs::create_directory(dir / "data");
+  WriteBytes(dir / "data" / "real.tab", "old\r\n");
+  fs::create_symlink("data/real.tab", dir / "link.tab");
+  ASSERT_TRUE(SaveBase(SmallBase(), dir / "link.tab").ok());
+  EXPECT_TRUE(fs::is_symlink(dir / "link.tab"));
+  EXPECT_NE(ReadBytes(dir / "data" / "real.tab"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "link.O"), "Brno\r\nOstrava\r\nPraha\r\n");
+}
+
+TEST_F(BaseFilesTest, AReplacedFileKeepsItsPermissionBits) {
+  for (const auto mode : {fs::perms::owner_read | fs::perms::owner_write,
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    WriteBytes(dir / "p.tab", "old\r\n");
+    fs::permissions(dir / "p.tab", mode);
+    ASSERT_TRUE(SaveBase(SmallBase(), dir / "p.tab").ok());
+    EXPECT_EQ(fs::status(dir / "p.tab").permissions(), mode);
   }
 }
 

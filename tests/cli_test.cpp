@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "cli/Commands.h"
 
 namespace kelo {
@@ -96,6 +97,59 @@ TEST_P(CliTest, ExitCodeAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct CheckCase {
+  const char* label;
+  std::string grid, objects;
+  const char* consultations;  // nullptr: no file
+  std::vector<std::string> errParts;
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckCase& c) { return os << c.label; }
+
+class CheckReports : public testing::TempFolderTest, public ::testing::WithParamInterface<CheckCase> {};
+
+// What opens but misbehaves is reported too, each at its file and line.
+TEST_P(CheckReports, WhatOpensButMisbehaves) {
+  const auto& row = GetParam();
+  testing::WriteBytes(dir / "b.tab", row.grid);
+  testing::WriteBytes(dir / "b.O", row.objects);
+  if (row.consultations) testing::WriteBytes(dir / "b.kon", row.consultations);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(std::vector<std::string>{"check", (dir / "b.tab").string()}, out, err), 1);
+  for (const auto& part : row.errParts) EXPECT_EQ(Count(err.str(), part), 1u) << part << "\nin:\n" << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckReports,
+    ::testing::Values(
+        CheckCase{"NulEndsTheFileEarly", std::string("k\tne\t1\r\nl\tne\t2\0\r\nm\tne\t3\r\n", 23), "a\r\n", nullptr,
+                  {"b.tab, řádek 2: znak NUL na bajtu 14"}},
+        CheckCase{"EmptyObjectName", "k\tne\t1\t2\r\n", "a\r\n\r\n", nullptr, {"b.O, řádek 2: prázdný název objektu"}},
+        CheckCase{"NamesEqualWithoutRegardToCase", "k\tne\t1\t2\t3\r\n", "Pes\r\nkos\r\npes\r\n", nullptr,
+                  {"b.O, řádek 3: objekt „pes“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku 1"}},
+        CheckCase{"ConstructNamesEqualWithoutRegardToCase", "Velk\xe9\tne\t1\r\nvelk\xc9\tne\t2\r\n", "a\r\n", nullptr,
+                  {"b.tab, řádek 2: konstrukt „velkÉ“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku 1"}},
+        CheckCase{"ByteOrderMark", "k\tne\t1\r\n", "\xEF\xBB\xBF" "a\r\n", nullptr, {"b.O, řádek 1: soubor začíná značkou UTF-8"}},
+        CheckCase{"Utf8Text", "k\tne\t1\t2\r\n", "a\r\n\xC4\x8D\xC3\xA1p\r\n", nullptr,
+                  {"b.O, řádek 2: text v kódování UTF-8 místo Windows-1250 (řádků: 1)"}},
+        CheckCase{"ConsultationsCutShort", "k\tne\t1\r\n", "a\r\n", "x\r\n1\r\n2\r\ny\r\n",
+                  {"b.kon, řádek 4: konzultaci „y“ chybí řádek vah a řádek přání."}},
+        CheckCase{"ConsultationNameWithTab", "k\tne\t1\r\n", "a\r\n", "x\ty\r\n1\r\n2\r\n", {"b.kon, řádek 1: Název konzultace"}},
+        CheckCase{"AFloodOfBadLinesIsCapped", std::string(100000, '\n'), "a\r\n", nullptr,
+                  {"b.tab, řádek 1000:", "celkem 100000"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+using CheckOutput = testing::TempFolderTest;
+
+TEST_F(CheckOutput, PrintsAtMostAThousandProblems) {
+  testing::WriteBytes(dir / "b.tab", std::string(100000, '\n'));
+  testing::WriteBytes(dir / "b.O", "a\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(std::vector<std::string>{"check", (dir / "b.tab").string()}, out, err), 1);
+  EXPECT_LE(Count(err.str(), "\n"), 1002u);
+  EXPECT_EQ(Count(err.str(), "řádek 1001:"), 0u);
+}
 
 }  // namespace
 }  // namespace kelo

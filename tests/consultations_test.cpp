@@ -2,12 +2,15 @@
 
 #include "TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "consultation/Consultations.h"
 #include "model/Cp1250.h"
 
@@ -178,16 +181,108 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"WeightNotAnInteger", "a\r\n100\tx\r\n3\t4\r\n", "řádek 2: Váha konstruktu 2 „x“ není celé číslo."},
         BadFile{"ValueNotAnInteger", "a\r\n1\t2\r\n3\r\nb\r\n1\t2\r\n1.5\t4\r\n",
                 "řádek 6: Přání konstruktu 1 „1.5“ není celé číslo."},
-        BadFile{"EmptyValuesLine", "a\r\n1\t2\r\n\r\n", "řádek 3: Přání konstruktu 1 „“ není celé číslo."},
-        BadFile{"FewerWeightsThanValues", "a\r\n1\r\n3\t4\r\n", "řádek 2: chybí váha konstruktu 2."}),
+        BadFile{"CutShortBeforeTrailingEmptyLines", "a\r\n1\t2\r\n3\t4\r\nb\r\n5\r\n",
+                "řádek 4: konzultaci „b“ chybí řádek přání."},
+        // Names the file could not hold again: the lines after them would shift.
+        BadFile{"EmptyName", "\r\n1\t2\r\n3\t4\r\n", "řádek 1: konzultace nemá název."},
+        BadFile{"TabInName", "a\tb\r\n1\t2\r\n3\t4\r\n",
+                "řádek 1: Název konzultace nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly "
+                "uložit."},
+        BadFile{"HugeValueIsCutInTheMessage", "a\r\n1\t2\r\n3\t12345678901234567890123456789012345678901234567890x\r\n",
+                "řádek 3: Přání konstruktu 2 „1234567890123456789012345678901234567890…“ není celé číslo."}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// Fails every write of a temporary file, as a full disk would.
-class FullDisk : public FileSystem {
+struct ReadableFile {
+  const char* label;
+  const char* bytes;
+  int columns;
+  std::vector<std::vector<std::string>> expected;  // per consultation: name, then weights, then wishes
+};
+
+class ReadableByTheRules : public ConsultationsTest, public ::testing::WithParamInterface<ReadableFile> {};
+
+// Files edited by hand that the reading rules allow: each reads as the rules
+// say, and the columns stay on their constructs when one is inserted.
+TEST_P(ReadableByTheRules, ReadsAsTheRulesSay) {
+  const auto& row = GetParam();
+  WriteBytes(file, row.bytes);
+  ASSERT_TRUE(table.LoadConsultations(file, row.columns).ok()) << table.LoadConsultations(file, row.columns).message();
+  ASSERT_EQ(table.consultations().size(), row.expected.size());
+  for (std::size_t i = 0; i < row.expected.size(); ++i) {
+    const Consultation& c = table.consultations()[i];
+    std::vector<std::string> got{c.Name};
+    got.insert(got.end(), c.Weights.begin(), c.Weights.end());
+    got.insert(got.end(), c.Profile.begin(), c.Profile.end());
+    EXPECT_EQ(got, row.expected[i]);
+  }
+  ASSERT_TRUE(InsertConstructIntoConsultations(file, 0, row.columns + 1).ok());
+  ASSERT_TRUE(table.LoadConsultations(file, row.columns + 1).ok());
+  for (std::size_t i = 0; i < row.expected.size(); ++i) {
+    EXPECT_EQ(table.consultations()[i].Weights[0], "0");
+    for (int k = 0; k < row.columns; ++k)
+      EXPECT_EQ(table.consultations()[i].Weights[k + 1], row.expected[i][1 + k]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadableByTheRules,
+    ::testing::Values(
+        ReadableFile{"TrailingEmptyLine", "a\r\n100\t50\r\n1\t2\r\n\r\n", 2, {{"a", "100", "50", "1", "2"}}},
+        ReadableFile{"ManyTrailingEmptyLines", "a\r\n100\t50\r\n1\t2\r\n\r\n\r\n\r\n\r\n", 2,
+                     {{"a", "100", "50", "1", "2"}}},
+        ReadableFile{"WeightsShorterThanWishes", "a\r\n100\r\n1\t2\r\n", 2, {{"a", "100", "-1", "1", "2"}}},
+        ReadableFile{"EmptyWishesLine", "a\r\n100\t50\r\n\r\nb\r\n0\t0\r\n3\t4\r\n", 2,
+                     {{"a", "-1", "-1", "0", "0"}, {"b", "0", "0", "3", "4"}}},
+        ReadableFile{"LastConsultationsEmptyLinesThenMore", "a\r\n100\t50\r\n\r\n\r\n", 2,
+                     {{"a", "-1", "-1", "0", "0"}}},
+        ReadableFile{"NoConstructs", "a\r\n\r\n\r\nb\r\n\r\n\r\n", 0, {{"a"}, {"b"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ConsultationsTest, RemovingAConstructDropsItsColumnAndCreatesNoFile) {
+  WriteBytes(file, "a\r\n100\t50\t0\r\n1\t2\t3\r\nb\r\n0\r\n9\r\n");
+  ASSERT_TRUE(RemoveConstructFromConsultations(file, 1, 3).ok());
+  EXPECT_EQ(ReadBytes(file), "a\r\n100\t0\r\n1\t3\r\nb\r\n0\t-1\r\n9\t0\r\n");
+  ASSERT_TRUE(RemoveConstructFromConsultations(dir / "none.kon", 0, 2).ok());
+  EXPECT_FALSE(fs::exists(dir / "none.kon"));
+}
+
+TEST_F(ConsultationsTest, AColumnOperationThatCannotBeDoneWritesNothing) {
+  const std::string bytes = "a\r\n100\t50\r\n1\t2\r\n";
+  WriteBytes(file, bytes);
+  for (const auto& status : {InsertConstructIntoConsultations(file, 3, 3), InsertConstructIntoConsultations(file, -1, 3),
+                             MoveConstructInConsultations(file, 0, 2, 2), RemoveConstructFromConsultations(file, 2, 2)}) {
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(ReadBytes(file), bytes);
+  }
+  // A disk that refuses the rename: the old file stays.
+  testing::FailingFileSystem failing(testing::Step::kRename, 1);
+  EXPECT_FALSE(RemoveConstructFromConsultations(file, 0, 2, failing).ok());
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConsultationsTest, AFifoIsRefusedAtOnceAndNothingIsWritten) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const auto names = table.LoadConsultations(file, 1);
+  ASSERT_FALSE(names.ok());
+  EXPECT_NE(names.message().find("Cannot open file " + file.string()), std::string::npos) << names.message();
+  EXPECT_FALSE(InsertConstructIntoConsultations(file, 0, 2).ok());
+  EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+}
+
+TEST_F(ConsultationsTest, NamesMatchOnlyWithoutRegardToLetterCase) {
+  WriteCp1250(file, "Test...\r\n0\r\n0\r\nk\xc2\xa0m\r\n0\r\n0\r\n");
+  ASSERT_TRUE(table.LoadConsultations(file, 1).ok());
+  EXPECT_EQ(table.FindOrAddConsultation("TEST..."), 0);
+  EXPECT_EQ(table.FindOrAddConsultation("Test…"), 2);  // an ellipsis is not three dots
+  EXPECT_EQ(table.FindOrAddConsultation("K\xc2\xa0M"), 1);
+  EXPECT_EQ(table.FindOrAddConsultation("k m"), 3);  // a space is not a no-break space
+}
+
+// Fails the first write of a temporary file, as a full disk would.
+class FullDisk : public testing::FailingFileSystem {
  public:
-  Status WriteFile(const fs::path&, std::string_view) override { return Status::Error("No space left on device"); }
-  Status Rename(const fs::path& from, const fs::path& to) override { return RealFileSystem().Rename(from, to); }
-  void Remove(const fs::path& path) override { RealFileSystem().Remove(path); }
+  FullDisk() : FailingFileSystem(testing::Step::kWrite, 1, "No space left on device") {}
 };
 
 TEST_F(ConsultationsTest, AFailedSaveLeavesThePreviousFileWholeAndNamesIt) {
@@ -196,7 +291,9 @@ TEST_F(ConsultationsTest, AFailedSaveLeavesThePreviousFileWholeAndNamesIt) {
   FullDisk full;
   ASSERT_TRUE(table.LoadConsultations(file, 1).ok());
   table.FindOrAddConsultation("b");
-  for (const auto& status : {table.SaveConsultations(file, full), InsertConstructIntoConsultations(file, 0, 2, full)}) {
+  FullDisk fullAgain;
+  for (const auto& status :
+       {table.SaveConsultations(file, full), InsertConstructIntoConsultations(file, 0, 2, fullAgain)}) {
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.message().find("Cannot create file " + file.string()), std::string::npos) << status.message();
     EXPECT_EQ(ReadBytes(file), bytes);

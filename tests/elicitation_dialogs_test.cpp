@@ -1,5 +1,8 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -107,6 +111,19 @@ void Retype(QLineEdit* edit, const QString& text) {
 
 void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Keys as the user's keyboard sends them: to an open popup, else to the
+// focused widget.
+QWidget* KeyTarget() {
+  QWidget* popup = QApplication::activePopupWidget();
+  return popup ? popup : QApplication::focusWidget();
+}
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(KeyTarget(), key, modifiers);
+}
+void TypeToFocus(const QString& text) {
+  for (const QChar c : text) Type(KeyTarget(), c);
+}
+
 void ClickTab(QTabBar* tabs, int tab) {
   QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
 }
@@ -115,6 +132,29 @@ QStringList TabTexts(const QTabBar* tabs) {
   QStringList texts;
   for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
   return texts;
+}
+
+QStringList TabToolTips(const QTabBar* tabs) {
+  QStringList texts;
+  for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabToolTip(i);
+  return texts;
+}
+
+QStringList Entries(const QComboBox* box) {
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  return texts;
+}
+
+// Whether a column of the picture has a pixel of about the given colour.
+bool ColumnHasColour(const QImage& image, int x, const QColor& colour) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QColor pixel = image.pixelColor(x, y);
+    if (std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40 &&
+        std::abs(pixel.blue() - colour.blue()) < 40)
+      return true;
+  }
+  return false;
 }
 
 QList<QByteArray> Lines(const QByteArray& bytes) {
@@ -349,6 +389,127 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY(dialogs_->notices.isEmpty());
   }
 
+  // Enter moves from field to field and in the last one presses OK.
+  void startEnterMovesOnThenPressesOk() {
+    TZahaj* zahaj = forms_->Zahaj;
+    hlavni_->NovaBaze->trigger();
+    QTRY_VERIFY(zahaj->isActiveWindow());
+    const QStringList names = {"Pes", "kočka", "Žába", "kůň", "slepice"};
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(QApplication::focusWidget(), zahaj->Edits[i]);
+      QVERIFY(zahaj->OKBtn->isDefault());
+      TypeToFocus(names[i]);
+      Press(Qt::Key_Return);
+      QVERIFY(zahaj->isVisible());
+      QVERIFY(hlavni_->Base().empty());
+    }
+    QCOMPARE(QApplication::focusWidget(), zahaj->Edits[4]);
+    TypeToFocus(names[4]);
+    ModalScript script;
+    for (int t = 0; t < 3; ++t) script.Then(forms_->Novy, [this] { Click(forms_->Novy->Storno); });
+    const QString problem = script.Run([] { Press(Qt::Key_Return); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!zahaj->isVisible());
+    QCOMPARE(ListNames(hlavni_->O), (QStringList{"kočka", "kůň", "Pes", "slepice", "Žába"}));
+    QCOMPARE(dialogs_->notices, (QStringList{kNoConstruct, kSaveAdvice}));
+  }
+
+  // Enter on a focused button presses that button, which shows it is the one.
+  void startEnterPressesTheFocusedButton_data() {
+    QTest::addColumn<bool>("onOk");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Storno") << false;
+  }
+  void startEnterPressesTheFocusedButton() {
+    QFETCH(bool, onOk);
+    TZahaj* zahaj = forms_->Zahaj;
+    hlavni_->NovaBaze->trigger();
+    QTRY_VERIFY(zahaj->isActiveWindow());
+    FillStart({"a", "b", "c", "d", "e"});
+    zahaj->Edits[4]->setFocus();
+    Press(Qt::Key_Tab);
+    if (!onOk) Press(Qt::Key_Tab);
+    QPushButton* focused = onOk ? zahaj->OKBtn : zahaj->CancelBtn;
+    QPushButton* other = onOk ? zahaj->CancelBtn : zahaj->OKBtn;
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(focused->isDefault());
+    QVERIFY(!other->isDefault());
+    ModalScript script;
+    if (onOk)
+      for (int t = 0; t < 3; ++t) script.Then(forms_->Novy, [this] { Click(forms_->Novy->Storno); });
+    const QString problem = script.Run([] { Press(Qt::Key_Return); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!zahaj->isVisible());
+    QCOMPARE(hlavni_->Base().O().size(), onOk ? 5 : 0);
+    QCOMPARE(dialogs_->notices, onOk ? (QStringList{kNoConstruct, kSaveAdvice}) : QStringList());
+  }
+
+  void startMarksAndFocusesTheRefusedField_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("upper of two equal names") << QStringList{"Pes", "Kocka", "kůň", "kocka", "Žába"} << 1 << 0;
+    QTest::newRow("name the files cannot hold") << QStringList{"Pes", "kočka", "kůň", "日本", "Žába"} << 3 << 1;
+    QTest::newRow("empty") << QStringList{"Pes", "kočka", "", "kůň", "Žába"} << 2 << 0;
+  }
+  void startMarksAndFocusesTheRefusedField() {
+    QFETCH(QStringList, names);
+    QFETCH(int, refused);
+    QFETCH(int, notices);
+    TZahaj* zahaj = forms_->Zahaj;
+    hlavni_->NovaBaze->trigger();
+    QTRY_VERIFY(zahaj->isActiveWindow());
+    FillStart(names);
+    Click(zahaj->OKBtn);
+    QVERIFY(zahaj->isVisible());
+    QCOMPARE(dialogs_->notices.size(), notices);
+    QCOMPARE(QApplication::focusWidget(), zahaj->Edits[refused]);
+    for (int i = 0; i < 5; ++i) QCOMPARE(zahaj->Edits[i]->property("refused").toBool(), i == refused);
+    // The user sees the mark: a red frame on the refused field only.
+    const auto frameIsRed = [](QLineEdit* edit) {
+      const QColor edge = edit->grab().toImage().pixelColor(1, edit->height() / 2);
+      return edge.red() > 150 && edge.green() < 80 && edge.blue() < 80;
+    };
+    QVERIFY(frameIsRed(zahaj->Edits[refused]));
+    QVERIFY(!frameIsRed(zahaj->Edits[(refused + 1) % 5]));
+
+    TypeToFocus(QStringLiteral("x"));
+    QVERIFY(!zahaj->Edits[refused]->property("refused").toBool());
+    Retype(zahaj->Edits[refused], QStringLiteral("Slepice"));
+    ModalScript script;
+    for (int t = 0; t < 3; ++t) script.Then(forms_->Novy, [this] { Click(forms_->Novy->Storno); });
+    const QString problem = script.Run([&] { Click(zahaj->OKBtn); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!zahaj->isVisible());
+    QCOMPARE(hlavni_->Base().O().size(), 5);
+  }
+
+  // After an OK that refused a name, correcting that field and an accepted
+  // one starts the base with exactly the five names the fields show.
+  void startTakesTheFieldsAsTheyStandOnEveryOk() {
+    TZahaj* zahaj = forms_->Zahaj;
+    TNovy* novy = forms_->Novy;
+    hlavni_->NovaBaze->trigger();
+    FillStart({"Kocka", "kocka", "Pes", "Kůň", "Žába"});
+    Click(zahaj->OKBtn);
+    QVERIFY(zahaj->isVisible());
+    QCOMPARE(hlavni_->Base().O().size(), 4);
+    Retype(zahaj->Edits[0], QStringLiteral("Slepice"));
+    Retype(zahaj->Edits[2], QStringLiteral("Koza"));
+    ModalScript script;
+    for (const QString triad : {"kocka,\nKoza,\nKůň", "Koza,\nKůň,\nSlepice", "Kůň,\nSlepice,\nŽába"}) {
+      script.Then(novy, [=] {
+        QCOMPARE(novy->Trojice->text(), triad);
+        Click(novy->Storno);
+      });
+    }
+    const QString problem = script.Run([&] { Click(zahaj->OKBtn); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!zahaj->isVisible());
+    QCOMPARE(ListNames(hlavni_->O), (QStringList{"kocka", "Koza", "Kůň", "Slepice", "Žába"}));
+    for (int o = 0; o < 5; ++o) QCOMPARE(hlavni_->Base().O()[o].Values.size(), std::size_t{3});
+  }
+
   // --- Rating dialog -------------------------------------------------------
 
   void sliderStoresTheNegatedPosition_data() {
@@ -496,6 +657,120 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!rating->isVisible());
     QCOMPARE(dialogs_->notices, QStringList{notice});
+  }
+
+  void ratingTabsShowThePolesAndFollowTheConstructs() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    rating->ShowModeless();
+    QCOMPARE(TabTexts(rating->Sesit), (QStringList{"1.", "2.", "3."}));
+    QCOMPARE(TabToolTips(rating->Sesit), (QStringList{"domácí / divoké", "chlupaté / lysé", "létá / neletí"}));
+    QCOMPARE(Entries(rating->Hledej),
+             (QStringList{"1. domácí / divoké", "2. chlupaté / lysé", "3. létá / neletí"}));
+    ClickTab(rating->Sesit, 2);
+    QCOMPARE(rating->Hledej->currentText(), QStringLiteral("3. létá / neletí"));
+    // Opening again on the same constructs keeps the tabs as they were built.
+    rating->Sesit->setTabData(0, 42);
+    rating->hide();
+    rating->ShowModeless();
+    QCOMPARE(rating->Sesit->tabData(0).toInt(), 42);
+    rating->hide();
+    // A renamed construct and a new one show at the next opening.
+    QVERIFY(hlavni_->Base().ReplaceConstruct(0, "zdomácnělé", "divoké").ok());
+    QVERIFY(hlavni_->Base().AddNewConstruct("běhá", "neběhá").ok());
+    hlavni_->RefreshLists();
+    forms_->Novy->Tag = 3;
+    rating->ShowModeless();
+    QCOMPARE(TabTexts(rating->Sesit), (QStringList{"1.", "2.", "3.", "4."}));
+    QCOMPARE(TabToolTips(rating->Sesit),
+             (QStringList{"běhá / neběhá", "chlupaté / lysé", "létá / neletí", "zdomácnělé / divoké"}));
+    QCOMPARE(Entries(rating->Hledej), (QStringList{"1. běhá / neběhá", "2. chlupaté / lysé", "3. létá / neletí",
+                                                   "4. zdomácnělé / divoké"}));
+    QCOMPARE(rating->Sesit->currentIndex(), 3);
+    QCOMPARE(rating->Hledej->currentText(), QStringLiteral("4. zdomácnělé / divoké"));
+    QCOMPARE(rating->ZP->text(), QStringLiteral("zdomácnělé"));
+    rating->hide();
+  }
+
+  // The groove is filled from the centre toward the handle: a full rating
+  // shows a full half, a neutral one no fill.
+  void ratingSliderFillsFromTheCentre_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("leftFilled");
+    QTest::addColumn<bool>("rightFilled");
+    QTest::newRow("100") << 100 << true << false;
+    QTest::newRow("50") << 50 << true << false;
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("-50") << -50 << false << true;
+    QTest::newRow("-100") << -100 << false << true;
+  }
+  void ratingSliderFillsFromTheCentre() {
+    QFETCH(int, stored);
+    QFETCH(bool, leftFilled);
+    QFETCH(bool, rightFilled);
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    hlavni_->Base().SetValue(stored, 0, 0);
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    rating->ShowModeless();
+    QCOMPARE(rating->T->text(), QString::number(stored));
+    const QImage image = rating->Mira->grab().toImage();
+    const QColor fill = rating->Mira->palette().color(QPalette::Highlight);
+    QCOMPARE(ColumnHasColour(image, image.width() * 35 / 100, fill), leftFilled);
+    QCOMPARE(ColumnHasColour(image, image.width() * 65 / 100, fill), rightFilled);
+    rating->hide();
+  }
+
+  // With hundreds of constructs the drop-down reaches any of them by a part
+  // of its name or by its number, without stepping through the tabs.
+  void ratingDropDownReachesAFarConstruct() {
+    KnowledgeBase& base = hlavni_->Base();
+    QVERIFY(base.AddNewObject("pes").ok());
+    for (int k = 0; k < 300; ++k) {
+      const QString name = k == 286 ? QStringLiteral("vlastnost 286 Modrá")
+                                    : QStringLiteral("vlastnost %1").arg(k, 3, 10, QLatin1Char('0'));
+      QVERIFY(base.AddNewConstruct(name.toStdString(), "ne" + name.toStdString()).ok());
+    }
+    hlavni_->RefreshLists();
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    rating->ShowModeless();
+    QTRY_VERIFY(rating->isActiveWindow());
+    QComboBox* hledej = rating->Hledej;
+    QCOMPARE(hledej->count(), 300);
+    QCOMPARE(hledej->currentText(), QStringLiteral("1. vlastnost 000 / nevlastnost 000"));
+
+    QTest::mouseClick(hledej->lineEdit(), Qt::LeftButton);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    TypeToFocus(QStringLiteral("mODR"));
+    QAbstractItemView* offered = hledej->completer()->popup();
+    QTRY_VERIFY(offered->isVisible());
+    QCOMPARE(hledej->completer()->completionCount(), 1);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    QCOMPARE(rating->Sesit->currentIndex(), 286);
+    QCOMPARE(rating->ZP->text(), QStringLiteral("vlastnost 286 Modrá"));
+    QCOMPARE(hledej->currentText(), QStringLiteral("287. vlastnost 286 Modrá / nevlastnost 286 Modrá"));
+    QVERIFY(rating->isVisible());
+
+    const struct {
+      QString typed;
+      int tab;
+    } typedThenEnter[] = {{"12", 11}, {"zzz", 11}, {"VLASTNOST 029", 29}, {"ost 29", 290}, {"300.", 299}};
+    for (const auto& [typed, tab] : typedThenEnter) {
+      hledej->setFocus();
+      Press(Qt::Key_A, Qt::ControlModifier);
+      TypeToFocus(typed);
+      Press(Qt::Key_Return);
+      QVERIFY2(rating->isVisible(), qPrintable(typed));
+      QVERIFY2(!offered->isVisible(), qPrintable(typed));
+      QCOMPARE(rating->Sesit->currentIndex(), tab);
+      QCOMPARE(hledej->currentIndex(), tab);
+    }
+    rating->hide();
   }
 
   // --- Naming dialog -------------------------------------------------------
@@ -696,6 +971,83 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(novy->RenamedConstruct, 0);
     QCOMPARE(forms_->ZadejTab->Tag, 4);
     if (notice.isEmpty()) QVERIFY(dialogs_->notices.isEmpty());
+  }
+
+  // The opposite field appears with the first letter typed, and the triads
+  // differ in length: the dialog keeps one size through all of it.
+  void namingDialogKeepsItsSize() {
+    TZahaj* zahaj = forms_->Zahaj;
+    TNovy* novy = forms_->Novy;
+    hlavni_->NovaBaze->trigger();
+    FillStart({"a", "b", "c", "d", "velmi dlouhé jméno pátého objektu v bázi"});
+    QList<QSize> sizes;
+    ModalScript script;
+    for (int t = 0; t < 3; ++t) {
+      script.Then(novy, [&sizes, novy] {
+        QTest::qWait(20);
+        sizes << novy->size();
+        Type(novy->Edit1, QStringLiteral("v"));
+        QTest::qWait(20);
+        QVERIFY(novy->Edit2->isVisible());
+        sizes << novy->size();
+        Type(novy->Edit1, QStringLiteral("elmi dlouhá vlastnost"));
+        QTest::qWait(20);
+        sizes << novy->size();
+        Click(novy->Storno);
+      });
+    }
+    const QString problem = script.Run([&] { Click(zahaj->OKBtn); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(sizes.size(), 9);
+    for (const QSize& size : sizes) QCOMPARE(size, sizes.first());
+  }
+
+  // Saved consultations that cannot take the change (here a weight that is
+  // no number) leave the base as it was, in memory and on disk.
+  void namingChangesNothingWhenTheConsultationsCannotFollow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("new construct") << 3 << QStringLiteral("běhá");
+    QTest::newRow("renamed construct") << 5 << QStringLiteral("zdomácnělé");
+  }
+  void namingChangesNothingWhenTheConsultationsCannotFollow() {
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    Write("zvirata.kon", "test\r\n100\tvelmi\t50\r\n80\t0\t-20\r\n");
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    hlavni_->Base().SetValue(-5, 0, 0);
+    const QStringList files = {"zvirata.tab", "zvirata.O", "zvirata.kon"};
+    QList<QByteArray> before;
+    for (const QString& file : files) before << Bytes(file);
+    const QStringList constructs = ListNames(hlavni_->K), status = Status();
+    TNovy* novy = forms_->Novy;
+    hlavni_->Tag = mode;
+    novy->RenamedConstruct = 0;
+    novy->Tag = 1;
+    ModalScript script;
+    script.Then(novy, [=, this] {
+      Retype(novy->Edit1, name);
+      Click(novy->OKBtn);
+      QVERIFY(novy->isVisible());
+      QCOMPARE(dialogs_->errors.size(), 1);
+      QVERIFY2(dialogs_->errors[0].contains(QStringLiteral("zvirata.kon")), qPrintable(dialogs_->errors[0]));
+      QCOMPARE(ListNames(hlavni_->K), constructs);
+      Click(novy->Storno);
+    });
+    const QString problem = script.Run([&] { novy->exec(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (int i = 0; i < files.size(); ++i) QVERIFY2(Bytes(files[i]) == before[i], qPrintable(files[i]));
+    const KnowledgeBase& base = hlavni_->Base();
+    QCOMPARE(ListNames(hlavni_->K), constructs);
+    QCOMPARE(base.ConstructCount(), 3);
+    QCOMPARE(base.K()[0].Opposite, std::string("divoké"));
+    QCOMPARE(base.ObjectValue(0, 0), -5);
+    QCOMPARE(base.ConstructValue(0, 0), -5);
+    for (int o = 0; o < base.ObjectCount(); ++o) QCOMPARE(base.O()[o].Values.size(), std::size_t{3});
+    QCOMPARE(Status(), status);
+    QCOMPARE(novy->Tag, 1);
+    QCOMPARE(novy->RenamedConstruct, 0);
+    QVERIFY(dialogs_->notices.isEmpty());
   }
 };
 

@@ -12,8 +12,8 @@ namespace {
 // both Velký and velký.
 KnowledgeBase SmallBase() {
   KnowledgeBase base;
-  for (const char* name : {"Kočka", "pes"}) base.AddNewObject(name);
-  for (const char* name : {"rychlý", "Velký", "velký"}) base.AddNewConstruct(name, DefaultOpposite(name));
+  for (const char* name : {"Kočka", "pes"}) EXPECT_TRUE(base.AddNewObject(name).ok());
+  for (const char* name : {"rychlý", "Velký", "velký"}) EXPECT_TRUE(base.AddNewConstruct(name, DefaultOpposite(name)).ok());
   return base;
 }
 

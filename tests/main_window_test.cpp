@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
@@ -41,6 +42,8 @@ class MainWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->StavovyConstructs->text(), QStringLiteral("Počet konstruktů: 3"));
     QCOMPARE(hlavni_->CurrentFileName(), Path("zvirata.tab"));
     QVERIFY(dialogs_->questions.isEmpty());
+    // The wait cursor shown while the files were read is gone.
+    QVERIFY(!QGuiApplication::overrideCursor());
   }
 
   void opensTheSampleBase() {
@@ -81,6 +84,7 @@ class MainWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->CurrentFileName(), QString());
     QVERIFY(!hlavni_->Ulozit->isEnabled());
     QCOMPARE(Bytes("vadna.tab"), before);
+    QVERIFY(!QGuiApplication::overrideCursor());
   }
 
   void savingOverTheOpenFileAsksAndNoWritesNothing() {
@@ -160,7 +164,7 @@ class MainWindowTest : public QObject, private WindowFixture {
   }
 
   void aLargeBaseIsOneModelAndOneView() {
-    for (int i = 0; i < 10000; ++i) hlavni_->Base().AddNewObject("objekt " + std::to_string(i));
+    for (int i = 0; i < 10000; ++i) QVERIFY(hlavni_->Base().AddNewObject("objekt " + std::to_string(i)).ok());
     hlavni_->RefreshLists();
     QAbstractItemModelTester tester(hlavni_->O->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(hlavni_->O->model()->rowCount(), 10000);

@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+#include <optional>
+
+#include "model/CzechCollation.h"
 #include "model/KnowledgeBase.h"
+#include "model/RatingTexts.h"
+#include "model/TextSupport.h"
 
 namespace kelo {
 namespace {
@@ -147,6 +153,125 @@ TEST(Model, StartSequenceGivesThreeEntriesPerObjectAndFivePerConstruct) {
   EXPECT_EQ(base.O()[0].Values.size(), 3u);
   EXPECT_EQ(base.K()[1].Values.size(), 5u);
   ExpectCopiesInStep(base);
+}
+
+TEST(Model, ATriadConstructIsRefusedOutsideAFreshStart) {
+  // Five objects opened from files, without the start's three entries each.
+  KnowledgeBase opened;
+  for (const char* name : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(opened.AddNewObject(name).ok());
+  EXPECT_FALSE(opened.AddTriadConstruct("x", "nex").ok());
+  EXPECT_TRUE(opened.K().empty());
+
+  KnowledgeBase four;
+  for (const char* name : {"a", "b", "c", "d"}) ASSERT_TRUE(four.AddStartObject(name).ok());
+  EXPECT_FALSE(four.AddTriadConstruct("x", "nex").ok());
+
+  KnowledgeBase start;
+  for (const char* name : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(start.AddStartObject(name).ok());
+  for (const char* name : {"x", "y", "z"}) ASSERT_TRUE(start.AddTriadConstruct(name, "ne").ok());
+  EXPECT_FALSE(start.AddTriadConstruct("w", "ne").ok());  // a fourth
+  EXPECT_EQ(start.K().size(), 3);
+  ExpectCopiesInStep(start);
+
+  KnowledgeBase rated;
+  for (const char* name : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(rated.AddStartObject(name).ok());
+  ASSERT_TRUE(rated.AddTriadConstruct("y", "ne").ok());
+  rated.SetValue(50, 0, 0);
+  EXPECT_FALSE(rated.AddTriadConstruct("x", "ne").ok());  // would land before a rated construct
+}
+
+TEST(Model, ReplacingANameByItselfAmongEqualNamesMovesNothing) {
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("o").ok());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(base.AddNewConstruct("k", "ne" + std::to_string(i)).ok());
+  for (int k = 0; k < 3; ++k) base.SetValue(k + 1, 0, k);
+  for (int k = 0; k < 3; ++k) {
+    auto position = base.ReplaceConstruct(k, "k", "nové");
+    ASSERT_TRUE(position.ok());
+    EXPECT_EQ(*position, k);
+    EXPECT_EQ(base.K()[k].Opposite, "nové");
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(base.ObjectValue(0, j), j + 1) << "after replacing " << k;
+    ExpectCopiesInStep(base);
+  }
+}
+
+struct LookupCase {
+  const char* present;
+  const char* asked;
+  bool found;
+};
+
+class LookupByName : public ::testing::TestWithParam<LookupCase> {};
+
+// Names are equal when they are equal without regard to letter case, and in
+// nothing else: punctuation, spaces and invisible characters count.
+TEST_P(LookupByName, MatchesOnlyWithoutRegardToLetterCase) {
+  const auto& row = GetParam();
+  KnowledgeBase base;
+  for (const char* name : {"alfa", row.present, "zeta"}) ASSERT_TRUE(base.AddNewObject(name).ok());
+  EXPECT_EQ(base.O().IndexOf(row.asked) != -1, row.found);
+  if (row.found) {
+    EXPECT_EQ(base.O().name(base.O().IndexOf(row.asked)), row.present);
+  }
+  EXPECT_EQ(SameNameIgnoringCase(row.present, row.asked), row.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupByName,
+    ::testing::Values(LookupCase{"Test...", "TEST...", true}, LookupCase{"Test...", "Test…", false},
+                      LookupCase{"Test…", "test…", true}, LookupCase{"a b", "a\xc2\xa0" "b", false},
+                      LookupCase{"ab", "a\xc2\xad" "b", false} /* soft hyphen */,
+                      LookupCase{"TM", "™", false}, LookupCase{"ab", "a\x01" "b", false},
+                      LookupCase{"Čáp", "čÁP", true}, LookupCase{"Čáp", "cap", false},
+                      LookupCase{"straße", "STRASSE", true} /* full case folding */));
+
+TEST(RatingTexts, ATextKeptAsReadIsFreedWhenItsEntryIsSetOrErased) {
+  RatingTexts values;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(values.push_back_text("+007"));
+  EXPECT_EQ(values.KeptTextCount(), 1000u);
+  for (std::size_t i = 0; i < 500; ++i) values.set(i, 5);
+  for (int i = 0; i < 400; ++i) values.erase(values.size() - 1);
+  EXPECT_EQ(values.KeptTextCount(), 100u);
+  EXPECT_EQ(values.text(500), "+007");
+  EXPECT_EQ(values.value(499), 5);
+  for (std::size_t i = 500; i < values.size(); ++i) values.set(i, -2000000000);  // kept as its text too
+  EXPECT_EQ(values.KeptTextCount(), 100u);
+  EXPECT_EQ(values.value(550), -2000000000);
+  for (std::size_t i = 500; i < values.size(); ++i) values.set(i, 1);
+  EXPECT_EQ(values.KeptTextCount(), 0u);
+}
+
+struct RatingTextCase {
+  const char* text;
+  std::optional<int> value;
+};
+
+class RatingText : public ::testing::TestWithParam<RatingTextCase> {};
+
+TEST_P(RatingText, ParsesIntegersOfAnyPaddingWithinRange) {
+  EXPECT_EQ(ParseRating(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RatingText,
+    ::testing::Values(RatingTextCase{"0", 0}, RatingTextCase{"-35", -35}, RatingTextCase{"+5", 5},
+                      RatingTextCase{"000000000000000000007", 7}, RatingTextCase{"-0000000000002147483648", INT32_MIN},
+                      RatingTextCase{"2147483647", INT32_MAX}, RatingTextCase{"2147483648", std::nullopt},
+                      RatingTextCase{"99999999999", std::nullopt}, RatingTextCase{"", std::nullopt},
+                      RatingTextCase{"-", std::nullopt}, RatingTextCase{"1.5", std::nullopt},
+                      RatingTextCase{" 1", std::nullopt}, RatingTextCase{"0x10", std::nullopt}));
+
+TEST(Status, AResultWithoutAValueAlwaysCarriesAnError) {
+  const Result<int> fromOk(Status::Ok());
+  EXPECT_FALSE(fromOk.ok());
+  EXPECT_FALSE(fromOk.message().empty());
+  const Result<int> fromError(Status::Error("důvod"));
+  EXPECT_EQ(fromError.message(), "důvod");
+}
+
+TEST(TextSupport, ThisInstallationHasTheConverterAndTheCzechCollation) {
+  const auto status = CheckTextSupport();
+  EXPECT_TRUE(status.ok()) << status.message();
 }
 
 struct RefusedName {

@@ -1,10 +1,12 @@
 #include "Nkon.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Forms.h"
@@ -14,6 +16,8 @@
 #include "ZadejTab.h"
 #include "consultation/Consultations.h"
 #include "elicitation/Naming.h"
+
+#include <algorithm>
 
 namespace kelo::ui {
 namespace {
@@ -79,6 +83,33 @@ void TNovy::showEvent(QShowEvent* event) {
   FormActivate();
 }
 
+void TNovy::KeepSize(int mode) {
+  // The opposite appears with the first letter typed; the room for it is
+  // kept from the start, so the dialog does not jump under the user's hands.
+  for (QWidget* field : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Edit2)}) {
+    QSizePolicy policy = field->sizePolicy();
+    policy.setRetainSizeWhenHidden(mode != 2);
+    field->setSizePolicy(policy);
+  }
+  // Every triad is as wide as the widest object name, so the three triads of
+  // a start show in one size.
+  int widest = 0;
+  if (mode == 1) {
+    const QFontMetrics metrics(Trojice->font());
+    const auto& objects = forms_.Hlavni->Base().O();
+    for (int o = 0; o < objects.size(); ++o)
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(objects.name(o)) + u','));
+    widest = std::min(widest, 900);
+  }
+  Trojice->setMinimumWidth(widest);
+  layout()->activate();
+  const QSize size = sizeHint().expandedTo(minimumSizeHint());
+  if (size == this->size()) return;
+  resize(size);
+  // Still centred on the screen in its new size.
+  if (const QScreen* shownOn = screen()) move(shownOn->availableGeometry().center() - rect().center());
+}
+
 void TNovy::ShowOpposite(bool shown) {
   Label4->setVisible(shown);
   Edit2->setVisible(shown);
@@ -123,6 +154,7 @@ void TNovy::FormActivate() {
     default:
       break;
   }
+  KeepSize(mode);
   Edit1->setFocus();
 }
 
@@ -169,19 +201,32 @@ bool TNovy::ApplyMode() {
     case 3: {
       const auto position = base.AddNewConstruct(name, opposite);
       if (!position.ok()) return false;
+      // Saved consultations that cannot take the new column would end up a
+      // construct off; the construct goes again and nothing is saved.
+      const auto inserted = InsertConstructIntoConsultations(ConsultationsFileOf(hlavni), *position, base.K().size());
+      if (!inserted.ok()) {
+        base.RemoveConstruct(*position);
+        hlavni.ShowError(inserted);
+        return false;
+      }
       Tag = *position;
-      const auto inserted = InsertConstructIntoConsultations(ConsultationsFileOf(hlavni), Tag, base.K().size());
-      if (!inserted.ok()) hlavni.ShowError(inserted);
       return true;
     }
     case 5: {
       if (RenamedConstruct < 0 || RenamedConstruct >= base.K().size()) return false;
       const int from = RenamedConstruct;
+      const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
-      RenamedConstruct = *position;
       const auto moved = MoveConstructInConsultations(ConsultationsFileOf(hlavni), from, *position, base.K().size());
-      if (!moved.ok()) hlavni.ShowError(moved);
+      if (!moved.ok()) {
+        // The old name was stored before, so it is taken back.
+        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok())
+          RenamedConstruct = *back;
+        hlavni.ShowError(moved);
+        return false;
+      }
+      RenamedConstruct = *position;
       return true;
     }
     default:

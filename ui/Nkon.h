@@ -49,6 +49,8 @@ class TNovy final : public QDialog {
   // Applies the mode to the knowledge base; false when the name was refused.
   bool ApplyMode();
   void ShowOpposite(bool shown);
+  // Sizes the dialog for the mode once, before the user types.
+  void KeepSize(int mode);
 
   Forms& forms_;
 };

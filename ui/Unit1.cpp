@@ -14,6 +14,7 @@
 #include "Look.h"
 #include "NameListModel.h"
 #include "UserDialogs.h"
+#include "WaitCursor.h"
 #include "ZadejTab.h"
 #include "Ukonzul.h"
 #include "Zahaj.h"
@@ -237,7 +238,11 @@ void THlavni::OtevritClick() {
   if (!chosen) return;
   const QFileInfo file(*chosen);
   QDir::setCurrent(file.absolutePath());
-  const auto status = LoadBase(ToPath(file.absoluteFilePath()), base_);
+  const auto status = [&] {
+    // A large base takes a while to read; the error display comes after.
+    const WaitCursor waiting;
+    return LoadBase(ToPath(file.absoluteFilePath()), base_);
+  }();
   if (!status.ok()) {
     ShowError(status);
     return;

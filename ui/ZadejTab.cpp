@@ -1,8 +1,13 @@
 #include "ZadejTab.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -14,6 +19,7 @@
 #include "Forms.h"
 #include "Look.h"
 #include "Nkon.h"
+#include "RatingSlider.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
 
@@ -44,14 +50,30 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   Sesit->setUsesScrollButtons(true);
   Sesit->setExpanding(false);
   Sesit->setStyleSheet(QStringLiteral("QTabBar::tab { width: 48px; }"));
+  // Hundreds of tabs must not widen the window: the tabs scroll instead.
+  Sesit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   ApplyBoldText(Sesit, ConstructColor());
-  Mira = new QSlider(Qt::Horizontal, this);
-  Mira->setRange(-100, 100);
-  Mira->setSingleStep(5);
-  Mira->setPageStep(50);
-  Mira->setTickInterval(10);
-  Mira->setTickPosition(QSlider::TicksBelow);
-  Mira->setMinimumWidth(420);
+  Hledej = new QComboBox(this);
+  Hledej->setObjectName(QStringLiteral("Hledej"));
+  Hledej->setEditable(true);
+  Hledej->setInsertPolicy(QComboBox::NoInsert);
+  Hledej->setMaxVisibleItems(15);
+  // Measuring every entry for the width would cost as much as the tabs did.
+  Hledej->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Hledej->setMinimumContentsLength(22);
+  Hledej->setToolTip(QStringLiteral("Vyhledat konstrukt podle čísla nebo části jména"));
+  auto* completer = new QCompleter(Hledej->model(), Hledej);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  completer->setFilterMode(Qt::MatchContains);
+  completer->setCompletionMode(QCompleter::PopupCompletion);
+  completer->setMaxVisibleItems(15);
+  Hledej->setCompleter(completer);
+  Hledej->installEventFilter(this);
+  ApplyBoldText(Hledej, ConstructColor());
+  ApplyBoldText(completer->popup(), ConstructColor());
+  Mira = new RatingSlider(this);
+  // Room for a row of tabs beside the construct list.
+  Mira->setMinimumWidth(620);
   ZP = new QLabel(this);
   T = new QLabel(QStringLiteral("0"), this);
   T->setAlignment(Qt::AlignCenter);
@@ -70,14 +92,20 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   bottom->addStretch();
   bottom->addWidget(OKBtn);
   bottom->addStretch();
+  auto* tabs = new QHBoxLayout;
+  tabs->addWidget(Sesit, 1);
+  tabs->addWidget(Hledej);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel3);
-  layout->addWidget(Sesit);
+  layout->addLayout(tabs);
   layout->addWidget(Mira);
   layout->addLayout(poles);
   layout->addLayout(bottom);
 
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
+  connect(Hledej, &QComboBox::activated, Sesit, &QTabBar::setCurrentIndex);
+  // While the offered entries are open, Enter reaches the text field itself.
+  connect(Hledej->lineEdit(), &QLineEdit::returnPressed, this, &TZadejTab::ChooseTyped);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   OnActivation(this, [this] { FormActivate(); });
@@ -114,15 +142,78 @@ void TZadejTab::FormActivate() {
     hide();
     return;
   }
+  FollowConstructs();
   const int constructs = forms_.Hlavni->Base().K().size();
   {
     const QSignalBlocker blocker(Sesit);
-    while (Sesit->count() > 0) Sesit->removeTab(Sesit->count() - 1);
-    for (int k = 0; k < constructs; ++k) Sesit->addTab(QString::number(k + 1) + u'.');
     const int wanted = forms_.Novy ? forms_.Novy->Tag : 0;
     Sesit->setCurrentIndex(wanted >= 0 && wanted < constructs ? wanted : 0);
   }
   SesitChange();
+}
+
+void TZadejTab::FollowConstructs() {
+  const auto& constructs = forms_.Hlavni->Base().K();
+  const int count = constructs.size();
+  bool same = static_cast<int>(shownPoles_.size()) == count;
+  for (int k = 0; same && k < count; ++k)
+    same = shownPoles_[k].first == constructs.name(k) && shownPoles_[k].second == constructs[k].Opposite;
+  if (same) return;
+
+  shownPoles_.clear();
+  shownPoles_.reserve(count);
+  QStringList entries;
+  entries.reserve(count);
+  for (int k = 0; k < count; ++k) {
+    shownPoles_.emplace_back(constructs.name(k), constructs[k].Opposite);
+    entries << QStringLiteral("%1. %2 / %3")
+                   .arg(k + 1)
+                   .arg(QString::fromStdString(shownPoles_[k].first), QString::fromStdString(shownPoles_[k].second));
+  }
+  const QSignalBlocker tabsBlocker(Sesit);
+  const QSignalBlocker entriesBlocker(Hledej);
+  // A hidden tab bar only notes that its layout is stale; a shown one would
+  // lay out every tab again for each tab added.
+  const bool shown = Sesit->isVisibleTo(this), focused = Sesit->hasFocus();
+  Sesit->setVisible(false);
+  // A caption depends only on the position, so the tabs already there stay.
+  while (Sesit->count() > count) Sesit->removeTab(Sesit->count() - 1);
+  while (Sesit->count() < count) Sesit->addTab(QString::number(Sesit->count() + 1) + u'.');
+  for (int k = 0; k < count; ++k)
+    Sesit->setTabToolTip(k, QString::fromStdString(shownPoles_[k].first + " / " + shownPoles_[k].second));
+  Sesit->setVisible(shown);
+  if (focused) Sesit->setFocus();
+  Hledej->clear();
+  Hledej->addItems(entries);
+}
+
+void TZadejTab::ChooseTyped() {
+  const QString typed = Hledej->currentText().trimmed();
+  if (typed.isEmpty()) return;
+  int found = Hledej->findText(typed, Qt::MatchFixedString);
+  bool number = false;
+  const int n = typed.endsWith(u'.') ? typed.chopped(1).toInt(&number) : typed.toInt(&number);
+  if (found < 0 && number && n >= 1 && n <= Hledej->count()) found = n - 1;
+  if (found < 0) found = Hledej->findText(typed, Qt::MatchContains);
+  if (found < 0) return;
+  Hledej->completer()->popup()->hide();
+  if (found == Sesit->currentIndex())
+    SesitChange();  // shows the entry again in place of the typed text
+  else
+    Sesit->setCurrentIndex(found);
+}
+
+bool TZadejTab::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the drop-down chooses a construct; it must not reach the OK
+  // button and close the dialog.
+  if (watched == Hledej && event->type() == QEvent::KeyPress) {
+    const auto key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ChooseTyped();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TZadejTab::SesitChange() {
@@ -130,6 +221,12 @@ void TZadejTab::SesitChange() {
   if (!CanRate() || k < 0) return;
   const auto& base = forms_.Hlavni->Base();
   ZP->setText(QString::fromStdString(base.K().name(k)));
+  {
+    const QSignalBlocker blocker(Hledej);
+    Hledej->setCurrentIndex(k);
+    // A long entry shows from its number on.
+    Hledej->lineEdit()->setCursorPosition(0);
+  }
   KP->setText(QString::fromStdString(base.K()[k].Opposite));
   // A stored rating outside the scale shows at the nearer end, and moving
   // the slider there stores that end's rating.

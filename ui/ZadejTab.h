@@ -2,6 +2,11 @@
 
 #include <QDialog>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -34,21 +39,35 @@ class TZadejTab final : public QDialog {
 
   QLabel* Panel3 = nullptr;
   QTabBar* Sesit = nullptr;
+  // Beside the tabs: every construct as "n. name / opposite", searchable by
+  // any part of the text, so a far tab is reached without stepping to it.
+  QComboBox* Hledej = nullptr;
   QSlider* Mira = nullptr;
   QLabel* ZP = nullptr;
   QLabel* T = nullptr;
   QLabel* KP = nullptr;
   QPushButton* OKBtn = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool CanRate();
   // Tells the user why there is nothing to rate; true when so.
   bool RefuseIfNotRatable();
   void FormActivate();
+  // Makes the tabs and the drop-down follow the construct list; leaves them
+  // as they are when no construct was added, removed or renamed.
+  void FollowConstructs();
+  // Enter in the drop-down's text: the entry typed whole, the construct of
+  // that number, or the first entry containing the text.
+  void ChooseTyped();
   void SesitChange();
   void MiraChange();
 
   Forms& forms_;
+  // The poles the tabs and the drop-down show, by position.
+  std::vector<std::pair<std::string, std::string>> shownPoles_;
 };
 
 }  // namespace kelo::ui

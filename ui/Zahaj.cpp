@@ -31,12 +31,17 @@ TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
     Edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     Edits[i]->setMinimumWidth(260);
     ApplyBoldText(Edits[i], ObjectColor());
+    // Editing a refused name takes its mark away.
+    connect(Edits[i], &QLineEdit::textEdited, this, [this, i] { MarkRefused(i, false); });
     fields->addRow(QStringLiteral("%1. objekt :").arg(i + 1), Edits[i]);
   }
+  // Enter presses the focused button, else OK; the button Enter would press
+  // shows the default frame.
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setAutoDefault(false);
+  OKBtn->setAutoDefault(true);
+  OKBtn->setDefault(true);
   CancelBtn = new QPushButton(QStringLiteral("Storno"), this);
-  CancelBtn->setAutoDefault(false);
+  CancelBtn->setAutoDefault(true);
   auto* top = new QHBoxLayout;
   top->addLayout(fields, 1);
   top->addWidget(EmblemLabel(this, 60), 0, Qt::AlignTop);
@@ -54,16 +59,31 @@ TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
 
 void TZahaj::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  for (int i = 0; i < 5; ++i) MarkRefused(i, false);
   Edits[0]->setFocus();
 }
 
 void TZahaj::keyPressEvent(QKeyEvent* event) {
-  // Enter moves on to the next field rather than pressing a button.
+  // Enter in a field but the last moves on to the next field; anywhere else
+  // the dialog presses the focused button or OK.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
+    for (int i = 0; i + 1 < 5; ++i) {
+      if (focusWidget() == Edits[i]) {
+        Edits[i + 1]->setFocus(Qt::TabFocusReason);
+        Edits[i + 1]->selectAll();
+        return;
+      }
+    }
   }
   QDialog::keyPressEvent(event);
+}
+
+void TZahaj::MarkRefused(int field, bool refused) {
+  QLineEdit* edit = Edits[field];
+  if (edit->property("refused").toBool() == refused) return;
+  edit->setProperty("refused", refused);
+  edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 2px solid #d00000; background: #ffe4e4; }")
+                              : QString());
 }
 
 void TZahaj::reject() {
@@ -75,6 +95,10 @@ void TZahaj::reject() {
 
 void TZahaj::Hotovo() {
   KnowledgeBase& base = forms_.Hlavni->Base();
+  // Each OK takes the five fields as they stand: what an earlier OK of this
+  // dialog took gives way to the corrected entries. The base was empty when
+  // the dialog opened.
+  base.Clear();
   std::array<std::string, 5> texts;
   std::array<std::string_view, 5> entries;
   for (int i = 0; i < 5; ++i) {
@@ -82,20 +106,30 @@ void TZahaj::Hotovo() {
     entries[i] = texts[i];
   }
   const auto results = AcceptStartEntries(base, entries);
-  if (base.O().size() != 5) {
-    // Blank and repeated names are refused silently; a name the files could
-    // not hold is explained.
-    for (int i = 0; i < 5; ++i) {
-      if (results[i].outcome == StartEntryOutcome::kUnstorable) {
-        forms_.dialogs->Notice(this, QString::fromStdString(results[i].message));
-        Edits[i]->setFocus();
-        break;
-      }
-    }
+  int firstRefused = -1;
+  for (int i = 0; i < 5; ++i) {
+    const bool refused = results[i].outcome != StartEntryOutcome::kAdded;
+    MarkRefused(i, refused);
+    if (refused && firstRefused < 0) firstRefused = i;
+  }
+  if (base.O().size() == 5) {
+    accept();
+    RunStartSequence();
     return;
   }
-  accept();
-  RunStartSequence();
+  // Blank and repeated names are only marked; a name the files could not
+  // hold is explained.
+  for (int i = 0; i < 5; ++i) {
+    if (results[i].outcome == StartEntryOutcome::kUnstorable) {
+      forms_.dialogs->Notice(this, QString::fromStdString(results[i].message));
+      firstRefused = i;
+      break;
+    }
+  }
+  if (firstRefused >= 0) {
+    Edits[firstRefused]->setFocus(Qt::OtherFocusReason);
+    Edits[firstRefused]->selectAll();
+  }
 }
 
 void TZahaj::RunStartSequence() {

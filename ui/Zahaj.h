@@ -37,6 +37,8 @@ class TZahaj final : public QDialog {
 
  private:
   void Hotovo();
+  // A refused field shows a red frame until the user edits it.
+  void MarkRefused(int field, bool refused);
   void RunStartSequence();
 
   Forms& forms_;

@@ -1,0 +1,104 @@
+#include "cli/FileWarnings.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "model/Cp1250.h"
+#include "model/CzechCollation.h"
+#include "model/TextFile.h"
+
+namespace kelo {
+
+void CheckProblems::Add(const std::string& message) {
+  std::size_t start = 0;
+  while (start <= message.size()) {
+    auto end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    const std::string_view line = std::string_view(message).substr(start, end - start);
+    if (line.rfind("…", 0) == 0) {
+      // A reader's own count of what it left out: kept, it is not a problem.
+      held_.emplace_back(line);
+    } else if (!line.empty()) {
+      if (shown_ < maxHeld_) {
+        held_.emplace_back(line);
+        ++shown_;
+      }
+      ++count_;
+    }
+    start = end + 1;
+  }
+}
+
+void CheckProblems::Print(std::ostream& err) const {
+  for (const auto& problem : held_) err << problem << '\n';
+  if (count_ > shown_) err << "… a další problémy (vypsáno " << shown_ << " z " << count_ << ")\n";
+}
+
+void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {
+  auto reader = LineReader::Open(file);
+  if (!reader) return;  // reported by the reader that needs the file
+  std::string_view line;
+  std::size_t utf8Lines = 0, firstUtf8Line = 0;
+  while (reader->Next(line)) {
+    if (reader->LineNumber() == 1 && reader->StartsWithUtf8Bom()) line.remove_prefix(3);
+    if (LooksLikeUtf8(line) && utf8Lines++ == 0) firstUtf8Line = reader->LineNumber();
+  }
+  if (reader->StartsWithUtf8Bom())
+    problems.Add(AtLine(file, 1, "soubor začíná značkou UTF-8 (BOM); soubory KELO jsou ve Windows-1250"));
+  if (utf8Lines > 0)
+    problems.Add(AtLine(file, firstUtf8Line,
+                        "text v kódování UTF-8 místo Windows-1250 (řádků: " + std::to_string(utf8Lines) +
+                            "); písmena s diakritikou se přečtou zkomolená"));
+  if (const auto nul = reader->NulOffset())
+    problems.Add(AtLine(file, reader->NulLine(),
+                        "znak NUL na bajtu " + std::to_string(*nul) + " ukončí čtení, zbytek souboru se nepřečte"));
+}
+
+namespace {
+
+// Reports every name (raw Windows-1250 bytes, one per line from 1) equal to an
+// earlier one without regard to letter case.
+void CheckEqualNames(const std::filesystem::path& file, const std::vector<std::string>& raw, std::string_view what,
+                     CheckProblems& problems) {
+  std::vector<std::string> folded;
+  folded.reserve(raw.size());
+  for (const auto& name : raw) folded.push_back(CaseFold(DecodeCp1250(name)));
+  std::vector<std::size_t> order(folded.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+  std::size_t first = order.empty() ? 0 : order[0];
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const auto second = order[i];
+    if (folded[order[i - 1]] != folded[second]) first = second;
+    if (first == second || folded[second].empty()) continue;
+    problems.Add(AtLine(file, second + 1,
+                        std::string(what) + " „" + EchoForMessage(raw[second]) +
+                            "“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku " +
+                            std::to_string(first + 1)));
+  }
+}
+
+}  // namespace
+
+void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems) {
+  auto reader = LineReader::Open(objectFile);
+  if (!reader) return;
+  std::vector<std::string> raw;
+  std::string_view line;
+  while (reader->Next(line)) {
+    if (line.empty()) problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
+    raw.emplace_back(line);
+  }
+  CheckEqualNames(objectFile, raw, "objekt", problems);
+}
+
+void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& problems) {
+  auto reader = LineReader::Open(gridFile);
+  if (!reader) return;
+  std::vector<std::string> raw;
+  std::string_view line;
+  while (reader->Next(line)) raw.emplace_back(line.substr(0, line.find('\t')));
+  CheckEqualNames(gridFile, raw, "konstrukt", problems);
+}
+
+}  // namespace kelo

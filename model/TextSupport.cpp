@@ -1,0 +1,17 @@
+#include "TextSupport.h"
+
+#include "Cp1250.h"
+#include "CzechCollation.h"
+
+namespace kelo {
+
+Status CheckTextSupport() {
+  std::string problems;
+  for (const Status& status : {CheckCp1250(), CheckCollation()})
+    if (!status) problems += (problems.empty() ? "" : "; ") + status.message();
+  if (problems.empty()) return Status::Ok();
+  return Status::Error("KELO nemůže pracovat: " + problems +
+                       ". Doinstalujte úplná data knihovny ICU (balíček libicu).");
+}
+
+}  // namespace kelo
