@@ -122,13 +122,19 @@ void TVysvetli::FormActivate() {
   const Consultation& consultation = konzul.Ulozene.consultations()[konzul.Tag];
   const Explanation explanation = BuildExplanation(base, consultation, Tag);
 
-  table_->setHorizontalHeaderItem(1, new QStandardItem(QString::fromStdString(base.O().name(Tag))));
-  table_->setHorizontalHeaderItem(2, new QStandardItem(konzul.ConsultationName()));
+  const QString titles[] = {QString::fromStdString(base.O().name(Tag)), konzul.ConsultationName()};
+  for (int column = 1; column <= 2; ++column) {
+    const QString& title = titles[column - 1];
+    table_->setHorizontalHeaderItem(column, new QStandardItem(title));
+    // Wide enough for its title, so the section says whose values stand below.
+    Tabul->setColumnWidth(column, std::max(kValueColumnWidth, Zahlavi->fontMetrics().horizontalAdvance(title) + 16));
+  }
   table_->setRowCount(static_cast<int>(explanation.rows.size()));
   for (int k = 0; k < static_cast<int>(explanation.rows.size()); ++k) {
     const ExplanationRow& row = explanation.rows[k];
     auto* name = new QStandardItem(QString::fromStdString(row.construct));
     name->setForeground(ConstructColor());
+    name->setToolTip(name->text());  // a long name is cut in its narrow column
     name->setBackground(QColor(240, 240, 240));
     table_->setItem(k, 0, name);
     table_->setItem(k, 1, new QStandardItem(QString::fromStdString(row.rating)));
