@@ -236,6 +236,30 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QVERIFY(!doporu()->isVisible());
   }
 
+  void aSavedConsultationShowsItsWeightsAndWishesConstructByConstruct() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    ModalScript script;
+    script.Then(konzul(), [this] {
+      TKonzul* k = konzul();
+      Type(k->Testy->lineEdit(), QStringLiteral("NIC"));
+      QTest::keyClick(k->Testy->lineEdit(), Qt::Key_Return);  // Enter picks as a double click does
+      QVERIFY(k->Panel3->isVisible());
+      // Weights 0, 20 and the filler −1: item (100 − weight) div 50.
+      const int items[] = {2, 1, 2};
+      for (int tab = 0; tab < 3; ++tab) {
+        ClickTab(k->Hodn, tab);
+        QVERIFY2(k->vahaItems->button(items[tab])->isChecked(), qPrintable(QString::number(tab)));
+        QCOMPARE(k->Posun->value(), -100);
+        QCOMPARE(k->T->text(), QStringLiteral("100"));
+      }
+      QCOMPARE(k->KP->text(), QStringLiteral("létá"));
+      QCOMPARE(k->ZP->text(), QStringLiteral("neletí"));
+      QTest::keyClick(k, Qt::Key_Escape);
+    });
+    QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(!doporu()->isVisible());
+  }
+
   void aConsultationsFileThatCannotBeReadKeepsTheDialogShutAndTheFileWhole() {
     OpenBase(QStringLiteral("zvirata.tab"));
     WriteCp1250(QStringLiteral("zvirata.kon"), QStringLiteral("Léto\r\n100\tx\t0\r\n0\t0\t0\r\n"));
