@@ -19,6 +19,7 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "RatingSlider.h"
 #include "Udoporu.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
@@ -59,12 +60,7 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Hodn->setUsesScrollButtons(true);
   Hodn->setExpanding(false);
   ApplyBoldText(Hodn, ConstructColor());
-  Posun = new QSlider(Qt::Horizontal, Panel3);
-  Posun->setRange(-100, 100);
-  Posun->setSingleStep(5);
-  Posun->setPageStep(50);
-  Posun->setTickInterval(10);
-  Posun->setTickPosition(QSlider::TicksBelow);
+  Posun = new RatingSlider(Panel3);
   Posun->setMinimumWidth(420);
   KP = new QLabel(Panel3);
   T = new QLabel(QStringLiteral("0"), Panel3);
