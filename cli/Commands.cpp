@@ -16,6 +16,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
+#include "cli/ConsultationCommands.h"
 
 namespace kelo {
 namespace {
@@ -34,7 +35,12 @@ constexpr const char* kUsage =
     "                              doplněním objektu): počet, TAB, název pólu\n"
     "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
     "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
-    "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n";
+    "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n"
+    "  kelo-cli recommend SOUBOR.tab NÁZEV\n"
+    "                              doporučení uložené konzultace NÁZEV: řádky\n"
+    "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
+    "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
+    "                              tištěná zpráva téže konzultace jako soubor PDF\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -167,6 +173,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
       {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
+      {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
+      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  poppler-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -16,6 +16,9 @@ class TPrirucka;
 class TImpl;
 class TShody;
 class TSloucen;
+class TKonzul;
+class TDoporu;
+class TVysvetli;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -32,6 +35,9 @@ struct Forms {
   TImpl* Impl = nullptr;
   TShody* Shody = nullptr;
   TSloucen* Sloucen = nullptr;
+  TKonzul* Konzul = nullptr;
+  TDoporu* Doporu = nullptr;
+  TVysvetli* Vysvetli = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the
