@@ -24,6 +24,9 @@
 #include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
 #include "model/Cp1250.h"
+#ifdef KELO_REPORT_PDF
+#include "ReportPdf.h"
+#endif
 
 namespace kelo {
 namespace {
@@ -101,6 +104,7 @@ struct Writer {
   const char* label;
   std::vector<std::string> files;                         // the files it may change, in the folder
   std::function<Status(Scene&, FileSystem&)> write;        // the write as the program does it
+  bool sameBytesEachTime = true;                           // false: a PDF holds the time it was made
 };
 
 std::ostream& operator<<(std::ostream& os, const Writer& w) { return os << w.label; }
@@ -116,6 +120,7 @@ void Prepare(Scene& scene) {
   WriteBytes(scene.dir / "b.O", kOldObjects);
   WriteBytes(scene.Consultations(), kOldConsultations);
   WriteBytes(scene.dir / "b.imp", EncodeCp1250(kOldImplications).value());
+  WriteBytes(scene.dir / "b.pdf", "%PDF-1.4 the previous report\n");
   ASSERT_TRUE(LoadBase(scene.Grid(), scene.base).ok());
   ASSERT_TRUE(scene.table.LoadConsultations(scene.Consultations(), 3).ok());
   // The user's change not yet saved.
@@ -145,6 +150,19 @@ const Writer kWriters[] = {
     {"SaveAcceptedImplications",
      {"b.imp"},
      [](Scene& s, FileSystem& f) { return SaveAcceptedImplications(s.dir / "b.imp", s.accepted, f); }},
+#ifdef KELO_REPORT_PDF
+    {"WriteReportPdf",
+     {"b.pdf"},
+     [](Scene& s, FileSystem& f) {
+       ReportContent report;
+       report.name = "Léto";
+       report.entries.push_back({100, -20, "-20", "velké", "malé"});
+       report.lists[0] = {"Brno"};
+       report.lists[2] = {"Ostrava", "Zlín"};
+       return ui::WriteReportPdf(report, s.dir / "b.pdf", f);
+     },
+     false},
+#endif
 };
 
 std::string Describe(const Scene& scene) {
@@ -222,7 +240,11 @@ TEST_P(FailedWrites, EachStepOfTheSeamFailedInTurnLeavesOldOrNewFilesNeverAMix) 
     if (status.ok()) {
       // Only a failed hard link has a way around it: the previous file is copied.
       EXPECT_EQ(recording.steps[i], Step::kLink);
-      EXPECT_EQ(files, newFiles) << Names(files);
+      if (writer.sameBytesEachTime) {
+        EXPECT_EQ(files, newFiles) << Names(files);
+      } else {
+        for (const auto& name : writer.files) EXPECT_NE(files.at(name), oldFiles.at(name)) << name;
+      }
     } else {
       EXPECT_TRUE(NamesAFile(writer, *scene, status.message())) << status.message();
       EXPECT_NE(status.message().find("Input/output error"), std::string::npos) << status.message();

@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,7 +20,7 @@ constexpr double kMarginMillimetres = 6.35;
 
 }  // namespace
 
-Status WriteReportPdf(const ReportContent& content, const std::filesystem::path& file) {
+Status WriteReportPdf(const ReportContent& content, const std::filesystem::path& file, FileSystem& fs) {
   std::unique_ptr<QGuiApplication> application;
   if (!QCoreApplication::instance()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,10 +29,13 @@ Status WriteReportPdf(const ReportContent& content, const std::filesystem::path&
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QGuiApplication>(argc, argv);
   }
-  const QString path = QString::fromStdString(file.string());
   const auto failed = [&] { return Status::Error("Soubor " + file.string() + " nelze zapsat."); };
+  // Drawn in memory and then written through the file-system seam, so that a
+  // failed write leaves the previous report whole rather than a cut one.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&pdf);
     writer.setResolution(kDotsPerInch);
     writer.setTitle(QStringLiteral("KONZULTACE ") + QString::fromStdString(content.name));
     writer.setCreator(QStringLiteral("KELO"));
@@ -44,7 +48,8 @@ Status WriteReportPdf(const ReportContent& content, const std::filesystem::path&
     PaintReport(painter, writer, content);
     if (!painter.end()) return failed();
   }
-  return Status::Ok();
+  const QByteArray& bytes = pdf.buffer();
+  return WriteFilesAtomically({{file, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))}}, fs);
 }
 
 }  // namespace kelo::ui
