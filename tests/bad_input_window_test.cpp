@@ -1,9 +1,12 @@
 // Each bad grid or object-name file of tests/data/bad/base.tsv opened through
-// "Otevřít": the error display shows exactly the message of its row (the one
-// `kelo-cli check` gives, see bad_input_test), and the base stays empty.
+// "Otevřít", and each bad consultations file of consultations.tsv met by
+// "Konzultace": the error display shows exactly the message of its row (the
+// one `kelo-cli check` gives, see bad_input_test), and nothing changes.
 #include <QtTest>
 
 #include "BadInputTable.h"
+#include "ModalScript.h"
+#include "Ukonzul.h"
 #include "WindowFixture.h"
 
 namespace kelo::ui {
@@ -15,17 +18,22 @@ class BadInputWindowTest : public QObject, public WindowFixture {
   void init() { CreateWindows(QStringLiteral(KELO_TEST_DATA "/bad"), {}); }
   void cleanup() { DestroyWindows(); }
 
-  void openShowsTheMessageOfItsRow_data() {
-    QTest::addColumn<QString>("gridFile");
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("message");  // "@" for the folder
-    for (const auto& row : kelo::testing::ReadBadInputTable(KELO_TEST_DATA "/bad/base.tsv")) {
-      QStringList files;
-      for (const auto& name : kelo::testing::BaseFileNames(KELO_TEST_DATA "/bad", row.gridFile))
-        files << QString::fromStdString(name);
-      QTest::newRow(row.gridFile.c_str()) << QString::fromStdString(row.gridFile) << files
-                                          << QString::fromStdString(row.Message("@"));
-    }
+  void openShowsTheMessageOfItsRow_data() { Rows("base.tsv"); }
+  void consultationShowsTheMessageOfItsRow_data() { Rows("consultations.tsv"); }
+
+  void consultationShowsTheMessageOfItsRow() {
+    QFETCH(QString, gridFile);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+    CopyIn(QStringLiteral(KELO_TEST_DATA "/bad"), files);
+    QCOMPARE(OpenThroughMenu(gridFile), QStringList());
+    const QString consultations = QString(gridFile).replace(QStringLiteral(".tab"), QStringLiteral(".kon"));
+    const QByteArray before = Bytes(consultations);
+    ModalScript none;  // closes the dialog, should it open after all
+    QCOMPARE(none.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(!forms_->Konzul->isVisible());
+    QCOMPARE(dialogs_->errors, QStringList{ErrorDisplayText(QString(message).replace(u'@', dir_->path()))});
+    QCOMPARE(Bytes(consultations), before);
   }
 
   void openShowsTheMessageOfItsRow() {
@@ -38,6 +46,20 @@ class BadInputWindowTest : public QObject, public WindowFixture {
     QCOMPARE(errors[0], ErrorDisplayText(QString(message).replace(u'@', dir_->path())));
     QVERIFY(hlavni_->Base().empty());
     QCOMPARE(hlavni_->O->model()->rowCount(), 0);
+  }
+
+ private:
+  void Rows(const char* table) {
+    QTest::addColumn<QString>("gridFile");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("message");  // "@" for the folder
+    for (const auto& row : kelo::testing::ReadBadInputTable(std::string(KELO_TEST_DATA "/bad/") + table)) {
+      QStringList files;
+      for (const auto& name : kelo::testing::BaseFileNames(KELO_TEST_DATA "/bad", row.gridFile))
+        files << QString::fromStdString(name);
+      QTest::newRow(row.gridFile.c_str()) << QString::fromStdString(row.gridFile) << files
+                                          << QString::fromStdString(row.Message("@"));
+    }
   }
 };
 
