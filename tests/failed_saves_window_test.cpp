@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -16,6 +18,9 @@
 #include "WindowFixture.h"
 #include "Nkon.h"
 #include "Sloucen.h"
+#include "Udoporu.h"
+#include "Uimpl.h"
+#include "Ukonzul.h"
 #include "ZadejTab.h"
 #include "analysis/Similarity.h"
 
@@ -125,6 +130,49 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
     QCOMPARE(ConstructNames(), names);
     QCOMPARE(Bytes("dovolena.kon"), consultations_);
     QCOMPARE(Bytes("dovolena.O"), objects_);
+  }
+
+  // In a read-only folder: the consultation dialog's OK and an accepted
+  // implication are told, the dialogs stay, and the files stay as they were.
+  void consultationAndImplicationInAReadOnlyFolderAreToldAndKeepTheFiles() {
+    kelo::testing::ScratchMount mount(std::filesystem::path(Path("ro").toStdString()), "size=1m,mode=0700");
+    if (!mount.mounted()) QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
+    for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
+      QVERIFY(QFile::copy(Path(name), Path(QStringLiteral("ro/") + name)));
+    dialogs_->confirmAnswers << false;
+    QCOMPARE(OpenThroughMenu(QStringLiteral("ro/dovolena.tab")), QStringList());
+    QVERIFY(mount.MakeReadOnly());
+
+    TKonzul* konzul = forms_->Konzul;
+    ModalScript consult;
+    consult.Then(konzul, [&] {
+      QLineEdit* line = konzul->Testy->lineEdit();
+      Type(line, QStringLiteral("Nova"));
+      QTest::mouseDClick(line, Qt::LeftButton);
+      QTest::mouseClick(konzul->OKBtn, Qt::LeftButton);
+      QCOMPARE(dialogs_->errors.size(), 1);
+      QVERIFY2(dialogs_->errors[0].startsWith(QStringLiteral("Cannot create file ") + Path("ro/dovolena.kon")),
+               qPrintable(dialogs_->errors[0]));
+      QVERIFY(konzul->isVisible());
+      konzul->reject();
+    });
+    QCOMPARE(consult.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(!forms_->Doporu->isVisible());
+    QCOMPARE(Bytes("ro/dovolena.kon"), consultations_);
+
+    TImpl* impl = forms_->Impl;
+    ModalScript implications;
+    implications.Then(impl, [&] {
+      const QModelIndex first = impl->Si->model()->index(0, 0);
+      QTest::mouseClick(impl->Si->viewport(), Qt::LeftButton, Qt::NoModifier, impl->Si->visualRect(first).center());
+      QTest::mouseClick(impl->Plati, Qt::LeftButton);
+      QCOMPARE(dialogs_->errors.size(), 2);
+      QVERIFY2(dialogs_->errors[1].startsWith(QStringLiteral("Cannot create file ") + Path("ro/dovolena.imp")),
+               qPrintable(dialogs_->errors[1]));
+      QTest::mouseClick(impl->OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(implications.Run([this] { hlavni_->Implikace->trigger(); }), QString());
+    QVERIFY(!QFile::exists(Path("ro/dovolena.imp")));
   }
 
   void savingIntoAReadOnlyFolderChangesNothing() {
