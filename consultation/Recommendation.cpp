@@ -8,6 +8,19 @@
 #include "model/CzechCollation.h"
 
 namespace kelo {
+namespace {
+
+// One construct's contributions combined into every object's score. Built
+// for processors with AVX2 and for any other: the same IEEE steps on wider
+// vectors (no fused multiply-add), so the scores are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CombineConstruct(float* scores, const int* ratings, int objects, int wished, float g) {
+  for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
+}
+
+}  // namespace
 
 int CountImportant(std::span<const int> weights) {
   return static_cast<int>(std::count_if(weights.begin(), weights.end(),
@@ -58,9 +71,7 @@ std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int
       for (int o = 0; o < objects; ++o) ratings[o] = values.value(o);
       r = ratings.data();
     }
-    const int v = wished[k];
-    float* s = scores.data();
-    for (int o = 0; o < objects; ++o) s[o] = CombineStep(s[o], Contribution(v, r[o], g));
+    CombineConstruct(scores.data(), r, objects, wished[k], g);
   }
   return scores;
 }
