@@ -252,6 +252,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldAt{"5-", 39, false, 0}, FieldAt{"", 2, false, 0}, FieldAt{" 5", 25, false, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(BaseFilesTest, AVeryLongLineIsReadKeptAsReadOrReportedByTheFieldsNumber) {
+  // Forms kept as read, bad values and a field too many or too few deep in a
+  // line of 10,000 ratings, far from where the reading started.
+  constexpr int kObjects = 10000;
+  std::string objects;
+  for (int o = 0; o < kObjects; ++o) ((objects += "o") += std::to_string(100000 + o)) += "\r\n";
+  WriteBytes(dir / "v.O", objects);
+  const auto line = [](int values, int at, const std::string& text) {
+    std::string out = "k\tnek";
+    for (int o = 0; o < values; ++o) (out += '\t') += o == at ? text : std::to_string((o * 37) % 201 - 100);
+    return out + "\r\n";
+  };
+  struct Case {
+    std::string grid;
+    std::string problem;  // empty: opens
+  };
+  const std::vector<Case> cases = {
+      {line(kObjects, -1, ""), ""},
+      {line(kObjects, 7000, "+5"), ""},
+      {line(kObjects, 5001, "007"), ""},
+      {line(kObjects, 9000, "x"), "v.tab, řádek 1: hodnota 9001: 'x'"},
+      {line(kObjects, 6000, "-0") + line(kObjects, 8000, "1.5"), "v.tab, řádek 2: hodnota 8001: '1.5'"},
+      {line(kObjects + 1, -1, ""), "řádek 1: očekáváno hodnocení 10000 objektů, řádek jich má 10001"},
+      {line(kObjects - 1, -1, ""), "řádek 1: očekáváno hodnocení 10000 objektů, řádek jich má 9999"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "v.tab", c.grid);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "v.tab", base);
+    if (!c.problem.empty()) {
+      ASSERT_FALSE(status.ok());
+      EXPECT_NE(status.message().find(c.problem), std::string::npos) << status.message();
+      continue;
+    }
+    ASSERT_TRUE(status.ok()) << status.message();
+    ASSERT_EQ(base.O().size(), kObjects);
+    for (int o = 0; o < kObjects; o += 997) EXPECT_EQ(base.ObjectValue(o, 0), base.ConstructValue(o, 0));
+    ASSERT_TRUE(SaveBase(base, dir / "v.tab").ok());
+    EXPECT_EQ(ReadBytes(dir / "v.tab"), c.grid);
+  }
+}
+
 TEST_F(BaseFilesTest, ManyObjectsOutOfOrderAreSortedBesideTheGridWithTheirColumns) {
   // Enough objects for their names to be sorted on a second thread; both
   // files in reverse order, the rating of object i on construct j is
