@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -253,10 +254,18 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   // are made beside it.
   std::vector<std::size_t> order;
   const auto sortObjects = [&] { order = objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n)); };
+  // Declared before the thread, which joins on leaving, so it outlives it.
+  std::exception_ptr sortFailure;  // thrown on the sorting thread, rethrown here
   std::jthread sorter;
   if (n >= kObjectsSortedAside) {
     try {
-      sorter = std::jthread(sortObjects);
+      sorter = std::jthread([&] {
+        try {
+          sortObjects();
+        } catch (...) {
+          sortFailure = std::current_exception();
+        }
+      });
     } catch (const std::system_error&) {
     }
   }
@@ -278,6 +287,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
     constructs.push_back(std::move(construct));
   }
   if (sorter.joinable()) sorter.join();
+  if (sortFailure) std::rethrow_exception(sortFailure);
   if (!reader->status()) return reader->status();
   if (!problems.empty()) return problems.ToStatus();
   bool inOrder = true;
