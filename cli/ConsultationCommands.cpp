@@ -17,18 +17,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The base and the saved consultation NAME; reports why not when either
-// cannot be had.
+// The base (a KnowledgeBase, or a ConstructGrid where only scoring reads it)
+// and the saved consultation NAME; reports why not when either cannot be had.
+template <typename Base>
 struct Consulted {
-  KnowledgeBase base;
+  Base base;
   ConsultationTable table;
   int consultation = -1;
 };
 
-bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted& into, std::ostream& err) {
+bool LoadOrReport(const fs::path& gridFile, ConstructGrid& grid, std::ostream& err) {
+  if (auto status = LoadConstructGrid(gridFile, grid); !status) {
+    Report(err, status.message());
+    return false;
+  }
+  return true;
+}
+
+[[maybe_unused]] int ColumnCount(const KnowledgeBase& base) { return base.K().size(); }
+int ColumnCount(const ConstructGrid& grid) { return grid.constructs.size(); }
+
+template <typename Base>
+bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted<Base>& into, std::ostream& err) {
   if (!LoadOrReport(gridFile, into.base, err)) return false;
   const fs::path file = ConsultationsFileName(gridFile);
-  if (auto names = into.table.LoadConsultations(file, into.base.K().size()); !names) {
+  if (auto names = into.table.LoadConsultations(file, ColumnCount(into.base)); !names) {
     Report(err, names.message());
     return false;
   }
@@ -48,10 +61,14 @@ void ReportNoneImportant(const Recommendation& recommendation, std::ostream& err
 }  // namespace
 
 int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
-  Consulted consulted;
+  // Scoring reads the ratings by construct only: no per-object copy is built.
+  Consulted<ConstructGrid> consulted;
   if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
+  const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
+  const int columns = ColumnCount(consulted.base);
   const Recommendation recommendation =
-      BuildRecommendation(consulted.base, consulted.table.consultations()[consulted.consultation]);
+      BuildRecommendation(consulted.base.objects, consulted.base.constructs, WeightsOf(consultation, columns),
+                          WishesOf(consultation, columns));
   std::string text;
   for (int list = 0; list < 3; ++list) {
     const std::string_view word = ListWord(list);
@@ -70,7 +87,7 @@ int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
 int ReportCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
 #ifdef KELO_REPORT_PDF
   (void)out;
-  Consulted consulted;
+  Consulted<KnowledgeBase> consulted;
   if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
   const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
   const Recommendation recommendation = BuildRecommendation(consulted.base, consultation);

@@ -1,12 +1,26 @@
 #include "consultation/Recommendation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
 #include "model/CzechCollation.h"
 
 namespace kelo {
+namespace {
+
+// One construct's contributions combined into every object's score. Built
+// for processors with AVX2 and for any other: the same IEEE steps on wider
+// vectors (no fused multiply-add), so the scores are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CombineConstruct(float* scores, const int* ratings, int objects, int wished, float g) {
+  for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
+}
+
+}  // namespace
 
 int CountImportant(std::span<const int> weights) {
   return static_cast<int>(std::count_if(weights.begin(), weights.end(),
@@ -33,29 +47,50 @@ int Percentage(float score) { return static_cast<int>(100.0f * score); }
 
 std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> weights,
                                 std::span<const int> wished) {
-  const int objects = base.O().size();
-  const int constructs = std::min<int>(base.K().size(), static_cast<int>(weights.size()));
+  return ScoreObjects(base.K(), base.O().size(), weights, wished);
+}
+
+std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int objects,
+                                std::span<const int> weights, std::span<const int> wished) {
+  const int constructs = std::min<int>(constructList.size(), static_cast<int>(weights.size()));
   const int important = CountImportant(weights.first(constructs));
   std::vector<float> scores(objects, 0.0f);
-  std::vector<int> ratings(objects);
+  std::vector<int> ratings;
   // Construct by construct over all objects: the construct-side copy of the
   // ratings is contiguous per construct, and the inner loop vectorises.
   for (int k = 0; k < constructs; ++k) {
     const float g = ConstructWeight(weights[k], important);
     // Every contribution of this construct is 0, which changes no score.
     if (g == 0.0f) continue;
-    const auto& values = base.K()[k].Values;
-    for (int o = 0; o < objects; ++o) ratings[o] = values.value(o);
-    const int v = wished[k];
-    float* s = scores.data();
-    const int* r = ratings.data();
-    for (int o = 0; o < objects; ++o) s[o] = CombineStep(s[o], Contribution(v, r[o], g));
+    const auto& values = constructList[k].Values;
+    const int* r;
+    if (const auto plain = values.PlainValues()) {
+      r = plain->data();
+    } else {
+      ratings.resize(objects);
+      for (int o = 0; o < objects; ++o) ratings[o] = values.value(o);
+      r = ratings.data();
+    }
+    CombineConstruct(scores.data(), r, objects, wished[k], g);
   }
   return scores;
 }
 
 std::string ItemText(int percentage, std::string_view name) {
-  return std::to_string(percentage) + "  " + ShownName(name);
+  // Built in one allocation: a list of 100,000 objects makes as many texts.
+  char number[16];
+  const auto numberEnd = std::to_chars(number, number + sizeof number, percentage).ptr;
+  const std::size_t numberLength = static_cast<std::size_t>(numberEnd - number);
+  // A name of at most kShownNameLength bytes has at most as many characters.
+  std::string cut;
+  std::string_view shown = name;
+  if (name.size() > static_cast<std::size_t>(kShownNameLength)) shown = cut = ShownName(name);
+  std::string text;
+  text.reserve(numberLength + 2 + shown.size());
+  text.append(number, numberLength);
+  text += "  ";
+  text += shown;
+  return text;
 }
 
 RecommendationList ListOf(int percentage) {
@@ -85,10 +120,15 @@ Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation
 
 Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
                                    std::span<const int> wished) {
+  return BuildRecommendation(base.O(), base.K(), weights, wished);
+}
+
+Recommendation BuildRecommendation(const SortedList<TObjekt>& objects, const SortedList<TKonstrukt>& constructs,
+                                   std::span<const int> weights, std::span<const int> wished) {
   Recommendation result;
   result.anyImportant =
-      CountImportant(weights.first(std::min<std::size_t>(weights.size(), base.K().size()))) > 0;
-  const std::vector<float> scores = ScoreObjects(base, weights, wished);
+      CountImportant(weights.first(std::min<std::size_t>(weights.size(), constructs.size()))) > 0;
+  const std::vector<float> scores = ScoreObjects(constructs, objects.size(), weights, wished);
   std::vector<int> order(scores.size());
   std::iota(order.begin(), order.end(), 0);
   // The object list is in name order, so a stable sort keeps equal scores
@@ -96,7 +136,7 @@ Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const in
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return scores[a] > scores[b]; });
   for (const int o : order) {
     const int p = Percentage(scores[o]);
-    result.lists[ListOf(p)].push_back({o, ItemText(p, base.O().name(o))});
+    result.lists[ListOf(p)].push_back({o, ItemText(p, objects.name(o))});
   }
   return result;
 }

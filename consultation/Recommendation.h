@@ -69,6 +69,10 @@ int Percentage(float score);
 // `wished` hold one entry per construct of `base`.
 std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> weights,
                                 std::span<const int> wished);
+// The same from the construct list alone (its ratings by object position) and
+// the number of objects.
+std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructs, int objects,
+                                std::span<const int> weights, std::span<const int> wished);
 
 // "p  name": the percentage, two blanks, the shown name.
 std::string ItemText(int percentage, std::string_view name);
@@ -104,6 +108,10 @@ std::vector<int> WishesOf(const Consultation& consultation, int columns);
 Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation& consultation);
 Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
                                    std::span<const int> wished);
+// The same from the two lists alone: the objects' names (their records are
+// not read) and the constructs' ratings by object position.
+Recommendation BuildRecommendation(const SortedList<TObjekt>& objects, const SortedList<TKonstrukt>& constructs,
+                                   std::span<const int> weights, std::span<const int> wished);
 
 // The word a list goes by: "Doporučuji", "Nerozhodnuto", "Nedoporučuji".
 std::string_view ListWord(int list);

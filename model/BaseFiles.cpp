@@ -1,7 +1,12 @@
 #include "BaseFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <span>
+#include <system_error>
+#include <thread>
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
@@ -71,10 +76,40 @@ bool IsItsOwnCompanion(const std::filesystem::path& gridFile) {
   return false;
 }
 
+// The rating field at `p` when it is a canonical integer of at most nine
+// digits followed by a TAB: its value, and in `next` the start of the
+// following field. Needs twelve readable bytes from `p`, so no character is
+// checked against the end; anything else ("+5", "007", "-0", long or bad
+// fields) is left to the general way.
+inline bool ShortCanonicalField(const char* p, int32_t& value, const char*& next) {
+  const bool negative = *p == '-';
+  const char* q = p + (negative ? 1 : 0);
+  const char* const digits = q;
+  unsigned digit = static_cast<unsigned char>(*q) - '0';
+  if (digit > 9) return false;
+  int32_t magnitude = static_cast<int32_t>(digit);
+  ++q;
+  // Only "0" itself may begin with a zero.
+  if (digit == 0) {
+    if (negative) return false;
+  } else {
+    while ((digit = static_cast<unsigned char>(*q) - '0') <= 9 && q - digits < 9) {
+      magnitude = magnitude * 10 + static_cast<int32_t>(digit);
+      ++q;
+    }
+  }
+  if (*q != '\t') return false;
+  value = negative ? -magnitude : magnitude;
+  next = q + 1;
+  return true;
+}
+
 // Splits one grid line, reading its n values into `construct` (in file
 // order). Problems go to `problems`, each naming the file and the line.
+// `plain` is room for the line's values, reused from line to line.
 void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNumber, std::string_view line,
-                       std::size_t n, std::string_view& name, TKonstrukt& construct, ProblemList& problems) {
+                       std::size_t n, std::string_view& name, TKonstrukt& construct, ProblemList& problems,
+                       std::vector<int32_t>& plain) {
   const auto countError = [&] {
     const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
     problems.Add(AtLine(gridFile, lineNumber,
@@ -96,11 +131,26 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
   construct.Opposite = DecodeCp1250(std::string_view(p, static_cast<std::size_t>(tab - p)));
   if ((n == 0) != (tab == end)) return countError();
   construct.Values.reserve(n);
-  for (std::size_t j = 0; j < n; ++j) {
+  if (plain.size() < n) plain.resize(n);
+  int32_t* const out = plain.data();
+  std::size_t flushed = 0;  // values before this are in construct.Values
+  // Fields far enough from the end of the line are read in one step each.
+  constexpr std::ptrdiff_t kReadAhead = 12;
+  std::size_t j = 0;
+  for (const char* next; j + 1 < n && end - (tab + 1) >= kReadAhead; ++j, tab = next - 1) {
+    if (!ShortCanonicalField(tab + 1, out[j], next)) break;
+  }
+  for (; j < n; ++j) {
     p = tab + 1;
-    // The common field, a short canonical integer followed by a TAB or the
-    // end, is parsed where it stands in one pass; anything else goes the
-    // general way.
+    if (j + 1 < n && end - p >= kReadAhead) {
+      const char* next;
+      if (ShortCanonicalField(p, out[j], next)) {
+        tab = next - 1;
+        continue;
+      }
+    }
+    // A short canonical integer near the end of the line, checked character
+    // by character; anything else goes the general way.
     const char* q = p;
     const bool negative = q != end && *q == '-';
     if (negative) ++q;
@@ -110,12 +160,14 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
     const bool last = j + 1 == n;
     if (q != digits && (q == end || *q == '\t') && (q == end) == last &&
         (*digits != '0' || (q - digits == 1 && !negative))) {
-      construct.Values.push_back(negative ? -value : value);
+      out[j] = negative ? -value : value;
       tab = q;
       continue;
     }
     tab = nextTab(p);
     if ((tab == end) != last) return countError();
+    construct.Values.append_plain(std::span<const int32_t>(out + flushed, j - flushed));
+    flushed = j + 1;
     const std::string_view text(p, static_cast<std::size_t>(tab - p));
     if (!construct.Values.push_back_text(text)) {
       construct.Values.push_back(0);
@@ -124,6 +176,7 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
                               "' is not a valid integer value"));
     }
   }
+  construct.Values.append_plain(std::span<const int32_t>(out + flushed, n - flushed));
 }
 
 }  // namespace
@@ -172,7 +225,17 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
   return parsed;
 }
 
-Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
+namespace {
+
+// Below this many objects their names are sorted on the reading thread: a
+// second thread would cost more than it saves.
+constexpr std::size_t kObjectsSortedAside = 512;
+
+// Reads the object-name file and the grid file into the two sorted lists,
+// the objects' records left empty and each construct's ratings by sorted
+// object position. On failure the lists are unspecified.
+Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TObjekt>& objects,
+                SortedList<TKonstrukt>& constructsOut) {
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   {
@@ -186,33 +249,71 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
   if (!reader) return reader.status();
 
   const std::size_t n = names.size();
-  KnowledgeBase base;
-  // Sorted once, whatever the order of the lines; the columns follow.
-  const auto order = base.o_.AssignUnsorted(std::move(names), std::vector<TObjekt>(n));
-  bool inOrder = true;
-  for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
+  // Sorted once, whatever the order of the lines; the columns follow. The
+  // collation keys of many names take as long as reading the grid, so they
+  // are made beside it.
+  std::vector<std::size_t> order;
+  const auto sortObjects = [&] { order = objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n)); };
+  // Declared before the thread, which joins on leaving, so it outlives it.
+  std::exception_ptr sortFailure;  // thrown on the sorting thread, rethrown here
+  std::jthread sorter;
+  if (n >= kObjectsSortedAside) {
+    try {
+      sorter = std::jthread([&] {
+        try {
+          sortObjects();
+        } catch (...) {
+          sortFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  if (!sorter.joinable()) sortObjects();
 
   ProblemList problems(maxReported);
   std::vector<std::string> constructNames;
   std::vector<TKonstrukt> constructs;
+  std::vector<int32_t> plain;
   std::string_view line;
   while (reader->Next(line)) {
     std::string_view name;
     TKonstrukt construct;
     const std::size_t before = problems.count();
-    ReadConstructLine(gridFile, reader->LineNumber(), line, n, name, construct, problems);
+    ReadConstructLine(gridFile, reader->LineNumber(), line, n, name, construct, problems, plain);
     // After the first problem only further problems are gathered.
     if (problems.count() != before || !problems.empty()) continue;
-    if (!inOrder) construct.Values.reorder(order);
     constructNames.push_back(DecodeCp1250(name));
     constructs.push_back(std::move(construct));
   }
+  if (sorter.joinable()) sorter.join();
+  if (sortFailure) std::rethrow_exception(sortFailure);
   if (!reader->status()) return reader->status();
   if (!problems.empty()) return problems.ToStatus();
-  base.k_.AssignUnsorted(std::move(constructNames), std::move(constructs));
+  bool inOrder = true;
+  for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
+  if (!inOrder)
+    for (auto& construct : constructs) construct.Values.reorder(order);
+  constructsOut.AssignUnsorted(std::move(constructNames), std::move(constructs));
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
+  ConstructGrid grid;
+  if (auto status = ReadGrid(gridFile, maxReported, grid.objects, grid.constructs); !status) return status;
+  into = std::move(grid);
+  return Status::Ok();
+}
+
+Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
+  KnowledgeBase base;
+  if (auto status = ReadGrid(gridFile, maxReported, base.o_, base.k_); !status) return status;
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.
+  const std::size_t n = static_cast<std::size_t>(base.o_.size());
   const int constructCount = base.k_.size();
   constexpr std::size_t kBlock = 64;
   for (std::size_t first = 0; first < n; first += kBlock) {

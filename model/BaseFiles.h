@@ -46,4 +46,15 @@ inline constexpr std::size_t kReportedProblemsForDisplay = 20;
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into,
                 std::size_t maxReported = kReportedProblemsForDisplay);
 
+// A grid read only to be read by construct (scoring a consultation): the
+// objects in sorted order with their records left empty, and every
+// construct's ratings by sorted object position, without the per-object copy
+// a KnowledgeBase keeps. Read, checked and reported exactly as LoadBase.
+struct ConstructGrid {
+  SortedList<TObjekt> objects;
+  SortedList<TKonstrukt> constructs;
+};
+Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into,
+                         std::size_t maxReported = kReportedProblemsForDisplay);
+
 }  // namespace kelo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class RatingTexts {
   void insert(std::size_t i, int value);
   void erase(std::size_t i);
   void push_back(int value) { codes_.push_back(Encode(value)); }
+  // Appends ratings read as canonical texts of at most nine digits, so each
+  // is held as the plain integer it is (a bulk push_back for readers).
+  void append_plain(std::span<const int32_t> values) { codes_.insert(codes_.end(), values.begin(), values.end()); }
   // Keeps the text as it stands. Returns false, changing nothing, when the
   // text is not a rating.
   bool push_back_text(std::string_view text);
@@ -46,6 +50,12 @@ class RatingTexts {
 
   // How many texts are kept as read (the rest are plain integers).
   std::size_t KeptTextCount() const { return verbatim_.size() - freeSlots_.size(); }
+  // Every value in order when none is kept as read, so a loop over many
+  // values can read them directly; otherwise nothing.
+  std::optional<std::span<const int32_t>> PlainValues() const {
+    if (KeptTextCount() != 0) return std::nullopt;
+    return std::span<const int32_t>(codes_);
+  }
 
   friend bool operator==(const RatingTexts& a, const RatingTexts& b);
 

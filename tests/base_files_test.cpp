@@ -183,6 +183,149 @@ TEST_F(BaseFilesTest, AHugeBadValueIsCutInTheMessage) {
       << status.message();
 }
 
+// One field of a long grid line at a given place: the reader takes fields far
+// from the line's end in one step each and the last few character by
+// character, so every form is tried at both kinds of place.
+struct FieldAt {
+  const char* text;
+  std::size_t position;  // of 40 values; 39 is the last
+  bool valid;
+  int value;
+};
+
+std::ostream& operator<<(std::ostream& os, const FieldAt& row) {
+  return os << "'" << row.text << "' at " << row.position;
+}
+
+class LongLineField : public BaseFilesTest, public ::testing::WithParamInterface<FieldAt> {};
+
+TEST_P(LongLineField, IsReadKeptAsReadAndSavedByteForByteOrReportedByItsNumber) {
+  const auto& row = GetParam();
+  constexpr std::size_t kValues = 40;
+  std::string grid = "k\tnek", objects;
+  for (std::size_t o = 0; o < kValues; ++o) {
+    ((objects += o < 10 ? "o0" : "o") += std::to_string(o)) += "\r\n";
+    (grid += '\t') += o == row.position ? std::string(row.text) : std::to_string(int(o * 53 % 201) - 100);
+  }
+  grid += "\r\nl\tnel";
+  for (std::size_t o = 0; o < kValues; ++o) (grid += '\t') += std::to_string(int(o % 10) * (o % 2 ? -1 : 1));
+  grid += "\r\n";
+  WriteBytes(dir / "d.tab", grid);
+  WriteBytes(dir / "d.O", objects);
+  KnowledgeBase base;
+  const auto status = LoadBase(dir / "d.tab", base);
+  ConstructGrid byConstruct;
+  const auto gridStatus = LoadConstructGrid(dir / "d.tab", byConstruct);
+  EXPECT_EQ(status.ok(), gridStatus.ok());
+  EXPECT_EQ(status.message(), gridStatus.message());
+  if (!row.valid) {
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("d.tab, řádek 1: hodnota " + std::to_string(row.position + 1) + ": '" + row.text + "'"),
+              std::string::npos)
+        << status.message();
+    return;
+  }
+  ASSERT_TRUE(status.ok()) << status.message();
+  const int o = static_cast<int>(row.position);
+  EXPECT_EQ(base.ConstructValue(o, 0), row.value);
+  EXPECT_EQ(base.ObjectValue(o, 0), row.value);
+  EXPECT_EQ(base.K()[0].Values.text(row.position), row.text);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(byConstruct.constructs.name(k), base.K().name(k));
+    EXPECT_EQ(byConstruct.constructs[k].Values, base.K()[k].Values);
+    for (int i = 0; i < static_cast<int>(kValues); ++i) EXPECT_EQ(base.ObjectValue(i, k), base.ConstructValue(i, k));
+  }
+  ASSERT_EQ(byConstruct.objects.size(), base.O().size());
+  ASSERT_TRUE(SaveBase(base, dir / "d.tab").ok());
+  EXPECT_EQ(ReadBytes(dir / "d.tab"), grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongLineField,
+    ::testing::Values(FieldAt{"+5", 0, true, 5}, FieldAt{"007", 3, true, 7}, FieldAt{"-0", 17, true, 0},
+                      FieldAt{"0", 20, true, 0}, FieldAt{"00", 20, true, 0}, FieldAt{"-007", 39, true, -7},
+                      FieldAt{"999999999", 5, true, 999999999}, FieldAt{"-999999999", 6, true, -999999999},
+                      FieldAt{"1000000000", 7, true, 1000000000}, FieldAt{"2147483647", 8, true, 2147483647},
+                      FieldAt{"-2147483648", 38, true, -2147483647 - 1}, FieldAt{"12345678", 39, true, 12345678},
+                      FieldAt{"0000000000042", 10, true, 42}, FieldAt{"x5", 1, false, 0}, FieldAt{"-", 12, false, 0},
+                      FieldAt{"1.5", 30, false, 0}, FieldAt{"2147483648", 11, false, 0},
+                      FieldAt{"5-", 39, false, 0}, FieldAt{"", 2, false, 0}, FieldAt{" 5", 25, false, 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(BaseFilesTest, AVeryLongLineIsReadKeptAsReadOrReportedByTheFieldsNumber) {
+  // Forms kept as read, bad values and a field too many or too few deep in a
+  // line of 10,000 ratings, far from where the reading started.
+  constexpr int kObjects = 10000;
+  std::string objects;
+  for (int o = 0; o < kObjects; ++o) ((objects += "o") += std::to_string(100000 + o)) += "\r\n";
+  WriteBytes(dir / "v.O", objects);
+  const auto line = [](int values, int at, const std::string& text) {
+    std::string out = "k\tnek";
+    for (int o = 0; o < values; ++o) (out += '\t') += o == at ? text : std::to_string((o * 37) % 201 - 100);
+    return out + "\r\n";
+  };
+  struct Case {
+    std::string grid;
+    std::string problem;  // empty: opens
+  };
+  const std::vector<Case> cases = {
+      {line(kObjects, -1, ""), ""},
+      {line(kObjects, 7000, "+5"), ""},
+      {line(kObjects, 5001, "007"), ""},
+      {line(kObjects, 9000, "x"), "v.tab, řádek 1: hodnota 9001: 'x'"},
+      {line(kObjects, 6000, "-0") + line(kObjects, 8000, "1.5"), "v.tab, řádek 2: hodnota 8001: '1.5'"},
+      {line(kObjects + 1, -1, ""), "řádek 1: očekáváno hodnocení 10000 objektů, řádek jich má 10001"},
+      {line(kObjects - 1, -1, ""), "řádek 1: očekáváno hodnocení 10000 objektů, řádek jich má 9999"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "v.tab", c.grid);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "v.tab", base);
+    if (!c.problem.empty()) {
+      ASSERT_FALSE(status.ok());
+      EXPECT_NE(status.message().find(c.problem), std::string::npos) << status.message();
+      continue;
+    }
+    ASSERT_TRUE(status.ok()) << status.message();
+    ASSERT_EQ(base.O().size(), kObjects);
+    for (int o = 0; o < kObjects; o += 997) EXPECT_EQ(base.ObjectValue(o, 0), base.ConstructValue(o, 0));
+    ASSERT_TRUE(SaveBase(base, dir / "v.tab").ok());
+    EXPECT_EQ(ReadBytes(dir / "v.tab"), c.grid);
+  }
+}
+
+TEST_F(BaseFilesTest, ManyObjectsOutOfOrderAreSortedBesideTheGridWithTheirColumns) {
+  // Enough objects for their names to be sorted on a second thread; both
+  // files in reverse order, the rating of object i on construct j is
+  // (i + 7 j) mod 201 − 100.
+  constexpr int kObjects = 1500, kConstructs = 12;
+  const auto rating = [](int i, int j) { return (i + 7 * j) % 201 - 100; };
+  std::string grid, objects;
+  for (int i = kObjects - 1; i >= 0; --i) ((objects += "objekt ") += std::to_string(10000 + i)) += "\r\n";
+  for (int j = kConstructs - 1; j >= 0; --j) {
+    ((grid += 'k') += std::to_string(10 + j)) += "\tne";
+    for (int i = kObjects - 1; i >= 0; --i) (grid += '\t') += std::to_string(rating(i, j));
+    grid += "\r\n";
+  }
+  WriteBytes(dir / "m.tab", grid);
+  WriteBytes(dir / "m.O", objects);
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "m.tab", base).ok());
+  ConstructGrid byConstruct;
+  ASSERT_TRUE(LoadConstructGrid(dir / "m.tab", byConstruct).ok());
+  ASSERT_EQ(base.O().size(), kObjects);
+  ASSERT_EQ(byConstruct.objects.size(), kObjects);
+  for (int o = 0; o < kObjects; o += 37) {
+    EXPECT_EQ(base.O().name(o), "objekt " + std::to_string(10000 + o));
+    EXPECT_EQ(byConstruct.objects.name(o), base.O().name(o));
+    for (int k = 0; k < kConstructs; ++k) {
+      EXPECT_EQ(base.ObjectValue(o, k), rating(o, k));
+      EXPECT_EQ(base.ConstructValue(o, k), rating(o, k));
+      EXPECT_EQ(byConstruct.constructs[k].Values.value(static_cast<std::size_t>(o)), rating(o, k));
+    }
+  }
+}
+
 TEST_F(BaseFilesTest, AMillionEmptyLinesAreCountedNotHeld) {
   WriteBytes(dir / "e.tab", std::string(1000000, '\n'));
   WriteBytes(dir / "e.O", "a\r\n");

@@ -120,6 +120,33 @@ TEST(RecommendationTest, WorkedExampleIsRecommendedAtSeventyTwo) {
   EXPECT_TRUE(r.anyImportant);
 }
 
+TEST(RecommendationTest, TheListsAloneScoreAsTheBaseWithValuesKeptAsReadOrPlain) {
+  KnowledgeBase base = MakeBase(3, {{"a", {100, -60, 5}}, {"b", {-100, 40, 99}}, {"c", {20, 100, -100}}});
+  const std::vector<int> weights = {100, 50, 100};
+  const std::vector<int> wished = {80, 100, 0};
+  const auto compare = [&] {
+    const Recommendation whole = BuildRecommendation(base, weights, wished);
+    const Recommendation lists = BuildRecommendation(base.O(), base.K(), weights, wished);
+    for (int list = 0; list < 3; ++list) EXPECT_EQ(Texts(whole.lists[list]), Texts(lists.lists[list]));
+    EXPECT_EQ(ScoreObjects(base, weights, wished), ScoreObjects(base.K(), base.O().size(), weights, wished));
+  };
+  compare();
+  // A value beyond the plain range is held as a text; scoring still reads it.
+  base.SetValue(2000000000, 0, 2);
+  ASSERT_FALSE(base.K()[2].Values.PlainValues());
+  compare();
+  EXPECT_EQ(Percentage(ScoreObjects(base, weights, wished)[0]),
+            Percentage(CombineCertainties(std::vector<float>{
+                Contribution(80, 100, ConstructWeight(100, 3)), Contribution(100, -60, ConstructWeight(50, 3)),
+                Contribution(0, 2000000000, ConstructWeight(100, 3))})));
+}
+
+TEST(RecommendationTest, ALongNameIsCutToFiftyCharactersInItsItem) {
+  const std::string longName = "Č" + std::string(60, 'x');
+  EXPECT_EQ(ItemText(-35, longName), "-35  Č" + std::string(49, 'x'));
+  EXPECT_EQ(ItemText(7, std::string(50, 'y')), "7  " + std::string(50, 'y'));
+}
+
 // --- Lists ------------------------------------------------------------------
 
 TEST(RecommendationTest, ClassBoundsAtTwentyAndMinusTwenty) {
