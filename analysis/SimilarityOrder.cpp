@@ -1,0 +1,330 @@
+#include "analysis/SimilarityOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+namespace kelo {
+namespace {
+
+// Ratings shifted by 128 into bytes, rows padded with the neutral 128 to a
+// multiple of 64 so the distance loop runs whole vector steps.
+constexpr std::size_t kAlign = 64;
+
+struct ByteGrid {
+  std::size_t stride = 0;
+  std::vector<std::uint8_t> direct;   // x + 128
+  std::vector<std::uint8_t> negated;  // −x + 128, only with reversal
+  const std::uint8_t* row(std::size_t r) const { return direct.data() + r * stride; }
+  const std::uint8_t* negRow(std::size_t r) const { return negated.data() + r * stride; }
+};
+
+ByteGrid MakeByteGrid(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool withNegated) {
+  ByteGrid grid;
+  grid.stride = (static_cast<std::size_t>(columns) + kAlign - 1) / kAlign * kAlign;
+  grid.direct.assign(grid.stride * rowCount, 128);
+  if (withNegated) grid.negated.assign(grid.stride * rowCount, 128);
+  for (int r = 0; r < rowCount; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int x = rows[static_cast<std::size_t>(r) * columns + c];
+      grid.direct[r * grid.stride + c] = static_cast<std::uint8_t>(x + 128);
+      if (withNegated) grid.negated[r * grid.stride + c] = static_cast<std::uint8_t>(-x + 128);
+    }
+  return grid;
+}
+
+// Written so the compiler turns it into sum-of-absolute-differences steps.
+std::uint32_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int d = static_cast<int>(a[i]) - static_cast<int>(b[i]);
+    sum += static_cast<std::uint32_t>(d < 0 ? -d : d);
+  }
+  return sum;
+}
+
+// The upper triangle (i < j) of a square of sums, row by row.
+class Triangle {
+ public:
+  explicit Triangle(int n) : n_(n), v_(static_cast<std::size_t>(n) * (n > 0 ? n - 1 : 0) / 2, 0.0) {}
+  double& at(int i, int j) {
+    if (i > j) std::swap(i, j);
+    return v_[static_cast<std::size_t>(i) * (2 * static_cast<std::size_t>(n_) - i - 1) / 2 + (j - i - 1)];
+  }
+
+ private:
+  int n_;
+  std::vector<double> v_;
+};
+
+// Sums of distances (and of reversed distances) between units; a unit is an
+// item or a group of items. Sums stay exact integers in a double.
+struct UnitSums {
+  Triangle direct;
+  Triangle reversed;
+  bool withReversal;
+  UnitSums(int n, bool reversal) : direct(n), reversed(reversal ? n : 0), withReversal(reversal) {}
+};
+
+struct UnitTree {
+  // Unit-level node ids: 0..n-1 the units, n+t join t.
+  std::vector<TreeJoin> joins;  // Similarity holds the average distance here
+  std::vector<bool> flipped;    // per unit, relative to its own orientation
+};
+
+// Greedy average linkage over units: each step joins the pair of smallest
+// average distance, ties to the smallest (first, second) slot pair. A joined
+// pair keeps the first slot. Each slot caches its nearest later slot, so a
+// step costs about one pass over the slots.
+UnitTree Link(int n, std::vector<double> size, UnitSums& sums) {
+  UnitTree tree;
+  tree.flipped.assign(n, false);
+  if (n <= 1) return tree;
+  std::vector<char> active(n, 1);
+  std::vector<int> node(n), next(n, -1), tail(n);
+  std::iota(node.begin(), node.end(), 0);
+  std::iota(tail.begin(), tail.end(), 0);
+  std::vector<int> nn(n, -1);
+  std::vector<long double> nnd(n, 0);
+
+  const auto distance = [&](int i, int j, bool* rev) -> long double {
+    const double d = sums.direct.at(i, j);
+    double best = d;
+    bool r = false;
+    if (sums.withReversal) {
+      const double rd = sums.reversed.at(i, j);
+      if (rd < d) best = rd, r = true;
+    }
+    if (rev) *rev = r;
+    return static_cast<long double>(best) / (static_cast<long double>(size[i]) * size[j]);
+  };
+  const auto findNearest = [&](int i) {
+    nn[i] = -1;
+    for (int j = i + 1; j < n; ++j) {
+      if (!active[j]) continue;
+      const long double d = distance(i, j, nullptr);
+      if (nn[i] < 0 || d < nnd[i]) nn[i] = j, nnd[i] = d;
+    }
+  };
+  for (int i = 0; i < n; ++i) findNearest(i);
+
+  for (int step = 0; step < n - 1; ++step) {
+    int a = -1;
+    for (int i = 0; i < n; ++i)
+      if (active[i] && nn[i] >= 0 && (a < 0 || nnd[i] < nnd[a])) a = i;
+    const int b = nn[a];
+    bool reverse = false;
+    const long double d = distance(a, b, &reverse);
+    tree.joins.push_back({node[a], node[b], static_cast<double>(d)});
+
+    if (reverse)
+      for (int u = b; u >= 0; u = next[u]) tree.flipped[u] = !tree.flipped[u];
+    for (int x = 0; x < n; ++x) {
+      if (!active[x] || x == a || x == b) continue;
+      const double bd = sums.direct.at(b, x);
+      if (sums.withReversal) {
+        const double br = sums.reversed.at(b, x);
+        sums.direct.at(a, x) += reverse ? br : bd;
+        sums.reversed.at(a, x) += reverse ? bd : br;
+      } else {
+        sums.direct.at(a, x) += bd;
+      }
+    }
+    size[a] += size[b];
+    active[b] = 0;
+    node[a] = n + step;
+    next[tail[a]] = b;
+    tail[a] = tail[b];
+
+    findNearest(a);
+    for (int x = 0; x < b; ++x) {
+      if (!active[x] || x == a) continue;
+      if (nn[x] == a || nn[x] == b) {
+        findNearest(x);
+      } else if (x < a) {
+        const long double dx = distance(x, a, nullptr);
+        if (dx < nnd[x] || (dx == nnd[x] && a < nn[x])) nn[x] = a, nnd[x] = dx;
+      }
+    }
+  }
+  return tree;
+}
+
+UnitSums ItemSums(const ByteGrid& grid, const std::vector<int>& items, bool reversal) {
+  const int k = static_cast<int>(items.size());
+  UnitSums sums(k, reversal);
+  for (int i = 0; i < k; ++i)
+    for (int j = i + 1; j < k; ++j) {
+      sums.direct.at(i, j) = SumAbsDiff(grid.row(items[i]), grid.row(items[j]), grid.stride);
+      if (reversal) sums.reversed.at(i, j) = SumAbsDiff(grid.row(items[i]), grid.negRow(items[j]), grid.stride);
+    }
+  return sums;
+}
+
+// A deterministic key that puts alike rows near each other: each row's score
+// on the rows' main direction of variation, by power iteration.
+std::vector<double> MainDirectionScores(const std::vector<std::int8_t>& rows, int rowCount, int columns) {
+  std::vector<double> mean(columns, 0.0);
+  for (int r = 0; r < rowCount; ++r)
+    for (int c = 0; c < columns; ++c) mean[c] += rows[static_cast<std::size_t>(r) * columns + c];
+  for (double& m : mean) m /= std::max(rowCount, 1);
+  std::vector<double> direction(columns), scores(rowCount), nextDirection(columns);
+  for (int c = 0; c < columns; ++c) direction[c] = 1.0 / (1.0 + c);
+  for (int iteration = 0; iteration < 12; ++iteration) {
+    std::fill(nextDirection.begin(), nextDirection.end(), 0.0);
+    for (int r = 0; r < rowCount; ++r) {
+      const std::int8_t* x = rows.data() + static_cast<std::size_t>(r) * columns;
+      double s = 0;
+      for (int c = 0; c < columns; ++c) s += (x[c] - mean[c]) * direction[c];
+      scores[r] = s;
+      for (int c = 0; c < columns; ++c) nextDirection[c] += s * (x[c] - mean[c]);
+    }
+    double norm = 0;
+    for (double v : nextDirection) norm += v * v;
+    norm = std::sqrt(norm);
+    if (norm == 0) break;
+    for (int c = 0; c < columns; ++c) direction[c] = nextDirection[c] / norm;
+  }
+  return scores;
+}
+
+}  // namespace
+
+SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
+                           int exactLimit) {
+  SimilarityTree result;
+  result.Reversed.assign(rowCount, false);
+  if (rowCount == 0) return result;
+  const ByteGrid grid = MakeByteGrid(rows, rowCount, columns, allowReversal);
+  const auto toSimilarity = [columns](double averageDistance) {
+    return columns > 0 ? 100.0 - averageDistance * 0.5 / columns : 0.0;
+  };
+
+  // Groups of items, each joined on its own first; one group when all fit.
+  std::vector<std::vector<int>> groups;
+  if (rowCount <= std::max(exactLimit, 2)) {
+    groups.emplace_back(rowCount);
+    std::iota(groups[0].begin(), groups[0].end(), 0);
+  } else {
+    result.Grouped = true;
+    const std::vector<double> scores = MainDirectionScores(rows, rowCount, columns);
+    std::vector<int> byScore(rowCount);
+    std::iota(byScore.begin(), byScore.end(), 0);
+    std::stable_sort(byScore.begin(), byScore.end(), [&](int a, int b) { return scores[a] < scores[b]; });
+    const int groupCount = exactLimit;
+    for (int g = 0; g < groupCount; ++g) {
+      const auto from = static_cast<std::size_t>(g) * rowCount / groupCount;
+      const auto to = static_cast<std::size_t>(g + 1) * rowCount / groupCount;
+      std::vector<int> members(byScore.begin() + from, byScore.begin() + to);
+      std::sort(members.begin(), members.end());  // list order inside a group
+      groups.push_back(std::move(members));
+    }
+    // Groups in the list order of their first items, so ties still follow
+    // the list.
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+  }
+
+  const int n = rowCount;
+  std::vector<int> groupRoot(groups.size());
+  std::vector<std::vector<TreeJoin>> pending;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::vector<int>& items = groups[g];
+    UnitSums sums = ItemSums(grid, items, allowReversal);
+    UnitTree tree = Link(static_cast<int>(items.size()), std::vector<double>(items.size(), 1.0), sums);
+    const int k = static_cast<int>(items.size());
+    const int base = n + static_cast<int>(result.Joins.size());
+    const auto global = [&](int local) { return local < k ? items[local] : base + (local - k); };
+    for (const TreeJoin& join : tree.joins)
+      result.Joins.push_back({global(join.Left), global(join.Right), toSimilarity(join.Similarity)});
+    for (int i = 0; i < k; ++i) result.Reversed[items[i]] = tree.flipped[i];
+    groupRoot[g] = k == 1 ? items[0] : static_cast<int>(n + result.Joins.size() - 1);
+  }
+
+  if (groups.size() > 1) {
+    const int groupCount = static_cast<int>(groups.size());
+    std::vector<int> groupOf(n);
+    for (int g = 0; g < groupCount; ++g)
+      for (int item : groups[g]) groupOf[item] = g;
+    UnitSums sums(groupCount, allowReversal);
+    // Every pair of items once, oriented as their groups now show them; the
+    // triangle of groups is all that is held.
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) {
+        const int gp = groupOf[p], gq = groupOf[q];
+        if (gp == gq) continue;
+        const double d = SumAbsDiff(grid.row(p), grid.row(q), grid.stride);
+        if (!allowReversal) {
+          sums.direct.at(gp, gq) += d;
+          continue;
+        }
+        const double r = SumAbsDiff(grid.row(p), grid.negRow(q), grid.stride);
+        const bool same = result.Reversed[p] == result.Reversed[q];
+        sums.direct.at(gp, gq) += same ? d : r;
+        sums.reversed.at(gp, gq) += same ? r : d;
+      }
+    std::vector<double> sizes(groupCount);
+    for (int g = 0; g < groupCount; ++g) sizes[g] = static_cast<double>(groups[g].size());
+    UnitTree tree = Link(groupCount, sizes, sums);
+    const int base = n + static_cast<int>(result.Joins.size());
+    const auto global = [&](int local) { return local < groupCount ? groupRoot[local] : base + (local - groupCount); };
+    for (const TreeJoin& join : tree.joins)
+      result.Joins.push_back({global(join.Left), global(join.Right), toSimilarity(join.Similarity)});
+    for (int g = 0; g < groupCount; ++g)
+      if (tree.flipped[g])
+        for (int item : groups[g]) result.Reversed[item] = !result.Reversed[item];
+  }
+
+  // Left always holds the item earliest in the list; the leaves read left
+  // to right give the order.
+  std::vector<int> firstItem(n + result.Joins.size());
+  std::iota(firstItem.begin(), firstItem.begin() + n, 0);
+  for (std::size_t t = 0; t < result.Joins.size(); ++t) {
+    TreeJoin& join = result.Joins[t];
+    if (firstItem[join.Right] < firstItem[join.Left]) std::swap(join.Left, join.Right);
+    firstItem[n + t] = firstItem[join.Left];
+  }
+  const int root = result.Joins.empty() ? 0 : static_cast<int>(n + result.Joins.size() - 1);
+  std::vector<int> stack{root};
+  result.Order.reserve(n);
+  while (!stack.empty()) {
+    const int node = stack.back();
+    stack.pop_back();
+    if (node < n) {
+      result.Order.push_back(node);
+    } else {
+      const TreeJoin& join = result.Joins[node - n];
+      stack.push_back(join.Right);
+      stack.push_back(join.Left);
+    }
+  }
+  return result;
+}
+
+std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base) {
+  const int n = base.ObjectCount(), m = base.ConstructCount();
+  std::vector<std::int8_t> rows(static_cast<std::size_t>(n) * m);
+  for (int k = 0; k < m; ++k)
+    for (int o = 0; o < n; ++o)
+      rows[static_cast<std::size_t>(o) * m + k] = static_cast<std::int8_t>(std::clamp(base.ConstructValue(o, k), -100, 100));
+  return rows;
+}
+
+std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base) {
+  const int n = base.ObjectCount(), m = base.ConstructCount();
+  std::vector<std::int8_t> rows(static_cast<std::size_t>(n) * m);
+  for (int k = 0; k < m; ++k)
+    for (int o = 0; o < n; ++o)
+      rows[static_cast<std::size_t>(k) * n + o] = static_cast<std::int8_t>(std::clamp(base.ConstructValue(o, k), -100, 100));
+  return rows;
+}
+
+SimilarityTree OrderObjects(const KnowledgeBase& base) {
+  return ClusterRows(ObjectRows(base), base.ObjectCount(), base.ConstructCount(), false);
+}
+
+SimilarityTree OrderConstructs(const KnowledgeBase& base) {
+  return ClusterRows(ConstructRows(base), base.ConstructCount(), base.ObjectCount(), true);
+}
+
+}  // namespace kelo

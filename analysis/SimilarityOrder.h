@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/KnowledgeBase.h"
+
+namespace kelo {
+
+// One join of the similarity tree. Nodes 0..n-1 are the items (list
+// positions); join i makes node n+i. Left is the part that holds the item
+// earliest in the list.
+struct TreeJoin {
+  int Left = 0;
+  int Right = 0;
+  // The average similarity of the two parts' items, on the similar-pairs
+  // scale (100 − average distance · 0.5 / dimension), not truncated.
+  double Similarity = 0;
+};
+
+struct SimilarityTree {
+  // Item positions in the order of the tree's leaves.
+  std::vector<int> Order;
+  // n − 1 joins, from the most similar to the least.
+  std::vector<TreeJoin> Joins;
+  // Per item: shown with its poles swapped (constructs only; objects never).
+  std::vector<bool> Reversed;
+  // True when the grid was too large to join item by item: the items were
+  // first gathered into runs of neighbours along their main direction of
+  // variation, and the runs joined by average linkage.
+  bool Grouped = false;
+};
+
+// Average-linkage hierarchical clustering of rows of ratings (rows × columns,
+// row-major, each rating in -100..100). The distance of two rows is the
+// city-block distance Σ|x − y|; with `allowReversal` also Σ|x + y| (the
+// second row with its poles swapped) counts, the smaller one wins and a tie
+// is direct. Ties between pairs go to the pair earliest in list order.
+// Rows beyond `exactLimit` are grouped first (see SimilarityTree::Grouped),
+// so memory stays within a few times the grid's.
+inline constexpr int kExactClusteringLimit = 2500;
+SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
+                           int exactLimit = kExactClusteringLimit);
+
+// The objects by the city-block distance of the similar-pairs measure.
+SimilarityTree OrderObjects(const KnowledgeBase& base);
+// The constructs by the construct distance with reversal.
+SimilarityTree OrderConstructs(const KnowledgeBase& base);
+
+// The ratings as compact rows: per object (objects × constructs) or per
+// construct (constructs × objects). Ratings outside -100..100 are clamped.
+std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base);
+std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base);
+
+}  // namespace kelo
