@@ -18,14 +18,25 @@ PrincipalMap ComputePrincipalMap(const std::vector<double>& constructRows, int c
       constructRows.data(), constructs, objects);
   x.colwise() -= x.rowwise().mean();
 
-  Eigen::BDCSVD<Eigen::MatrixXd> svd(x, Eigen::ComputeThinU | Eigen::ComputeThinV);
-  const Eigen::VectorXd& s = svd.singularValues();
+  // The singular vectors of the long side follow from those of the short
+  // side's Gram matrix (300 × 300 for 10,000 objects), which is far cheaper
+  // to decompose than the whole grid.
+  const bool wide = objects >= constructs;
+  const Eigen::MatrixXd gram = wide ? Eigen::MatrixXd(x * x.transpose()) : Eigen::MatrixXd(x.transpose() * x);
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(gram, Eigen::ComputeFullU);
+  const Eigen::VectorXd s = svd.singularValues().cwiseMax(0.0).cwiseSqrt();
   const double total = s.squaredNorm();
   if (total <= 0) return map;
-  // Axes whose share is lost in rounding carry no direction worth drawing.
   for (int axis = 0; axis < 2 && axis < s.size() && s(axis) * s(axis) > total * 1e-12; ++axis) {
-    Eigen::VectorXd u = svd.matrixU().col(axis);
-    Eigen::VectorXd v = svd.matrixV().col(axis);
+    // u over the constructs, v over the objects, x = Σ s·u·vᵀ.
+    Eigen::VectorXd u, v;
+    if (wide) {
+      u = svd.matrixU().col(axis);
+      v = x.transpose() * u / s(axis);
+    } else {
+      v = svd.matrixU().col(axis);
+      u = x * v / s(axis);
+    }
     int largest = 0;
     for (int k = 1; k < constructs; ++k)
       if (std::abs(u(k)) > std::abs(u(largest)) + 1e-12) largest = k;

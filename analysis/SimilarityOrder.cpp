@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <numeric>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelo {
 namespace {
 
@@ -34,14 +38,24 @@ ByteGrid MakeByteGrid(const std::vector<std::int8_t>& rows, int rowCount, int co
   return grid;
 }
 
-// Written so the compiler turns it into sum-of-absolute-differences steps.
+// n is a multiple of kAlign.
 std::uint32_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+#ifdef __SSE2__
+  __m128i sums = _mm_setzero_si128();
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(x, y));
+  }
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const int d = static_cast<int>(a[i]) - static_cast<int>(b[i]);
     sum += static_cast<std::uint32_t>(d < 0 ? -d : d);
   }
   return sum;
+#endif
 }
 
 // The upper triangle (i < j) of a square of sums, row by row.
@@ -243,25 +257,26 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
 
   if (groups.size() > 1) {
     const int groupCount = static_cast<int>(groups.size());
-    std::vector<int> groupOf(n);
-    for (int g = 0; g < groupCount; ++g)
-      for (int item : groups[g]) groupOf[item] = g;
     UnitSums sums(groupCount, allowReversal);
-    // Every pair of items once, oriented as their groups now show them; the
-    // triangle of groups is all that is held.
-    for (int p = 0; p < n; ++p)
-      for (int q = p + 1; q < n; ++q) {
-        const int gp = groupOf[p], gq = groupOf[q];
-        if (gp == gq) continue;
-        const double d = SumAbsDiff(grid.row(p), grid.row(q), grid.stride);
-        if (!allowReversal) {
-          sums.direct.at(gp, gq) += d;
-          continue;
-        }
-        const double r = SumAbsDiff(grid.row(p), grid.negRow(q), grid.stride);
-        const bool same = result.Reversed[p] == result.Reversed[q];
-        sums.direct.at(gp, gq) += same ? d : r;
-        sums.reversed.at(gp, gq) += same ? r : d;
+    // Every pair of items once, oriented as their groups now show them,
+    // summed per pair of groups: the triangle of groups is all that is held.
+    for (int g = 0; g < groupCount; ++g)
+      for (int h = g + 1; h < groupCount; ++h) {
+        double direct = 0, reversed = 0;
+        for (int p : groups[g])
+          for (int q : groups[h]) {
+            const double d = SumAbsDiff(grid.row(p), grid.row(q), grid.stride);
+            if (!allowReversal) {
+              direct += d;
+              continue;
+            }
+            const double r = SumAbsDiff(grid.row(p), grid.negRow(q), grid.stride);
+            const bool same = result.Reversed[p] == result.Reversed[q];
+            direct += same ? d : r;
+            reversed += same ? r : d;
+          }
+        sums.direct.at(g, h) = direct;
+        if (allowReversal) sums.reversed.at(g, h) = reversed;
       }
     std::vector<double> sizes(groupCount);
     for (int g = 0; g < groupCount; ++g) sizes[g] = static_cast<double>(groups[g].size());
