@@ -15,6 +15,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
+#include "cli/ExchangeCommands.h"
 
 namespace kelo {
 namespace {
@@ -30,7 +31,12 @@ constexpr const char* kUsage =
     "  kelo-cli check SOUBOR.tab   zkontroluje soubor báze, soubor objektů (.O)\n"
     "                              a soubor konzultací (.kon)\n"
     "  kelo-cli advice SOUBOR.tab  vlastnosti, které má málo objektů (rada před\n"
-    "                              doplněním objektu): počet, TAB, název pólu\n";
+    "                              doplněním objektu): počet, TAB, název pólu\n"
+    "  kelo-cli export SOUBOR.tab VÝSTUP.csv\n"
+    "                              mřížka jako CSV (UTF-8) pro jiné programy\n"
+    "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
+    "                              nová báze z CSV; existující bázi přepíše jen\n"
+    "                              s volbou --force\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -160,6 +166,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
       {{"advice"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
+      {{"export"}, 2, "soubor .tab a výstupní soubor .csv", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
+      {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
+      {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||
