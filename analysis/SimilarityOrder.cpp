@@ -342,4 +342,24 @@ SimilarityTree OrderConstructs(const KnowledgeBase& base) {
   return ClusterRows(ConstructRows(base), base.ConstructCount(), base.ObjectCount(), true);
 }
 
+GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity) {
+  GridArrangement grid;
+  grid.BySimilarity = bySimilarity;
+  const int n = base.ObjectCount(), m = base.ConstructCount();
+  if (bySimilarity) {
+    grid.ObjectTree = OrderObjects(base);
+    grid.ConstructTree = OrderConstructs(base);
+    grid.Objects = grid.ObjectTree.Order;
+    grid.Constructs = grid.ConstructTree.Order;
+    grid.Reversed = grid.ConstructTree.Reversed;
+  } else {
+    grid.Objects.resize(n);
+    std::iota(grid.Objects.begin(), grid.Objects.end(), 0);
+    grid.Constructs.resize(m);
+    std::iota(grid.Constructs.begin(), grid.Constructs.end(), 0);
+    grid.Reversed.assign(m, false);
+  }
+  return grid;
+}
+
 }  // namespace kelo

@@ -47,6 +47,23 @@ SimilarityTree OrderObjects(const KnowledgeBase& base);
 // The constructs by the construct distance with reversal.
 SimilarityTree OrderConstructs(const KnowledgeBase& base);
 
+// How the grid picture shows the base: columns (objects) and rows
+// (constructs) in list order or in similarity order, with the trees of that
+// order (no joins in list order) and the constructs shown with poles swapped.
+struct GridArrangement {
+  bool BySimilarity = false;
+  std::vector<int> Objects;     // shown column → object position
+  std::vector<int> Constructs;  // shown row → construct position
+  std::vector<bool> Reversed;   // per construct position
+  SimilarityTree ObjectTree, ConstructTree;
+  // The rating shown in a cell: negated for a reversed construct.
+  int Shown(const KnowledgeBase& base, int object, int construct) const {
+    const int v = base.ConstructValue(object, construct);
+    return Reversed[construct] ? -v : v;
+  }
+};
+GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity);
+
 // The ratings as compact rows: per object (objects × constructs) or per
 // construct (constructs × objects). Ratings outside -100..100 are clamped.
 std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base);

@@ -16,12 +16,16 @@
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ExchangeCommands.h"
+#ifdef KELO_PICTURE
+#include "cli/PictureCommand.h"
+#endif
 
 namespace kelo {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
 constexpr int kMinRating = -100;
 constexpr int kMaxRating = 100;
 
@@ -36,7 +40,12 @@ constexpr const char* kUsage =
     "                              mřížka jako CSV (UTF-8) pro jiné programy\n"
     "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
     "                              nová báze z CSV; existující bázi přepíše jen\n"
-    "                              s volbou --force\n";
+    "                              s volbou --force\n"
+#ifdef KELO_PICTURE
+    "  kelo-cli picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]\n"
+    "                              obrázek mřížky (nebo mapy), jak ho kreslí okno\n"
+#endif
+    ;
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -158,7 +167,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // Each command: its words, how many arguments follow them, and what runs.
   struct Entry {
     std::vector<std::string_view> words;
-    std::size_t arguments;
+    std::size_t arguments;  // kOwnArguments: the command checks them itself
     std::string_view needs;
     CommandFunction run;
   };
@@ -169,13 +178,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"export"}, 2, "soubor .tab a výstupní soubor .csv", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
       {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
       {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},
+#ifdef KELO_PICTURE
+      {{"picture"}, kOwnArguments, "", PictureCommand},
+#endif
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||
         !std::equal(entry.words.begin(), entry.words.end(), args.begin()))
       continue;
     const CliArgs rest(args.begin() + static_cast<std::ptrdiff_t>(entry.words.size()), args.end());
-    if (rest.size() != entry.arguments)
+    if (entry.arguments != kOwnArguments && rest.size() != entry.arguments)
       return Usage(err, "příkaz " + command + " potřebuje " + std::string(entry.needs));
     return entry.run(rest, out, err);
   }

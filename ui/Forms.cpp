@@ -8,6 +8,7 @@
 #include "Udopl.h"
 #include "Unapoveda.h"
 #include "Uoprkon.h"
+#include "Umrizka.h"
 
 namespace kelo::ui {
 
@@ -22,6 +23,7 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.AboutBox = new TAboutBox(hlavni.get());
   forms.Dopln = new TDopln(forms, hlavni.get());
   forms.Prirucka = new TPrirucka(forms, hlavni.get());
+  forms.Mrizka = new TMrizka(forms, hlavni.get());
   return hlavni;
 }
 

@@ -13,6 +13,7 @@ class TOprKon;
 class TAboutBox;
 class TDopln;
 class TPrirucka;
+class TMrizka;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -26,6 +27,7 @@ struct Forms {
   TAboutBox* AboutBox = nullptr;
   TDopln* Dopln = nullptr;
   TPrirucka* Prirucka = nullptr;
+  TMrizka* Mrizka = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

@@ -22,6 +22,7 @@
 #include "Udopl.h"
 #include "Unapoveda.h"
 #include "Uoprkon.h"
+#include "Umrizka.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
 
@@ -113,6 +114,7 @@ void THlavni::BuildMenu() {
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
   DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
+  Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
   Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
   OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"), this, &THlavni::OAplikaciClick);
 
@@ -120,6 +122,7 @@ void THlavni::BuildMenu() {
   // Items whose windows the program does not have yet stay disabled.
   for (QAction* item : {Implikace, Podoba->menuAction(), Konzultace, Doplnky->menuAction(), Napoveda, OAplikaci})
     item->setEnabled(false);
+  Mrizka->setEnabled(false);
   // The guide and the about box need no knowledge base.
   Napoveda->setEnabled(true);
   OAplikaci->setEnabled(true);
@@ -224,6 +227,8 @@ void THlavni::DoplnKoClick() {
   }
 }
 
+void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
+
 void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 
 void THlavni::OAplikaciClick() { forms_.AboutBox->ShowModal(); }
@@ -323,6 +328,7 @@ void THlavni::ShowLists(bool objects, bool constructs) {
 void THlavni::EnableBaseMenus() {
   Ulozit->setEnabled(true);
   Doplnky->menuAction()->setEnabled(true);
+  Mrizka->setEnabled(true);
 }
 
 void THlavni::ShowError(const QString& text) { forms_.dialogs->Error(this, text); }

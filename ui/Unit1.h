@@ -78,6 +78,7 @@ class THlavni final : public QMainWindow {
   QMenu* Doplnky = nullptr;
   QAction* DoplnOb = nullptr;
   QAction* DoplnKo = nullptr;
+  QAction* Mrizka = nullptr;
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
 
@@ -96,6 +97,7 @@ class THlavni final : public QMainWindow {
   void KClick(int position);
   void DoplnObClick();
   void DoplnKoClick();
+  void MrizkaClick();
   void NapovedaClick();
   void OAplikaciClick();
   void SetCurrentFileName(const QString& file);

@@ -1,0 +1,292 @@
+#include "Umrizka.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Activation.h"
+#include "Forms.h"
+#include "GridPicture.h"
+#include "Look.h"
+#include "Nkon.h"
+#include "Unit1.h"
+#include "WaitCursor.h"
+#include "ZadejTab.h"
+
+namespace kelo::ui {
+
+// Columns: the shown own pole, one per object in the arrangement's order, the
+// shown opposite pole. Reads the base on demand, so 10,000 columns cost
+// nothing until they are scrolled into view.
+class GridTableModel final : public QAbstractTableModel {
+ public:
+  GridTableModel(const KnowledgeBase& base, const GridArrangement& grid, QObject* parent)
+      : QAbstractTableModel(parent), base_(base), grid_(grid) {}
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RatingsChanged() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !Valid() ? 0 : static_cast<int>(grid_.Constructs.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !Valid() ? 0 : static_cast<int>(grid_.Objects.size()) + 2;
+  }
+  int ObjectAt(int column) const {
+    return column >= 1 && column <= static_cast<int>(grid_.Objects.size()) ? grid_.Objects[column - 1] : -1;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || !Valid()) return {};
+    const int k = grid_.Constructs[index.row()];
+    const int o = ObjectAt(index.column());
+    if (o < 0) {
+      const bool left = index.column() == 0;
+      const bool own = left != grid_.Reversed[k];
+      switch (role) {
+        case Qt::DisplayRole:
+          return (left && grid_.Reversed[k] ? QStringLiteral("↔ ") : QString()) +
+                 QString::fromStdString(own ? base_.K().name(k) : base_.K()[k].Opposite);
+        case Qt::ForegroundRole:
+          return ConstructColor();
+        case Qt::TextAlignmentRole:
+          return QVariant::fromValue(Qt::AlignVCenter | (left ? Qt::AlignRight : Qt::AlignLeft));
+        case Qt::ToolTipRole:
+          return grid_.Reversed[k] ? QStringLiteral("Zobrazen obráceně: póly prohozeny") : QVariant();
+        default:
+          return {};
+      }
+    }
+    const int v = grid_.Shown(base_, o, k);
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::number(v);
+      case Qt::BackgroundRole:
+        return CellColor(v);
+      case Qt::ForegroundRole:
+        return std::abs(v) > 60 ? QColor(Qt::white) : QColor(Qt::black);
+      case Qt::ToolTipRole:
+        return QString::fromStdString(base_.O().name(o)) + QStringLiteral(": ") + QString::number(v);
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !Valid()) return {};
+    const int o = ObjectAt(section);
+    return o < 0 ? QString() : QString::fromStdString(base_.O().name(o));
+  }
+
+ private:
+  // The arrangement belongs to the base it was made for; a base changed
+  // behind the window's back shows nothing until the window rebuilds.
+  bool Valid() const {
+    return static_cast<int>(grid_.Objects.size()) == base_.ObjectCount() &&
+           static_cast<int>(grid_.Constructs.size()) == base_.ConstructCount();
+  }
+
+  const KnowledgeBase& base_;
+  const GridArrangement& grid_;
+};
+
+namespace {
+
+// Object names written upward, in red.
+class UpwardHeader final : public QHeaderView {
+ public:
+  explicit UpwardHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  int height_ = 120;
+
+ protected:
+  QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), height_); }
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+    painter->save();
+    painter->fillRect(rect, BackgroundColor());
+    const QString text = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
+    if (!text.isEmpty()) {
+      QFont font = painter->font();
+      font.setBold(true);
+      painter->setFont(font);
+      painter->setPen(ObjectColor());
+      painter->translate(rect.center().x(), rect.bottom() - 4);
+      painter->rotate(-90);
+      const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.height() - 8);
+      painter->drawText(QRect(0, -rect.width() / 2, rect.height() - 8, rect.width()), Qt::AlignLeft | Qt::AlignVCenter,
+                        shown);
+    }
+    painter->restore();
+  }
+};
+
+// A cell's rating only where it fits; the shade always.
+class CellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant shade = index.data(Qt::BackgroundRole);
+    if (!shade.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->fillRect(option.rect, shade.value<QColor>());
+    const QString text = index.data().toString();
+    if (option.fontMetrics.horizontalAdvance(text) + 2 <= option.rect.width()) {
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->drawText(option.rect, Qt::AlignCenter, text);
+    }
+  }
+};
+
+}  // namespace
+
+class MapView final : public QWidget {
+ public:
+  MapView(const KnowledgeBase& base, const PrincipalMap& map, QWidget* parent)
+      : QWidget(parent), base_(base), map_(map) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (static_cast<int>(map_.Objects.size()) != base_.ObjectCount() ||
+        static_cast<int>(map_.Constructs.size()) != base_.ConstructCount())
+      return;
+    PaintMap(painter, QRectF(rect()), base_, map_);
+  }
+
+ private:
+  const KnowledgeBase& base_;
+  const PrincipalMap& map_;
+};
+
+TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Mrizka"));
+  setWindowTitle(QStringLiteral("Mřížka"));
+  ApplyBackground(this);
+  resize(1000, 700);
+  setSizeGripEnabled(true);
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+
+  Poradi = new QComboBox(this);
+  Poradi->setObjectName(QStringLiteral("Poradi"));
+  Poradi->addItems({QStringLiteral("abecedně"), QStringLiteral("podle podobnosti")});
+  auto* poradiLabel = new QLabel(QStringLiteral("Pořadí:"), this);
+  Poznamka = new QLabel(this);
+  Poznamka->setObjectName(QStringLiteral("Poznamka"));
+  ApplyBoldText(Poznamka, ConstructColor());
+
+  model_ = new GridTableModel(base, grid_, this);
+  Tabulka = new QTableView(this);
+  Tabulka->setObjectName(QStringLiteral("Tabulka"));
+  auto* header = new UpwardHeader(Tabulka);
+  Tabulka->setHorizontalHeader(header);
+  Tabulka->setModel(model_);
+  Tabulka->verticalHeader()->hide();
+  Tabulka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Tabulka->horizontalHeader()->setDefaultSectionSize(34);
+  Tabulka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Tabulka->verticalHeader()->setDefaultSectionSize(22);
+  Tabulka->setItemDelegate(new CellDelegate(Tabulka));
+  Tabulka->setSelectionMode(QAbstractItemView::NoSelection);
+  Tabulka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont bold = Tabulka->font();
+  bold.setBold(true);
+  Tabulka->setFont(bold);
+
+  Mapa = new MapView(base, map_, this);
+  Mapa->setObjectName(QStringLiteral("Mapa"));
+
+  auto* gridPage = new QWidget(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(poradiLabel);
+  top->addWidget(Poradi);
+  top->addSpacing(20);
+  top->addWidget(Poznamka, 1);
+  auto* gridLayout = new QVBoxLayout(gridPage);
+  gridLayout->addLayout(top);
+  gridLayout->addWidget(Tabulka, 1);
+
+  Zalozky = new QTabWidget(this);
+  Zalozky->addTab(gridPage, QStringLiteral("Mřížka"));
+  Zalozky->addTab(Mapa, QStringLiteral("Mapa"));
+
+  OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(OK);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Zalozky, 1);
+  layout->addLayout(bottom);
+
+  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
+  connect(Tabulka, &QTableView::clicked, this, [this](const QModelIndex& index) { CellClick(index.row(), index.column()); });
+  OnActivation(this, [this] { FormActivate(); });
+}
+
+void TMrizka::ShowModal() {
+  setWindowModality(Qt::WindowModal);
+  exec();
+}
+
+void TMrizka::FormActivate() {
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  {
+    WaitCursor wait;
+    grid_ = ArrangeGrid(base, Poradi->currentIndex() == 1);
+    map_ = ComputePrincipalMap(base);
+  }
+  model_->Reset();
+  // Pole columns as wide as their longest text, within reason.
+  const QFontMetrics metrics(Tabulka->font());
+  int left = 40, right = 40, names = 40;
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    left = std::max(left, metrics.horizontalAdvance(QString::fromStdString(base.K().name(k))));
+    right = std::max(right, metrics.horizontalAdvance(QString::fromStdString(base.K()[k].Opposite)));
+  }
+  for (int o = 0; o < base.ObjectCount(); ++o)
+    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(base.O().name(o))));
+  const int poleWidth = std::min(std::max(left, right) + 16, 260);
+  if (model_->columnCount() > 0) {
+    Tabulka->setColumnWidth(0, poleWidth);
+    Tabulka->setColumnWidth(model_->columnCount() - 1, poleWidth);
+  }
+  static_cast<UpwardHeader*>(Tabulka->horizontalHeader())->height_ = std::min(names + 16, 220);
+  Tabulka->horizontalHeader()->updateGeometry();
+  Poznamka->setText(ReversedNote(grid_));
+  Mapa->update();
+}
+
+void TMrizka::CellClick(int row, int column) {
+  const int object = model_->ObjectAt(column);
+  if (object < 0 || row < 0 || row >= static_cast<int>(grid_.Constructs.size())) return;
+  const int construct = grid_.Constructs[row];
+  TZadejTab& rating = *forms_.ZadejTab;
+  rating.Tag = object;
+  rating.Panel3->setText(QString::fromStdString(forms_.Hlavni->Base().O().name(object)));
+  forms_.Novy->Tag = construct;
+  rating.ShowModal();
+  // The order stays until the next activation; the shades follow at once.
+  model_->RatingsChanged();
+  map_ = ComputePrincipalMap(forms_.Hlavni->Base());
+  Mapa->update();
+}
+
+}  // namespace kelo::ui
