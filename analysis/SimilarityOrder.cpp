@@ -5,57 +5,48 @@
 #include <cstddef>
 #include <numeric>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "analysis/PairKernels.h"
 
 namespace kelo {
 namespace {
 
-// Ratings shifted by 128 into bytes, rows padded with the neutral 128 to a
-// multiple of 64 so the distance loop runs whole vector steps.
-constexpr std::size_t kAlign = 64;
+// Ratings shifted by 128 into bytes, in the padded rows the all-pairs
+// kernels of the similar-pairs measure work on; the negated rows give the
+// reversed distance Σ|x + y| = Σ|x − (−y)|.
+constexpr std::uint8_t kBias = 128;
 
 struct ByteGrid {
-  std::size_t stride = 0;
-  std::vector<std::uint8_t> direct;   // x + 128
-  std::vector<std::uint8_t> negated;  // −x + 128, only with reversal
-  const std::uint8_t* row(std::size_t r) const { return direct.data() + r * stride; }
-  const std::uint8_t* negRow(std::size_t r) const { return negated.data() + r * stride; }
+  pairs::ByteRows direct;
+  pairs::ByteRows negated;  // only with reversal
+  std::size_t stride() const { return direct.stride; }
+  const std::uint8_t* row(std::size_t r) const { return direct.row(r); }
+  const std::uint8_t* negRow(std::size_t r) const { return negated.row(r); }
 };
 
 ByteGrid MakeByteGrid(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool withNegated) {
   ByteGrid grid;
-  grid.stride = (static_cast<std::size_t>(columns) + kAlign - 1) / kAlign * kAlign;
-  grid.direct.assign(grid.stride * rowCount, 128);
-  if (withNegated) grid.negated.assign(grid.stride * rowCount, 128);
+  grid.direct = pairs::MakeByteRows(rowCount, columns, kBias);
+  if (withNegated) grid.negated = pairs::MakeByteRows(rowCount, columns, kBias);
   for (int r = 0; r < rowCount; ++r)
     for (int c = 0; c < columns; ++c) {
       const int x = rows[static_cast<std::size_t>(r) * columns + c];
-      grid.direct[r * grid.stride + c] = static_cast<std::uint8_t>(x + 128);
-      if (withNegated) grid.negated[r * grid.stride + c] = static_cast<std::uint8_t>(-x + 128);
+      grid.direct.row(r)[c] = static_cast<std::uint8_t>(x + kBias);
+      if (withNegated) grid.negated.row(r)[c] = static_cast<std::uint8_t>(kBias - x);
     }
   return grid;
 }
 
-// n is a multiple of kAlign.
-std::uint32_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-#ifdef __SSE2__
-  __m128i sums = _mm_setzero_si128();
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    sums = _mm_add_epi64(sums, _mm_sad_epu8(x, y));
+// Direct and reversed distance of rows p and q.
+void Distances(const ByteGrid& grid, int p, int q, bool reversal, double& direct, double& reversed) {
+  if (reversal) {
+    std::uint64_t d = 0, r = 0;
+    pairs::SumAbsDiff2(grid.row(p), grid.row(q), grid.negRow(q), grid.stride(), d, r);
+    direct = static_cast<double>(d);
+    reversed = static_cast<double>(r);
+  } else {
+    direct = static_cast<double>(pairs::SumAbsDiff(grid.row(p), grid.row(q), grid.stride()));
+    reversed = 0;
   }
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-#else
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const int d = static_cast<int>(a[i]) - static_cast<int>(b[i]);
-    sum += static_cast<std::uint32_t>(d < 0 ? -d : d);
-  }
-  return sum;
-#endif
 }
 
 // The upper triangle (i < j) of a square of sums, row by row.
@@ -168,11 +159,19 @@ UnitTree Link(int n, std::vector<double> size, UnitSums& sums) {
 UnitSums ItemSums(const ByteGrid& grid, const std::vector<int>& items, bool reversal) {
   const int k = static_cast<int>(items.size());
   UnitSums sums(k, reversal);
-  for (int i = 0; i < k; ++i)
+  // Each task fills its own row of the triangles.
+  const auto row = [&](int i, int) {
     for (int j = i + 1; j < k; ++j) {
-      sums.direct.at(i, j) = SumAbsDiff(grid.row(items[i]), grid.row(items[j]), grid.stride);
-      if (reversal) sums.reversed.at(i, j) = SumAbsDiff(grid.row(items[i]), grid.negRow(items[j]), grid.stride);
+      double d = 0, r = 0;
+      Distances(grid, items[i], items[j], reversal, d, r);
+      sums.direct.at(i, j) = d;
+      if (reversal) sums.reversed.at(i, j) = r;
     }
+  };
+  if (k > 64)
+    pairs::ParallelFor(k - 1, pairs::WorkerCount(), row);
+  else
+    for (int i = 0; i + 1 < k; ++i) row(i, 0);
   return sums;
 }
 
@@ -260,17 +259,13 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
     UnitSums sums(groupCount, allowReversal);
     // Every pair of items once, oriented as their groups now show them,
     // summed per pair of groups: the triangle of groups is all that is held.
-    for (int g = 0; g < groupCount; ++g)
+    pairs::ParallelFor(groupCount - 1, pairs::WorkerCount(), [&](int g, int) {
       for (int h = g + 1; h < groupCount; ++h) {
         double direct = 0, reversed = 0;
         for (int p : groups[g])
           for (int q : groups[h]) {
-            const double d = SumAbsDiff(grid.row(p), grid.row(q), grid.stride);
-            if (!allowReversal) {
-              direct += d;
-              continue;
-            }
-            const double r = SumAbsDiff(grid.row(p), grid.negRow(q), grid.stride);
+            double d = 0, r = 0;
+            Distances(grid, p, q, allowReversal, d, r);
             const bool same = result.Reversed[p] == result.Reversed[q];
             direct += same ? d : r;
             reversed += same ? r : d;
@@ -278,6 +273,7 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
         sums.direct.at(g, h) = direct;
         if (allowReversal) sums.reversed.at(g, h) = reversed;
       }
+    });
     std::vector<double> sizes(groupCount);
     for (int g = 0; g < groupCount; ++g) sizes[g] = static_cast<double>(groups[g].size());
     UnitTree tree = Link(groupCount, sizes, sums);

@@ -12,6 +12,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
+#include "cli/AnalysisCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
@@ -36,6 +37,9 @@ constexpr const char* kUsage =
     "                              a soubor konzultací (.kon)\n"
     "  kelo-cli advice SOUBOR.tab  vlastnosti, které má málo objektů (rada před\n"
     "                              doplněním objektu): počet, TAB, název pólu\n"
+    "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
+    "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
+    "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n"
     "  kelo-cli export SOUBOR.tab VÝSTUP.csv\n"
     "                              mřížka jako CSV (UTF-8) pro jiné programy\n"
     "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
@@ -175,6 +179,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
       {{"advice"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
+      {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
+      {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
+      {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
       {{"export"}, 2, "soubor .tab a výstupní soubor .csv", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
       {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
       {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},

@@ -14,8 +14,8 @@
 
 namespace kelo::ui {
 
-// Drives the modal dialogs that a blocking call opens one inside another. A
-// step runs on a timer tick once its dialog is the active modal window; it
+// Drives the modal dialogs that a blocking call opens, also those a step opens
+// inside another. A step runs once its dialog is the active modal window; it
 // usually fills fields and presses a button, which ends that showing. When
 // nothing has moved on for a few seconds, or a step failed, every modal dialog
 // is closed and the run reports it, so a test never hangs on a dialog it did
@@ -34,6 +34,8 @@ class ModalScript {
     bool abandoned = false;
     QElapsedTimer idle;
     idle.start();
+    bool scheduled = false;
+    QWidget* running = nullptr;
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -42,10 +44,23 @@ class ModalScript {
         abandoned = true;
         problem += QStringLiteral("a step failed; ");
       }
-      if (!abandoned && !steps_.empty() && modal == steps_.front().dialog && modal->isActiveWindow()) {
-        const auto step = std::move(steps_.front());
+      // A step waits while the step of its own dialog is still running (one
+      // that waits for events would otherwise see the next step start).
+      if (!abandoned && !scheduled && !steps_.empty() && modal == steps_.front().dialog && modal != running &&
+          modal->isActiveWindow()) {
+        // Run from the event loop rather than inside this tick: a step may
+        // open another modal dialog, and a timer does not fire again while
+        // its own tick is still running.
+        scheduled = true;
+        QTimer::singleShot(0, &timer, [&, dialog = steps_.front().dialog, act = std::move(steps_.front().act)] {
+          scheduled = false;
+          idle.restart();
+          QWidget* const outer = running;
+          running = dialog;
+          act();
+          running = outer;
+        });
         steps_.pop_front();
-        step.act();
         idle.restart();
         return;
       }

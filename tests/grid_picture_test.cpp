@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/PrincipalMap.h"
+#include "analysis/Similarity.h"
 #include "analysis/SimilarityOrder.h"
 
 namespace kelo {
@@ -178,6 +179,11 @@ TEST(SimilarityOrder, OrdersTheBaseObjectsAndConstructs) {
   const SimilarityTree constructs = OrderConstructs(base);
   EXPECT_EQ(constructs.Reversed, (std::vector<bool>{false, true}));
   EXPECT_NEAR(constructs.Joins[0].Similarity, 100 - 20 * 0.5 / 3, 1e-9);
+  // Two items join at the similar-pairs measure, before its truncation.
+  EXPECT_EQ(static_cast<int>(objects.Joins[0].Similarity), ObjectSimilarity(base, 0, 2));
+  const ConstructComparison pair = ConstructSimilarity(base, 0, 1);
+  EXPECT_EQ(static_cast<int>(constructs.Joins[0].Similarity), pair.Similarity);
+  EXPECT_TRUE(pair.Reversed);
 }
 
 // Constructs × objects; centred, c0 and c1 are orthogonal, so the axes are

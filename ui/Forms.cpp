@@ -1,6 +1,9 @@
 #include "Forms.h"
 
 #include "Nkon.h"
+#include "Sloucen.h"
+#include "Uimpl.h"
+#include "Ushoda.h"
 #include "Unit1.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
@@ -23,6 +26,9 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.AboutBox = new TAboutBox(hlavni.get());
   forms.Dopln = new TDopln(forms, hlavni.get());
   forms.Prirucka = new TPrirucka(forms, hlavni.get());
+  forms.Impl = new TImpl(forms, hlavni.get());
+  forms.Shody = new TShody(forms, hlavni.get());
+  forms.Sloucen = new TSloucen(forms, hlavni.get());
   forms.Mrizka = new TMrizka(forms, hlavni.get());
   return hlavni;
 }

@@ -13,6 +13,9 @@ class TOprKon;
 class TAboutBox;
 class TDopln;
 class TPrirucka;
+class TImpl;
+class TShody;
+class TSloucen;
 class TMrizka;
 
 // The program's windows, created once at start in a fixed order and alive
@@ -27,6 +30,9 @@ struct Forms {
   TAboutBox* AboutBox = nullptr;
   TDopln* Dopln = nullptr;
   TPrirucka* Prirucka = nullptr;
+  TImpl* Impl = nullptr;
+  TShody* Shody = nullptr;
+  TSloucen* Sloucen = nullptr;
   TMrizka* Mrizka = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include "Forms.h"
 #include "Look.h"
 #include "NameListModel.h"
+#include "Uimpl.h"
+#include "Ushoda.h"
 #include "UserDialogs.h"
 #include "WaitCursor.h"
 #include "ZadejTab.h"
@@ -106,10 +108,10 @@ void THlavni::BuildMenu() {
   soubor->addSeparator();
   Konec = soubor->addAction(QStringLiteral("Konec"), this, &QWidget::close);
 
-  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"));
+  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  Podoba->addAction(QStringLiteral("objektů"));
-  Podoba->addAction(QStringLiteral("konstruktů"));
+  ShodaO = Podoba->addAction(QStringLiteral("objektů"), this, &THlavni::ShodaOClick);
+  ShodaK = Podoba->addAction(QStringLiteral("konstruktů"), this, &THlavni::ShodaKClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
@@ -233,6 +235,18 @@ void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 
 void THlavni::OAplikaciClick() { forms_.AboutBox->ShowModal(); }
 
+void THlavni::ImplikaceClick() { forms_.Impl->ShowModal(); }
+
+void THlavni::ShodaOClick() {
+  forms_.Shody->Tag = 1;
+  forms_.Shody->ShowModal();
+}
+
+void THlavni::ShodaKClick() {
+  forms_.Shody->Tag = 2;
+  forms_.Shody->ShowModal();
+}
+
 void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
 
 bool THlavni::SaveBase() {
@@ -328,6 +342,8 @@ void THlavni::ShowLists(bool objects, bool constructs) {
 void THlavni::EnableBaseMenus() {
   Ulozit->setEnabled(true);
   Doplnky->menuAction()->setEnabled(true);
+  Implikace->setEnabled(true);
+  Podoba->menuAction()->setEnabled(true);
   Mrizka->setEnabled(true);
 }
 

@@ -74,6 +74,8 @@ class THlavni final : public QMainWindow {
   QAction* Konec = nullptr;
   QAction* Implikace = nullptr;
   QMenu* Podoba = nullptr;
+  QAction* ShodaO = nullptr;
+  QAction* ShodaK = nullptr;
   QAction* Konzultace = nullptr;
   QMenu* Doplnky = nullptr;
   QAction* DoplnOb = nullptr;
@@ -100,6 +102,9 @@ class THlavni final : public QMainWindow {
   void MrizkaClick();
   void NapovedaClick();
   void OAplikaciClick();
+  void ImplikaceClick();
+  void ShodaOClick();
+  void ShodaKClick();
   void SetCurrentFileName(const QString& file);
 
   Forms& forms_;

@@ -1,0 +1,118 @@
+#include "analysis/Implications.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <unordered_set>
+
+#include "analysis/PairKernels.h"
+#include "model/BaseFiles.h"
+#include "model/CzechCollation.h"
+#include "model/TextFile.h"
+
+namespace kelo {
+namespace {
+
+// Each construct's objects firmly at pole 0 and at pole 1, as bit sets, so a
+// pair of constructs is four ANDs over words instead of a pass over ratings.
+std::array<pairs::BitRows, 2> FirmPoles(const KnowledgeBase& base) {
+  const int m = base.ConstructCount();
+  const int n = base.ObjectCount();
+  std::array<pairs::BitRows, 2> pole{pairs::MakeBitRows(m, n), pairs::MakeBitRows(m, n)};
+  for (int k = 0; k < m; ++k) {
+    std::uint64_t* p0 = pole[0].row(k);
+    std::uint64_t* p1 = pole[1].row(k);
+    const RatingTexts& values = base.K()[k].Values;
+    for (int o = 0; o < n; ++o) {
+      const int x = values.value(o);
+      const std::uint64_t bit = std::uint64_t{1} << (o % 64);
+      if (x >= kFirmRating) p0[o / 64] |= bit;
+      if (x <= -kFirmRating) p1[o / 64] |= bit;
+    }
+  }
+  return pole;
+}
+
+}  // namespace
+
+const std::string& PoleText(const KnowledgeBase& base, int c, int pole) {
+  return pole == 0 ? base.K().name(c) : base.K()[c].Opposite;
+}
+
+std::string ImplicationText(const KnowledgeBase& base, int a, int i, int b, int n) {
+  std::string text = "Když ";
+  text += PoleText(base, a, i);
+  text += ", tedy ";
+  text += PoleText(base, b, 1 - n);
+  text += ", a když ";
+  text += PoleText(base, b, n);
+  text += ", tedy ";
+  text += PoleText(base, a, 1 - i);
+  text += '.';
+  return text;
+}
+
+bool IsAccepted(const std::vector<std::string>& accepted, std::string_view text) {
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [&](const std::string& entry) { return SameNameIgnoringCase(entry, text); });
+}
+
+std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, const std::vector<std::string>& accepted,
+                                                  Progress* progress) {
+  const int m = base.ConstructCount();
+  std::vector<ImplicationProposal> result;
+  if (m < 2) return result;
+  const auto pole = FirmPoles(base);
+  if (progress) progress->total = static_cast<std::int64_t>(m) * (m - 1) / 2;
+
+  // unseen[a] holds, for each b > a, the four-bit mask of combinations no
+  // object shows; the texts are made afterwards, in pair order.
+  std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(m));
+  pairs::ParallelFor(m - 1, pairs::WorkerCount(), [&](int a, int) {
+    if (progress && progress->Cancelled()) return;
+    auto& row = unseen[static_cast<std::size_t>(a)];
+    row.resize(static_cast<std::size_t>(m - a - 1));
+    for (int b = a + 1; b < m; ++b)
+      row[static_cast<std::size_t>(b - a - 1)] = static_cast<std::uint8_t>(~pairs::SeenCombinations(pole.data(), a, b) & 0xF);
+    if (progress) progress->Add(m - a - 1);
+  });
+  if (progress && progress->Cancelled()) return result;
+
+  // Case-blind keys of the accepted texts, made once rather than per proposal.
+  std::unordered_set<std::string> acceptedKeys;
+  for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
+  for (int a = 0; a + 1 < m; ++a) {
+    const auto& row = unseen[static_cast<std::size_t>(a)];
+    for (int b = a + 1; b < m; ++b) {
+      const unsigned mask = row[static_cast<std::size_t>(b - a - 1)];
+      if (mask == 0) continue;
+      for (int i = 0; i < 2; ++i)
+        for (int n = 0; n < 2; ++n) {
+          if (!(mask & (1u << (2 * i + n)))) continue;
+          std::string text = ImplicationText(base, a, i, b, n);
+          if (!acceptedKeys.empty() && acceptedKeys.count(MatchKey(text))) continue;
+          result.push_back({a, i, b, n, std::move(text)});
+        }
+    }
+  }
+  return result;
+}
+
+std::filesystem::path ImplicationsFileName(const std::filesystem::path& currentFile) {
+  return CompanionFileName(currentFile, ".imp");
+}
+
+Result<std::vector<std::string>> LoadAcceptedImplications(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return std::vector<std::string>{};
+  return ReadTextLines(file);
+}
+
+Status SaveAcceptedImplications(const std::filesystem::path& file, const std::vector<std::string>& accepted,
+                                FileSystem& fs) {
+  auto bytes = EncodeTextLines(file, accepted);
+  if (!bytes) return bytes.status();
+  return WriteFilesAtomically({{file, std::move(*bytes)}}, fs);
+}
+
+}  // namespace kelo

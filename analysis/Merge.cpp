@@ -1,0 +1,59 @@
+#include "analysis/Merge.h"
+
+#include "elicitation/Naming.h"
+#include "model/CzechCollation.h"
+
+namespace kelo {
+namespace {
+
+// The position of the construct named `name` (letter case aside) whose
+// opposite is `opposite`, or -1.
+int Find(const KnowledgeBase& base, const std::string& name, const std::string& opposite) {
+  for (int k = base.K().IndexOf(name); k >= 0 && k < base.ConstructCount() && SameNameIgnoringCase(base.K().name(k), name);
+       ++k)
+    if (base.K().name(k) == name && base.K()[k].Opposite == opposite) return k;
+  return -1;
+}
+
+Status Gone(const std::string& name) {
+  return Status::Error("Konstrukt „" + name +
+                       "“ byl mezitím přejmenován nebo odstraněn. Konstrukty se nesloučily.");
+}
+
+}  // namespace
+
+Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,
+                                     std::string_view typed) {
+  const int a = Find(base, pair.FirstName, pair.FirstOpposite);
+  if (a < 0) return Gone(pair.FirstName);
+  const int b = Find(base, pair.SecondName(), pair.SecondOpposite());
+  if (b < 0 || b == a) return Gone(pair.SecondName());
+
+  const std::string name(typed);
+  const std::string opposite = DefaultOpposite(name);
+  if (choice == MergeChoice::Typed) {
+    if (name.empty()) return Status::Error("Sloučený konstrukt musí mít jméno.");
+    if (auto s = StorableName(name, "Název konstruktu"); !s) return s;
+    if (auto s = StorableName(opposite, "Opačná vlastnost"); !s) return s;
+    // b goes away, so only a third construct can clash with the new name.
+    for (int k = base.K().IndexOf(name); k >= 0 && k < base.ConstructCount() && SameNameIgnoringCase(base.K().name(k), name);
+         ++k)
+      if (k != a && k != b) return Status::Error("Konstrukt tohoto jména už v bázi je.");
+  }
+
+  MergeOutcome outcome;
+  const int removed = choice == MergeChoice::Second ? a : b;
+  const int kept = choice == MergeChoice::Second ? b : a;
+  outcome.Removed = removed;
+  outcome.KeptBefore = kept > removed ? kept - 1 : kept;
+  outcome.KeptAfter = outcome.KeptBefore;
+  base.RemoveConstruct(removed);
+  if (choice == MergeChoice::Typed) {
+    auto position = base.ReplaceConstruct(outcome.KeptBefore, name, opposite);
+    // Checked above, so the rename cannot be refused.
+    if (position) outcome.KeptAfter = *position;
+  }
+  return outcome;
+}
+
+}  // namespace kelo

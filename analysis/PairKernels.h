@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kelo::pairs {
+
+// Rows of bytes, each padded with a neutral byte to a multiple of kByteAlign
+// so the kernels below run whole vector steps; equal padding on both sides of
+// a comparison adds nothing to a sum of absolute differences.
+inline constexpr std::size_t kByteAlign = 64;
+struct ByteRows {
+  std::size_t rows = 0;
+  std::size_t stride = 0;
+  std::vector<std::uint8_t> bytes;
+  const std::uint8_t* row(std::size_t r) const { return bytes.data() + r * stride; }
+  std::uint8_t* row(std::size_t r) { return bytes.data() + r * stride; }
+};
+ByteRows MakeByteRows(std::size_t rows, std::size_t columns, std::uint8_t padding);
+
+// Sum over i < n of |a[i] - b[i]| (n a multiple of kByteAlign).
+std::uint64_t SumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+// The same, as the kernel for this processor, chosen once for a hot loop.
+using SumAbsDiffFn = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t);
+SumAbsDiffFn SumAbsDiffKernel();
+// The same sum against b and against c in one pass over a.
+void SumAbsDiff2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
+                 std::uint64_t& sumB, std::uint64_t& sumC);
+
+// Bit sets over objects, one per row, 64 objects a word.
+struct BitRows {
+  std::size_t rows = 0;
+  std::size_t words = 0;
+  std::vector<std::uint64_t> bits;
+  const std::uint64_t* row(std::size_t r) const { return bits.data() + r * words; }
+  std::uint64_t* row(std::size_t r) { return bits.data() + r * words; }
+};
+BitRows MakeBitRows(std::size_t rows, std::size_t columns);
+
+// Which of the four pole combinations some object shows: bit 2i+n is set when
+// row a of `pole[i]` and row b of `pole[n]` share an object.
+unsigned SeenCombinations(const BitRows* pole, std::size_t a, std::size_t b);
+
+// Runs work(i) for every i in [0, count) on all cores, handing out indices one
+// at a time so uneven work (rows of a triangle) stays balanced. `worker` (0..)
+// tells the calling thread apart, for per-thread results.
+void ParallelFor(int count, int workers, const std::function<void(int i, int worker)>& work);
+int WorkerCount();
+
+}  // namespace kelo::pairs

@@ -1,0 +1,274 @@
+#include "analysis/Similarity.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "analysis/Implications.h"
+#include "analysis/PairKernels.h"
+#include "model/CzechCollation.h"
+
+namespace kelo {
+namespace {
+
+// Ratings shifted by this much fit a byte while every rating of the base
+// lies within -127..127 (a sound base keeps to -100..100).
+constexpr int kByteBias = 128;
+constexpr int kByteReach = 127;
+
+int Truncated(std::int64_t distance, int count) {
+  return static_cast<int>(100.0 - (static_cast<double>(distance) * 0.5) / count);
+}
+
+bool FitsBytes(const KnowledgeBase& base) {
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    const RatingTexts& values = base.K()[k].Values;
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      if (std::abs(values.value(o)) > kByteReach) return false;
+  }
+  return true;
+}
+
+struct Found {
+  int first;
+  int second;
+  int similarity;
+  bool reversed;
+};
+
+// Runs `visit(first, worker, out)` for every first index on all cores and
+// returns what the visits found, in visiting order.
+template <typename Visit>
+std::vector<Found> AllPairs(int count, Progress* progress, Visit visit) {
+  if (progress) progress->total = static_cast<std::int64_t>(count) * (count - 1) / 2;
+  const int workers = pairs::WorkerCount();
+  std::vector<std::vector<Found>> perWorker(static_cast<std::size_t>(workers));
+  pairs::ParallelFor(count - 1, workers, [&](int first, int worker) {
+    if (progress && progress->Cancelled()) return;
+    visit(first, perWorker[static_cast<std::size_t>(worker)]);
+    if (progress) progress->Add(count - first - 1);
+  });
+  std::vector<Found> found;
+  for (auto& part : perWorker) found.insert(found.end(), part.begin(), part.end());
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.first != y.first ? x.first < y.first : x.second < y.second; });
+  return found;
+}
+
+std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress) {
+  const int n = base.ObjectCount();
+  const int m = base.ConstructCount();
+  if (n < 2 || m == 0) return {};
+  if (!FitsBytes(base)) {
+    return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+      for (int o2 = o1 + 1; o2 < n; ++o2)
+        if (const int s = ObjectSimilarity(base, o1, o2); s >= kObjectThreshold) out.push_back({o1, o2, s, false});
+    });
+  }
+  pairs::ByteRows rows = pairs::MakeByteRows(n, m, kByteBias);
+  for (int o = 0; o < n; ++o) {
+    const RatingTexts& values = base.O()[o].Values;
+    std::uint8_t* row = rows.row(o);
+    for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
+  }
+  // 100 − D / 2m reaches the threshold exactly when D is at most this, so the
+  // inner loop compares integers and only listed pairs are divided.
+  const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
+  const auto sumAbsDiff = pairs::SumAbsDiffKernel();
+  return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+    const std::uint8_t* a = rows.row(o1);
+    for (int o2 = o1 + 1; o2 < n; ++o2) {
+      const auto d = sumAbsDiff(a, rows.row(o2), rows.stride);
+      if (d <= limit) out.push_back({o1, o2, Truncated(static_cast<std::int64_t>(d), m), false});
+    }
+  });
+}
+
+ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int objects) {
+  const bool isReversed = reversed < direct;
+  return {Truncated(isReversed ? reversed : direct, objects), isReversed};
+}
+
+std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress) {
+  const int m = base.ConstructCount();
+  const int n = base.ObjectCount();
+  if (m < 2 || n == 0) return {};
+  if (!FitsBytes(base)) {
+    return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+      for (int b = a + 1; b < m; ++b)
+        if (const auto c = ConstructSimilarity(base, a, b); c.Similarity >= kConstructThreshold)
+          out.push_back({a, b, c.Similarity, c.Reversed});
+    });
+  }
+  // |x + y| is |x − (−y)|: b's negated ratings, biased, turn the reversed
+  // comparison into a second sum of absolute differences.
+  pairs::ByteRows rows = pairs::MakeByteRows(m, n, kByteBias);
+  pairs::ByteRows negated = pairs::MakeByteRows(m, n, kByteBias);
+  for (int k = 0; k < m; ++k) {
+    const RatingTexts& values = base.K()[k].Values;
+    std::uint8_t* row = rows.row(k);
+    std::uint8_t* neg = negated.row(k);
+    for (int o = 0; o < n; ++o) {
+      const int x = values.value(o);
+      row[o] = static_cast<std::uint8_t>(x + kByteBias);
+      neg[o] = static_cast<std::uint8_t>(kByteBias - x);
+    }
+  }
+  const auto limit = static_cast<std::uint64_t>(2 * n) * (100 - kConstructThreshold);
+  return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+    for (int b = a + 1; b < m; ++b) {
+      std::uint64_t d = 0, r = 0;
+      pairs::SumAbsDiff2(rows.row(a), rows.row(b), negated.row(b), rows.stride, d, r);
+      if (std::min(d, r) > limit) continue;
+      const auto c = Compare(static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), n);
+      out.push_back({a, b, c.Similarity, c.Reversed});
+    }
+  });
+}
+
+}  // namespace
+
+int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) {
+  const int m = base.ConstructCount();
+  if (m == 0) return 0;
+  std::int64_t d = 0;
+  for (int k = 0; k < m; ++k) d += std::llabs(static_cast<long long>(base.ObjectValue(o1, k)) - base.ObjectValue(o2, k));
+  return Truncated(d, m);
+}
+
+ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b) {
+  const int n = base.ObjectCount();
+  if (n == 0) return {};
+  std::int64_t d = 0, r = 0;
+  for (int o = 0; o < n; ++o) {
+    const long long x = base.ConstructValue(o, a);
+    const long long y = base.ConstructValue(o, b);
+    d += std::llabs(x - y);
+    r += std::llabs(x + y);
+  }
+  return Compare(d, r, n);
+}
+
+std::string SimilarityField(int similarity) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%3d", similarity);
+  return field;
+}
+
+std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress) {
+  const bool objects = kind == PairKind::Objects;
+  const auto found = objects ? SimilarObjects(base, progress) : SimilarConstructs(base, progress);
+  std::vector<SimilarPair> result;
+  if (progress && progress->Cancelled()) return result;
+  result.reserve(found.size());
+  // Millions of pairs may be listed (a fresh base is neutral everywhere):
+  // naming them is a second stage, reported and cancellable like the first.
+  constexpr std::size_t kReportEvery = 4096;
+  if (progress) {
+    progress->done = 0;
+    progress->total = static_cast<std::int64_t>(found.size());
+  }
+  for (const Found& f : found) {
+    if (progress && result.size() % kReportEvery == kReportEvery - 1) {
+      if (progress->Cancelled()) return {};
+      progress->Add(kReportEvery);
+    }
+    SimilarPair pair{f.first, f.second, f.similarity, f.reversed, {}, {}};
+    // The names follow the number as plain text, so a "%" in a name is kept.
+    if (objects) {
+      pair.Texts = {base.O().name(f.first), base.O().name(f.second)};
+      pair.ListText = SimilarityField(f.similarity) + " % shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+    } else {
+      const int match = f.reversed ? 1 : 0;
+      pair.Texts = {PoleText(base, f.first, 0), PoleText(base, f.second, match), PoleText(base, f.first, 1),
+                    PoleText(base, f.second, 1 - match)};
+      pair.ListText = SimilarityField(f.similarity) + "% shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+    }
+    result.push_back(std::move(pair));
+  }
+  return result;
+}
+
+std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {
+  // Every list text is "<%3d field><fixed words><head><second>", the head
+  // being the first name followed by " a ". The field puts the similarities
+  // in numeric order (blanks sort before digits). After it, pairs with the
+  // same head order as their second names do, and pairs whose heads differ
+  // early (in collation weights, not one head a prefix of the other) order as
+  // their heads do. So collation keys are made per distinct head and second
+  // name, not per pair; only heads that barely differ need the whole texts.
+  struct Names {
+    std::unordered_map<std::string, int> ids;
+    std::vector<std::string> texts;
+    int Id(std::string text) {
+      const auto [it, added] = ids.emplace(text, static_cast<int>(texts.size()));
+      if (added) texts.push_back(std::move(text));
+      return it->second;
+    }
+  };
+  Names heads, seconds;
+  std::vector<std::pair<int, int>> nameIds;
+  nameIds.reserve(pairs.size());
+  for (const auto& pair : pairs) nameIds.emplace_back(heads.Id(pair.Texts[0] + " a "), seconds.Id(pair.Texts[1]));
+
+  struct Ranked {
+    std::vector<NameKeys> keys;
+    std::vector<int> rank;
+  };
+  auto rankOf = [](const std::vector<std::string>& texts) {
+    Ranked r{std::vector<NameKeys>(texts.size()), std::vector<int>(texts.size())};
+    for (std::size_t i = 0; i < texts.size(); ++i) r.keys[i] = MakeNameKeys(texts[i]);
+    std::vector<int> sorted(texts.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+      return CompareNames(r.keys[static_cast<std::size_t>(x)], texts[static_cast<std::size_t>(x)],
+                          r.keys[static_cast<std::size_t>(y)], texts[static_cast<std::size_t>(y)]) < 0;
+    });
+    for (std::size_t i = 0; i < sorted.size(); ++i) r.rank[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
+    return r;
+  };
+  const Ranked head = rankOf(heads.texts);
+  const Ranked second = rankOf(seconds.texts);
+  // The primary weights lead the case-blind key, up to its level separator.
+  auto primary = [&](int id) {
+    const std::string& key = head.keys[static_cast<std::size_t>(id)].orderKey;
+    return std::string_view(key).substr(0, std::min(key.find('\x01'), key.size()));
+  };
+  // A text's last weights may be written differently when more text follows,
+  // so a difference counts as early only this many bytes before either end.
+  constexpr std::size_t kTailBytes = 2;
+  auto differEarly = [&](int x, int y) {
+    const auto a = primary(x), b = primary(y);
+    const std::size_t shorter = std::min(a.size(), b.size());
+    const auto common = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first - a.begin();
+    return static_cast<std::size_t>(common) + kTailBytes < shorter;
+  };
+
+  // Keys of whole texts, made only for the few pairs that need them.
+  std::unordered_map<int, NameKeys> textKeys;
+  auto textKey = [&](int i) -> const NameKeys& {
+    auto it = textKeys.find(i);
+    if (it == textKeys.end()) it = textKeys.emplace(i, MakeNameKeys(pairs[static_cast<std::size_t>(i)].ListText)).first;
+    return it->second;
+  };
+  std::vector<int> order(pairs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    const SimilarPair& a = pairs[static_cast<std::size_t>(x)];
+    const SimilarPair& b = pairs[static_cast<std::size_t>(y)];
+    if (a.Similarity != b.Similarity) return a.Similarity < b.Similarity;
+    const auto [headA, secondA] = nameIds[static_cast<std::size_t>(x)];
+    const auto [headB, secondB] = nameIds[static_cast<std::size_t>(y)];
+    if (headA == headB)
+      return second.rank[static_cast<std::size_t>(secondA)] < second.rank[static_cast<std::size_t>(secondB)];
+    if (differEarly(headA, headB))
+      return head.rank[static_cast<std::size_t>(headA)] < head.rank[static_cast<std::size_t>(headB)];
+    return CompareNames(textKey(x), a.ListText, textKey(y), b.ListText) < 0;
+  });
+  return order;
+}
+
+}  // namespace kelo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/Progress.h"
+#include "model/KnowledgeBase.h"
+
+namespace kelo {
+
+// A pair is listed from these similarities on (both inclusive).
+inline constexpr int kObjectThreshold = 80;
+inline constexpr int kConstructThreshold = 70;
+
+// 100 − (Σk |O(o1,k) − O(o2,k)| · 0.5) / m, truncated toward zero, over the m
+// constructs. With no construct the measure is undefined: 0 is returned, so
+// such pairs are never listed.
+int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2);
+
+struct ConstructComparison {
+  int Similarity = 0;
+  // b compared with its poles swapped fits a better; a tie counts as direct.
+  bool Reversed = false;
+};
+// Over the N objects: D = Σ|x − y|, R = Σ|x + y|; reversed when R < D, and the
+// similarity is 100 − (min · 0.5) / N, truncated. With no object the measure
+// is undefined: similarity 0, never listed.
+ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b);
+
+enum class PairKind { Objects = 1, Constructs = 2 };
+
+// One listed pair, First < Second.
+struct SimilarPair {
+  int First = 0;
+  int Second = 0;
+  int Similarity = 0;
+  bool Reversed = false;
+  // Objects: the two names. Constructs: P(a,0), the matching pole of b,
+  // P(a,1), the other pole of b (the matching pole is b's name for a direct
+  // pair, its opposite for a reversed one).
+  std::vector<std::string> Texts;
+  // "%3d %% shoda mezi <o1> a <o2>" or "%3d%% shoda mezi <P(a,0)> a <match>".
+  std::string ListText;
+};
+
+// Every pair reaching the threshold, in visiting order (First rising, then
+// Second rising); a pair's Row is its position here. With `progress`, reports
+// the pairs compared and then the listed pairs named, and stops early when
+// cancelled (the result is then empty).
+std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress = nullptr);
+
+// The positions of `pairs` in the order the sorted list shows them: by list
+// text in the lists' case-blind order, so by rising similarity; equal texts
+// keep their visiting order.
+std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs);
+
+// The list text's "%3d" field: the similarity right-aligned in three places.
+std::string SimilarityField(int similarity);
+
+}  // namespace kelo

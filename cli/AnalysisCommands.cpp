@@ -1,0 +1,68 @@
+#include "cli/AnalysisCommands.h"
+
+#include <string>
+
+#include "analysis/Implications.h"
+#include "analysis/Similarity.h"
+
+namespace kelo {
+namespace {
+
+// Lists of a large base run to millions of lines: they go out in blocks, not
+// line by line through the stream and not gathered whole.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out_(out) {}
+  ~LineWriter() { Flush(); }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+  void Line(const std::string& text) {
+    buffer_ += text;
+    buffer_ += '\n';
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+int Similar(const CliArgs& args, PairKind kind, std::ostream& out, std::ostream& err) {
+  KnowledgeBase base;
+  if (!LoadOrReport(args[0], base, err)) return 1;
+  const auto pairs = FindSimilarPairs(base, kind);
+  LineWriter lines(out);
+  for (const int i : ListOrder(pairs)) lines.Line(pairs[static_cast<std::size_t>(i)].ListText);
+  return 0;
+}
+
+}  // namespace
+
+int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path gridFile(args[0]);
+  KnowledgeBase base;
+  if (!LoadOrReport(gridFile, base, err)) return 1;
+  auto accepted = LoadAcceptedImplications(ImplicationsFileName(gridFile));
+  if (!accepted) {
+    Report(err, accepted.message());
+    return 1;
+  }
+  LineWriter lines(out);
+  for (const auto& proposal : FindImplications(base, *accepted)) lines.Line(proposal.Text);
+  return 0;
+}
+
+int SimilarObjectsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  return Similar(args, PairKind::Objects, out, err);
+}
+
+int SimilarConstructsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  return Similar(args, PairKind::Constructs, out, err);
+}
+
+}  // namespace kelo

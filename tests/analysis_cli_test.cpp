@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+namespace kelo {
+namespace {
+
+const std::string kData = std::string(KELO_TEST_DATA) + "/";
+
+struct CliCase {
+  const char* label;
+  std::vector<std::string> args;  // "@" at the start of an argument stands for the data folder
+  int exitCode;
+  const char* out;  // the whole of standard output
+  const char* err;  // a fragment standard error must hold ("" for none)
+};
+
+std::string Expand(const std::string& arg) { return !arg.empty() && arg[0] == '@' ? kData + arg.substr(1) : arg; }
+
+class AnalysisCliTest : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(AnalysisCliTest, PrintsTheDialogsListsInTheirOrder) {
+  const CliCase& c = GetParam();
+  std::vector<std::string> args;
+  for (const auto& arg : c.args) args.push_back(Expand(arg));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(args, out, err), c.exitCode);
+  EXPECT_EQ(out.str(), c.out);
+  if (*c.err)
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+  else
+    EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AnalysisCliTest,
+    ::testing::Values(
+        // The accepted line differs in letter case only and is left out.
+        CliCase{"implications", {"implications", "@analysis/mesta.tab"}, 0,
+                "Když drahé, tedy velké, a když malé, tedy levné.\n", ""},
+        CliCase{"similar_objects", {"similar", "objects", "@analysis/mesta.tab"}, 0,
+                " 98 % shoda mezi Brno a Ostrava\n", ""},
+        CliCase{"similar_constructs", {"similar", "constructs", "@analysis/mesta.tab"}, 0,
+                " 96% shoda mezi drahé a velké\n", ""},
+        CliCase{"bad_grid", {"similar", "objects", "@cli/spatna_hodnota.tab"}, 1, "", "spatna_hodnota.tab, řádek 1:"},
+        CliCase{"bad_grid_implications", {"implications", "@cli/spatna_hodnota.tab"}, 1, "",
+                "spatna_hodnota.tab, řádek 1:"},
+        CliCase{"missing_kind", {"similar", "@analysis/mesta.tab"}, 1, "", "neznámý příkaz 'similar'"},
+        CliCase{"extra_argument", {"similar", "constructs", "a.tab", "b.tab"}, 1, "",
+                "příkaz similar potřebuje právě jeden soubor .tab"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// An implications file that cannot be read stops the command, naming it,
+// rather than proposing what the user has already accepted.
+TEST(AnalysisCliFilesTest, AnUnreadableImplicationsFileIsReported) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "kelo-analysis-cli-imp";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "mesta.imp");
+  for (const char* name : {"mesta.tab", "mesta.O"}) fs::copy_file(kData + "analysis/" + name, dir / name);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"implications", (dir / "mesta.tab").string()}, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find((dir / "mesta.imp").string()), std::string::npos) << err.str();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kelo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "analysis/Progress.h"
+
+class QWidget;
+
+namespace kelo::ui {
+
+// Runs `work` on a worker thread so the windows stay responsive. Work that
+// ends within a moment shows nothing; longer work shows a progress dialog
+// (filled from `progress`) whose "Storno" asks the work to stop. `work` must
+// not touch any widget. Returns false when the user cancelled.
+bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, const std::function<void()>& work);
+
+}  // namespace kelo::ui

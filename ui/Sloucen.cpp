@@ -1,0 +1,175 @@
+#include "Sloucen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Forms.h"
+#include "Look.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+#include "consultation/Consultations.h"
+
+namespace kelo::ui {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* Pole(QWidget* parent, bool right) {
+  auto* label = new QLabel(parent);
+  ApplyBoldText(label, ConstructColor());
+  if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+QLabel* Centred(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Sloucen"));
+  setWindowTitle(QStringLiteral("  "));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(false);
+  ApplyBackground(this);
+  resize(473, 220);
+
+  auto* left = new QWidget(this);
+  Panel1 = new QWidget(left);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  ApplyBackground(Panel1);
+  k1 = Pole(Panel1, true);
+  k2 = Pole(Panel1, false);
+  k3 = Pole(Panel1, true);
+  k4 = Pole(Panel1, false);
+  auto* question = new QGridLayout(Panel1);
+  question->addWidget(Centred(QStringLiteral("Mají se tedy konstrukty"), Panel1), 0, 0, 1, 3);
+  question->addWidget(k1, 1, 0);
+  question->addWidget(Centred(QStringLiteral("/"), Panel1), 1, 1);
+  question->addWidget(k2, 1, 2);
+  question->addWidget(k3, 2, 0);
+  question->addWidget(Centred(QStringLiteral("/"), Panel1), 2, 1);
+  question->addWidget(k4, 2, 2);
+  question->addWidget(Centred(QStringLiteral("sloučit do jednoho ?"), Panel1), 3, 0, 1, 3);
+
+  Label1 = new QLabel(QStringLiteral("Jak se bude  sloučený konstrukt jmenovat ?"), left);
+  Moznosti = new QComboBox(left);
+  Moznosti->setEditable(true);
+  Moznosti->setInsertPolicy(QComboBox::NoInsert);
+  Moznosti->setMaxVisibleItems(2);
+  ApplyBoldText(Moznosti, ConstructColor());
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->addWidget(Panel1);
+  leftLayout->addWidget(Label1);
+  leftLayout->addWidget(Moznosti);
+  leftLayout->addStretch();
+
+  Ano = new QPushButton(QStringLiteral("Ano"), this);
+  Ano->setDefault(true);
+  Ne = new QPushButton(QStringLiteral("Ne"), this);
+  // Enter must never merge: only a click on "OK" does.
+  Ne->setAutoDefault(false);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(Ano);
+  buttons->addWidget(Ne);
+  buttons->addStretch();
+  buttons->addWidget(EmblemLabel(this, 60));
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(left, 1);
+  layout->addLayout(buttons);
+
+  connect(Ano, &QPushButton::clicked, this, &TSloucen::AnoClick);
+  connect(Ne, &QPushButton::clicked, this, &TSloucen::NeClick);
+}
+
+void TSloucen::Open(const MergePair& pair) {
+  pair_ = pair;
+  baseFile_ = forms_.Hlavni->CurrentFileName();
+  Panel1->show();
+  Label1->hide();
+  Moznosti->hide();
+  Ano->show();
+  Ano->setDefault(true);
+  Ne->setText(QStringLiteral("Ne"));
+  Moznosti->clear();
+  Moznosti->setEditText(QString());
+  FormActivate();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TSloucen::FormActivate() {
+  k1->setText(Q(pair_.FirstName));
+  k2->setText(Q(pair_.FirstOpposite));
+  k3->setText(Q(pair_.SecondMatching));
+  k4->setText(Q(pair_.SecondOther));
+}
+
+void TSloucen::AnoClick() {
+  Panel1->hide();
+  Label1->show();
+  Moznosti->show();
+  Moznosti->clear();
+  Moznosti->addItem(Q(pair_.FirstName));
+  Moznosti->addItem(Q(pair_.SecondMatching));
+  // No choice is made for the user: an untouched name field merges nothing.
+  Moznosti->setCurrentIndex(-1);
+  Moznosti->setEditText(QString());
+  Ano->hide();
+  Ano->setDefault(false);
+  Ne->setText(QStringLiteral("OK"));
+  Moznosti->setFocus();
+  Moznosti->showPopup();
+}
+
+void TSloucen::NeClick() {
+  const QString text = Moznosti->currentText();
+  if (Moznosti->isHidden() || text.isEmpty()) {
+    hide();
+    return;
+  }
+  // The choice follows the item only while its text stands unchanged;
+  // anything typed over it is a name of the user's own.
+  const int index = Moznosti->currentIndex();
+  const bool chosen = index >= 0 && Moznosti->itemText(index) == text;
+  const MergeChoice choice = !chosen ? MergeChoice::Typed : index == 0 ? MergeChoice::First : MergeChoice::Second;
+
+  THlavni& hlavni = *forms_.Hlavni;
+  // Another base opened meanwhile may hold constructs of the same names.
+  if (hlavni.CurrentFileName() != baseFile_) {
+    forms_.dialogs->Notice(this, QStringLiteral("Mezitím byla otevřena jiná báze znalostí. Konstrukty se nesloučily."));
+    hide();
+    return;
+  }
+  KnowledgeBase& base = hlavni.Base();
+  const int countBefore = base.ConstructCount();
+  const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
+  if (!outcome) {
+    forms_.dialogs->Notice(this, Q(outcome.message()));
+    return;
+  }
+  hide();
+  // The saved consultations keep one column per construct: the removed
+  // construct's column goes, and a renamed one's moves with it.
+  const auto consultations = ConsultationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
+  auto status = RemoveConstructFromConsultations(consultations, outcome->Removed, countBefore);
+  if (status && outcome->KeptAfter != outcome->KeptBefore)
+    status = MoveConstructInConsultations(consultations, outcome->KeptBefore, outcome->KeptAfter, base.ConstructCount());
+  if (!status) hlavni.ShowError(status);
+  hlavni.RefreshLists();
+  // Saved at once, like every other change of names, so the grid on disk and
+  // the realigned consultations agree.
+  hlavni.SaveBase();
+  hlavni.ShowCounts();
+}
+
+}  // namespace kelo::ui

@@ -1,0 +1,257 @@
+#include "Uimpl.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "BackgroundWork.h"
+#include "Forms.h"
+#include "Look.h"
+#include "NameListModel.h"
+#include "Nkon.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+#include "ZadejTab.h"
+
+namespace kelo::ui {
+namespace {
+
+constexpr int kStatusPanelWidth = 250;
+const QString kHint = QStringLiteral("Vyberte implikaci, která vám připadá pravdivá nebo nepravdivá.");
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QListView* MakeList(QWidget* parent, NameListModel* model) {
+  auto* view = new QListView(parent);
+  view->setModel(model);
+  view->setUniformItemSizes(true);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setToolTip(kHint);
+  return view;
+}
+
+}  // namespace
+
+TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Impl"));
+  setWindowTitle(QStringLiteral("   "));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  ApplyBackground(this);
+  resize(735, 431);
+
+  Panel1 = new QLabel(
+      QStringLiteral("Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte."), this);
+  Panel1->setFixedHeight(49);
+  Panel1->setAlignment(Qt::AlignCenter);
+  ApplyBoldText(Panel1, Qt::black);
+
+  acceptedModel_ = new NameListModel([this] { return static_cast<int>(accepted_.size()); },
+                                     [this](int i) { return Q(accepted_[static_cast<std::size_t>(i)]); },
+                                     ConstructColor(), this);
+  proposalModel_ = new NameListModel([this] { return static_cast<int>(proposals_.size()); },
+                                     [this](int i) { return Q(proposals_[static_cast<std::size_t>(i)].Text); },
+                                     QColor(Qt::black), this);
+  Uznane = MakeList(this, acceptedModel_);
+  Uznane->setObjectName(QStringLiteral("Uznane"));
+  Uznane->setFixedHeight(120);
+  {
+    QPalette palette = Uznane->palette();
+    palette.setColor(QPalette::Base, BackgroundColor());
+    Uznane->setPalette(palette);
+  }
+  Si = MakeList(this, proposalModel_);
+  Si->setObjectName(QStringLiteral("Si"));
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(116);
+  vysledek = new QLabel(QStringLiteral("Tato vazba se dá\u00A0odstranit. Znáte objekt, který má vlastnost"), Panel2);
+  vysledek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  vl1 = new QLabel(Panel2);
+  vysl = new QLabel(QStringLiteral("a zároveň vlastnost"), Panel2);
+  vysl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  vl2 = new QLabel(Panel2);
+  for (QLabel* label : {vl1, vl2}) ApplyBoldText(label, ConstructColor());
+  AnoNe = new QButtonGroup(this);
+  Ano = new QRadioButton(QStringLiteral("ano"), Panel2);
+  Ne = new QRadioButton(QStringLiteral("ne"), Panel2);
+  Plati = new QRadioButton(QStringLiteral("platí"), Panel2);
+  AnoNe->addButton(Ano, 0);
+  AnoNe->addButton(Ne, 1);
+  AnoNe->addButton(Plati, 2);
+  auto* question = new QGridLayout;
+  question->addWidget(vysledek, 0, 0);
+  question->addWidget(vl1, 0, 1);
+  question->addWidget(vysl, 1, 0);
+  question->addWidget(vl2, 1, 1);
+  auto* answers = new QHBoxLayout;
+  for (QRadioButton* b : {Ano, Ne, Plati}) answers->addWidget(b);
+  answers->addStretch();
+  question->addLayout(answers, 2, 0, 1, 2);
+  auto* panel2 = new QHBoxLayout(Panel2);
+  panel2->addWidget(EmblemLabel(Panel2, 60), 0, Qt::AlignTop);
+  panel2->addLayout(question, 1);
+
+  OKBtn = new QPushButton(QStringLiteral("Hotovo"), this);
+  OKBtn->setDefault(true);
+  Stavovy0 = new QLabel(this);
+  Stavovy1 = new QLabel(this);
+  for (QLabel* panel : {Stavovy0, Stavovy1}) {
+    panel->setFixedWidth(kStatusPanelWidth);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Stavovy0);
+  bottom->addWidget(Stavovy1);
+  bottom->addStretch();
+  bottom->addWidget(OKBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Panel1);
+  layout->addWidget(Uznane);
+  layout->addWidget(Si, 1);
+  layout->addWidget(Panel2);
+  layout->addLayout(bottom);
+
+  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  connect(Uznane, &QListView::clicked, this, [this](const QModelIndex& index) { UznaneClick(index.row()); });
+  connect(AnoNe, &QButtonGroup::idClicked, this, &TImpl::AnoNeClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TImpl::OKBtnClick);
+  Panel2->hide();
+}
+
+void TImpl::ShowModal() {
+  if (!FormActivate()) return;
+  exec();
+}
+
+bool TImpl::FormActivate() {
+  THlavni& hlavni = *forms_.Hlavni;
+  file_ = ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
+  // An unreadable file is not replaced: the next "platí" would overwrite the
+  // implications it holds.
+  auto accepted = LoadAcceptedImplications(file_);
+  if (!accepted) {
+    hlavni.ShowError(accepted.status());
+    return false;
+  }
+  accepted_ = std::move(*accepted);
+  acceptedModel_->Reload();
+  Panel2->hide();
+  ClearAnswer();
+  EmptyProposals();
+
+  Progress progress;
+  std::vector<ImplicationProposal> found;
+  const KnowledgeBase& base = hlavni.Base();
+  if (!RunWithProgress(&hlavni, QStringLiteral("Hledám implikace mezi konstrukty..."), progress,
+                       [&] { found = FindImplications(base, accepted_, &progress); }))
+    return false;
+  proposals_ = std::move(found);
+  proposalModel_->Reload();
+
+  const bool none = proposals_.empty();
+  setWindowTitle(none ? QStringLiteral("Mezi konstrukty nejsou žádné implikace.") : QStringLiteral("   "));
+  Panel1->setVisible(!none);
+  Si->setVisible(!none);
+  if (none) {
+    Stavovy0->setText(QStringLiteral(" "));
+    Stavovy1->setText(QStringLiteral(" "));
+  } else {
+    ShowCounts();
+  }
+  return true;
+}
+
+void TImpl::ShowCounts() {
+  Stavovy0->setText(QStringLiteral("Počet platných implikací: ") + QString::number(accepted_.size()));
+  Stavovy1->setText(QStringLiteral("Nadto dalších implikací: ") + QString::number(proposals_.size()));
+}
+
+void TImpl::ClearAnswer() {
+  AnoNe->setExclusive(false);
+  for (QAbstractButton* b : AnoNe->buttons()) b->setChecked(false);
+  AnoNe->setExclusive(true);
+}
+
+void TImpl::EmptyProposals() {
+  proposals_.clear();
+  proposalModel_->Reload();
+}
+
+void TImpl::SiClick(int row) {
+  if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
+  const ImplicationProposal& p = proposals_[static_cast<std::size_t>(row)];
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  vl1->setText(Q(PoleText(base, p.FirstConstruct, p.FirstPole)));
+  vl2->setText(Q(PoleText(base, p.SecondConstruct, p.SecondPole)) + u'?');
+  Panel2->show();
+}
+
+void TImpl::AnoNeClick(int item) {
+  const int row = Si->currentIndex().isValid() ? Si->currentIndex().row() : -1;
+  if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
+  switch (item) {
+    case 2: {  // "platí": the implication holds
+      accepted_.push_back(proposals_[static_cast<std::size_t>(row)].Text);
+      proposals_.erase(proposals_.begin() + row);
+      acceptedModel_->Reload();
+      proposalModel_->Reload();
+      SaveAccepted();
+      ClearAnswer();
+      ShowCounts();
+      Panel2->hide();
+      break;
+    }
+    case 1:  // "ne": no counter-example known
+      Panel2->hide();
+      break;
+    case 0: {  // "ano": name the counter-example and rate it
+      EmptyProposals();
+      Si->hide();
+      THlavni& hlavni = *forms_.Hlavni;
+      hlavni.Tag = 2;
+      const bool added = forms_.Novy->exec() == QDialog::Accepted;
+      accept();
+      // A cancelled name adds no object, so there is nothing to rate.
+      if (!added) return;
+      TZadejTab& rating = *forms_.ZadejTab;
+      if (rating.Tag >= 0 && rating.Tag < hlavni.Base().O().size())
+        rating.Panel3->setText(Q(hlavni.Base().O().name(rating.Tag)));
+      if (rating.Sesit->count() > 0) rating.Sesit->setCurrentIndex(0);
+      rating.ShowModeless();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TImpl::SaveAccepted() {
+  if (auto status = SaveAcceptedImplications(file_, accepted_); !status) forms_.Hlavni->ShowError(status);
+}
+
+void TImpl::OKBtnClick() {
+  EmptyProposals();
+  accept();
+}
+
+void TImpl::UznaneClick(int row) {
+  if (row < 0 || row >= static_cast<int>(accepted_.size())) return;
+  // Removed from the file too, or the next opening would bring it back.
+  accepted_.erase(accepted_.begin() + row);
+  acceptedModel_->Reload();
+  SaveAccepted();
+  EmptyProposals();
+  accept();
+}
+
+}  // namespace kelo::ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/Implications.h"
+
+class QButtonGroup;
+class QLabel;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace kelo::ui {
+
+struct Forms;
+class NameListModel;
+
+// The implications dialog: proposes the implications between constructs that
+// no object contradicts and asks the user about each: "ano" (a counter-example
+// exists: name it and rate it), "ne" (not known), "platí" (it holds: stored in
+// the implications file and no longer proposed).
+class TImpl final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TImpl(Forms& forms, QWidget* parent);
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+
+  // Computes the proposals (off the window's thread, with progress and
+  // cancel on a large base) and shows the dialog modally. Nothing is shown
+  // when the implications file cannot be read or the user cancels.
+  void ShowModal();
+
+  // The accepted implications and the proposals, in their lists' order.
+  const std::vector<std::string>& Accepted() const { return accepted_; }
+  const std::vector<ImplicationProposal>& Proposals() const { return proposals_; }
+
+  QLabel* Panel1 = nullptr;
+  QListView* Uznane = nullptr;
+  QListView* Si = nullptr;
+  QWidget* Panel2 = nullptr;
+  QLabel* vysledek = nullptr;
+  QLabel* vl1 = nullptr;
+  QLabel* vysl = nullptr;
+  QLabel* vl2 = nullptr;
+  QButtonGroup* AnoNe = nullptr;
+  QRadioButton* Ano = nullptr;
+  QRadioButton* Ne = nullptr;
+  QRadioButton* Plati = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QLabel* Stavovy0 = nullptr;
+  QLabel* Stavovy1 = nullptr;
+
+ private:
+  bool FormActivate();
+  void SiClick(int row);
+  void AnoNeClick(int item);
+  void OKBtnClick();
+  void UznaneClick(int row);
+  void ClearAnswer();
+  void ShowCounts();
+  void EmptyProposals();
+  void SaveAccepted();
+
+  Forms& forms_;
+  std::filesystem::path file_;
+  std::vector<std::string> accepted_;
+  std::vector<ImplicationProposal> proposals_;
+  NameListModel* acceptedModel_ = nullptr;
+  NameListModel* proposalModel_ = nullptr;
+};
+
+}  // namespace kelo::ui

@@ -1,0 +1,263 @@
+#include "Ushoda.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "BackgroundWork.h"
+#include "Forms.h"
+#include "Look.h"
+#include "NameListModel.h"
+#include "Nkon.h"
+#include "Sloucen.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+#include "ZadejTab.h"
+#include "analysis/Merge.h"
+
+namespace kelo::ui {
+namespace {
+
+const QString kHint = QStringLiteral("Vyberte řádek, který chcete prozkoumat blíže.");
+constexpr int kStatusPanelWidth = 250;
+// The list opens scrolled so that this many of the most similar pairs show.
+constexpr int kShownAtEnd = 10;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* Pole(QWidget* parent, const QColor& color, bool right) {
+  auto* label = new QLabel(parent);
+  ApplyBoldText(label, color);
+  if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+QLabel* Centred(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Shody"));
+  setWindowTitle(QStringLiteral("Našla se ..."));
+  setModal(true);
+  setToolTip(kHint);
+  ApplyBackground(this);
+  resize(776, 433);
+
+  model_ = new NameListModel([this] { return static_cast<int>(order_.size()); },
+                             [this](int i) { return Q(pairs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])].ListText); },
+                             QColor(Qt::black), this);
+  Si = new QListView(this);
+  Si->setObjectName(QStringLiteral("Si"));
+  Si->setModel(model_);
+  Si->setUniformItemSizes(true);
+  Si->setSelectionMode(QAbstractItemView::SingleSelection);
+  Si->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Si->setToolTip(kHint);
+
+  // PanelK lies over the whole of PanelO: one of the two questions shows.
+  PanelO = new QWidget(this);
+  PanelO->setObjectName(QStringLiteral("PanelO"));
+  question_ = new QStackedLayout(PanelO);
+  objectQuestion_ = new QWidget(PanelO);
+  vysledek = new QLabel(QStringLiteral("Znáte konstrukt, který by od sebe objekty"), objectQuestion_);
+  vysledek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  o1 = Pole(objectQuestion_, ObjectColor(), true);
+  v = Centred(QStringLiteral("a"), objectQuestion_);
+  o2 = Pole(objectQuestion_, ObjectColor(), false);
+  vysl = new QLabel(QStringLiteral("odlišil ?"), objectQuestion_);
+  auto* objects = new QGridLayout(objectQuestion_);
+  objects->addWidget(vysledek, 0, 0, 1, 3);
+  objects->addWidget(o1, 1, 0);
+  objects->addWidget(v, 1, 1);
+  objects->addWidget(o2, 1, 2);
+  objects->addWidget(vysl, 2, 0, 1, 3, Qt::AlignCenter);
+
+  PanelK = new QWidget(PanelO);
+  PanelK->setObjectName(QStringLiteral("PanelK"));
+  ApplyBackground(PanelK);
+  k1 = Pole(PanelK, ConstructColor(), true);
+  k2 = Pole(PanelK, ConstructColor(), false);
+  k3 = Pole(PanelK, ConstructColor(), true);
+  k4 = Pole(PanelK, ConstructColor(), false);
+  auto* constructs = new QGridLayout(PanelK);
+  constructs->addWidget(Centred(QStringLiteral("Znáte objekt, který by měl zároveň vlastnost"), PanelK), 0, 0, 1, 3);
+  constructs->addWidget(k1, 1, 0);
+  constructs->addWidget(Centred(QStringLiteral("a"), PanelK), 1, 1);
+  constructs->addWidget(k2, 1, 2);
+  constructs->addWidget(Centred(QStringLiteral("nebo"), PanelK), 2, 0, 1, 3);
+  constructs->addWidget(k3, 3, 0);
+  constructs->addWidget(Centred(QStringLiteral("a"), PanelK), 3, 1);
+  constructs->addWidget(k4, 3, 2);
+  question_->addWidget(objectQuestion_);
+  question_->addWidget(PanelK);
+
+  AnoNeBox = new QWidget(this);
+  AnoNe = new QButtonGroup(this);
+  Ano = new QRadioButton(QStringLiteral("ano"), AnoNeBox);
+  Ne = new QRadioButton(QStringLiteral("ne"), AnoNeBox);
+  AnoNe->addButton(Ano, 0);
+  AnoNe->addButton(Ne, 1);
+  auto* answers = new QHBoxLayout(AnoNeBox);
+  answers->addWidget(Ano);
+  answers->addWidget(Ne);
+  answers->addStretch();
+
+  OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  Stavovy = new QLabel(this);
+  Stavovy->setFixedWidth(kStatusPanelWidth);
+  Stavovy->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(EmblemLabel(this, 60));
+  bottom->addWidget(AnoNeBox);
+  bottom->addStretch();
+  bottom->addWidget(OK);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Si, 1);
+  layout->addWidget(PanelO);
+  layout->addLayout(bottom);
+  layout->addWidget(Stavovy);
+
+  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  connect(AnoNe, &QButtonGroup::idClicked, this, &TShody::AnoNeClick);
+  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  PanelO->hide();
+  AnoNeBox->hide();
+}
+
+void TShody::ShowModal() {
+  if (!FormActivate()) return;
+  exec();
+}
+
+void TShody::Select(QRadioButton* button) {
+  AnoNe->setExclusive(false);
+  for (QAbstractButton* b : AnoNe->buttons()) b->setChecked(b == button);
+  AnoNe->setExclusive(true);
+}
+
+bool TShody::FormActivate() {
+  FormClose();
+  PanelO->hide();
+  AnoNeBox->hide();
+  const bool objects = Tag == 1;
+  Progress progress;
+  std::vector<SimilarPair> found;
+  std::vector<int> order;
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  const auto kind = objects ? PairKind::Objects : PairKind::Constructs;
+  if (!RunWithProgress(forms_.Hlavni, QStringLiteral("Hledám podobné dvojice..."), progress, [&] {
+        found = FindSimilarPairs(base, kind, &progress);
+        if (!progress.Cancelled()) order = ListOrder(found);
+      }))
+    return false;
+  pairs_ = std::move(found);
+  order_ = std::move(order);
+  model_->Reload();
+  // In objects mode only "ano" leads anywhere, so "ne" starts selected.
+  Select(objects ? Ne : nullptr);
+
+  if (order_.empty()) {
+    Si->hide();
+    setWindowTitle(objects ? QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné.")
+                           : QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
+    Stavovy->setText(QStringLiteral(" "));
+  } else {
+    Si->show();
+    setWindowTitle(QStringLiteral("Našla se ..."));
+    const int top = std::max(0, static_cast<int>(order_.size()) - kShownAtEnd);
+    Si->scrollTo(model_->index(top, 0), QAbstractItemView::PositionAtTop);
+    Stavovy->setText(QStringLiteral("Počet podobných dvojic: ") + QString::number(order_.size()));
+  }
+  return true;
+}
+
+int TShody::ChosenRow() const {
+  const QModelIndex index = Si->currentIndex();
+  if (!index.isValid() || index.row() >= static_cast<int>(order_.size())) return -1;
+  return order_[static_cast<std::size_t>(index.row())];
+}
+
+void TShody::SiClick(int position) {
+  if (position < 0 || position >= static_cast<int>(order_.size())) return;
+  if (hints_) {
+    hints_ = false;
+    Si->setToolTip(QString());
+    setToolTip(QString());
+  }
+  AnoNeBox->show();
+  const SimilarPair& pair = pairs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])];
+  if (Tag == 1) {
+    o1->setText(Q(pair.Texts[0]));
+    o2->setText(Q(pair.Texts[1]));
+    question_->setCurrentWidget(objectQuestion_);
+  } else {
+    k1->setText(Q(pair.Texts[0]));
+    k2->setText(Q(pair.Texts[3]));
+    k3->setText(Q(pair.Texts[2]));
+    k4->setText(Q(pair.Texts[1]) + QStringLiteral(" ?"));
+    question_->setCurrentWidget(PanelK);
+  }
+  PanelO->show();
+}
+
+void TShody::AnoNeClick(int item) {
+  const int row = ChosenRow();
+  if (row < 0) return;
+  THlavni& hlavni = *forms_.Hlavni;
+  TNovy& novy = *forms_.Novy;
+  TZadejTab& rating = *forms_.ZadejTab;
+  const bool objects = Tag == 1;
+  if (item == 0) {
+    Si->hide();
+    hlavni.Tag = objects ? 3 : 2;
+    // A cancelled name adds nothing, so there is nothing new to rate.
+    const bool added = novy.exec() == QDialog::Accepted;
+    const KnowledgeBase& base = hlavni.Base();
+    if (added && objects) {
+      // Every object is rated on the new construct, its tab opening first.
+      for (int o = 0; o < base.O().size(); ++o) {
+        rating.Tag = o;
+        rating.Panel3->setText(Q(base.O().name(o)));
+        rating.ShowModal();
+      }
+    } else if (added) {
+      if (rating.Tag >= 0 && rating.Tag < base.O().size()) rating.Panel3->setText(Q(base.O().name(rating.Tag)));
+      rating.ShowModal();
+    }
+    novy.Tag = 0;
+    accept();
+    return;
+  }
+  if (objects) return;
+  // No object tells the two constructs apart: offer to merge them.
+  const SimilarPair& pair = pairs_[static_cast<std::size_t>(row)];
+  forms_.Sloucen->Open(MergePair{pair.Texts[0], pair.Texts[1], pair.Texts[2], pair.Texts[3], pair.Reversed});
+  novy.Tag = 0;
+  accept();
+}
+
+void TShody::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+void TShody::FormClose() {
+  pairs_.clear();
+  order_.clear();
+  model_->Reload();
+  Si->hide();
+}
+
+}  // namespace kelo::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+#include "analysis/Similarity.h"
+
+class QButtonGroup;
+class QLabel;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QStackedLayout;
+class QWidget;
+
+namespace kelo::ui {
+
+struct Forms;
+class NameListModel;
+
+// The similar-pairs dialog: lists the pairs of objects (Tag 1) or of
+// constructs (Tag 2) that are too alike, most similar last, and for a chosen
+// pair asks for what tells them apart: a new construct for two objects, a new
+// object for two constructs, or else the offer to merge the two constructs.
+class TShody final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TShody(Forms& forms, QWidget* parent);
+  TShody(const TShody&) = delete;
+  TShody& operator=(const TShody&) = delete;
+
+  // 1 pairs of objects, 2 pairs of constructs; set before ShowModal.
+  int Tag = 1;
+
+  // Computes the pairs (off the window's thread, with progress and cancel on
+  // a large base) and shows the dialog modally; nothing when cancelled.
+  void ShowModal();
+
+  // The pairs in the order they were found (a pair's row), and the order the
+  // list shows them in.
+  const std::vector<SimilarPair>& Pairs() const { return pairs_; }
+  const std::vector<int>& Order() const { return order_; }
+
+  QListView* Si = nullptr;
+  QWidget* PanelO = nullptr;
+  QLabel* vysledek = nullptr;
+  QLabel* o1 = nullptr;
+  QLabel* v = nullptr;
+  QLabel* o2 = nullptr;
+  QLabel* vysl = nullptr;
+  QWidget* PanelK = nullptr;
+  QLabel* k1 = nullptr;
+  QLabel* k2 = nullptr;
+  QLabel* k3 = nullptr;
+  QLabel* k4 = nullptr;
+  QWidget* AnoNeBox = nullptr;
+  QButtonGroup* AnoNe = nullptr;
+  QRadioButton* Ano = nullptr;
+  QRadioButton* Ne = nullptr;
+  QPushButton* OK = nullptr;
+  QLabel* Stavovy = nullptr;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  bool FormActivate();
+  void SiClick(int position);
+  void AnoNeClick(int item);
+  void FormClose();
+  void Select(QRadioButton* button);
+  int ChosenRow() const;
+
+  Forms& forms_;
+  std::vector<SimilarPair> pairs_;
+  std::vector<int> order_;
+  NameListModel* model_ = nullptr;
+  QStackedLayout* question_ = nullptr;
+  QWidget* objectQuestion_ = nullptr;
+  bool hints_ = true;
+};
+
+}  // namespace kelo::ui
