@@ -40,8 +40,8 @@ constexpr const char* kUsage =
     "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
     "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
     "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n"
-    "  kelo-cli export SOUBOR.tab VÝSTUP.csv\n"
-    "                              mřížka jako CSV (UTF-8) pro jiné programy\n"
+    "  kelo-cli export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx\n"
+    "                              mřížka jako CSV (UTF-8) nebo sešit Excelu\n"
     "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
     "                              nová báze z CSV; existující bázi přepíše jen\n"
     "                              s volbou --force\n"
@@ -182,7 +182,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
       {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
-      {{"export"}, 2, "soubor .tab a výstupní soubor .csv", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
+      {{"export"}, 2, "soubor .tab a výstupní soubor .csv nebo .xlsx", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
       {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
       {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},
 #ifdef KELO_PICTURE

@@ -1,16 +1,25 @@
 #include "cli/ExchangeCommands.h"
 
+#include <cctype>
+#include <string>
 #include <system_error>
 
 #include "cli/CliSupport.h"
 #include "model/GridCsv.h"
+#include "model/GridXlsx.h"
 
 namespace kelo {
 
 int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::path& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
-  if (auto status = ExportGridCsv(base, out); !status) {
+  std::string extension = out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".csv" && extension != ".xlsx") {
+    Report(err, "kelo-cli export: výstup je soubor .csv nebo .xlsx, ne " + out.string());
+    return 1;
+  }
+  if (auto status = extension == ".csv" ? ExportGridCsv(base, out) : ExportGridXlsx(base, out); !status) {
     Report(err, status.message());
     return 1;
   }

@@ -5,7 +5,8 @@
 
 namespace kelo {
 
-// kelo-cli export FILE.tab OUT.csv: the grid as CSV (model/GridCsv.h).
+// kelo-cli export FILE.tab OUT.csv|OUT.xlsx: the grid as CSV (model/GridCsv.h)
+// or as an Excel workbook (model/GridXlsx.h), by the extension.
 // Returns 0, or 1 when the base cannot be opened or the file not written.
 int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::path& out, std::ostream& err);
 

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev
   libbenchmark-dev
-  libeigen3-dev qt6-svg-dev
+  libeigen3-dev qt6-svg-dev libxlsxwriter-dev
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The workbook is a zip package; a name it cannot take writes nothing.
+TEST_F(GridExchange, ExportsAnExcelWorkbook) {
+  std::ostringstream out, err;
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  ASSERT_EQ(RunCli({"export", sample.string(), (dir / "d.xlsx").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "d.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_EQ(RunCli({"export", sample.string(), (dir / "d.ods").string()}, out, err), 1);
+  EXPECT_EQ(RunCli({"export", sample.string(), (dir / "none" / "d.xlsx").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("d.xlsx"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "d.ods"));
+}
+
 // A refused import writes nothing.
 TEST_F(GridExchange, RefusedImportCreatesNothing) {
   WriteBytes(dir / "bad.csv", "k,o,a\nx,y,500\n");
