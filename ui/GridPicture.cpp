@@ -71,9 +71,8 @@ Geometry Measure(const KnowledgeBase& base, const GridArrangement& grid) {
   return g;
 }
 
-// Draws a tree whose leaves stand at `leafAt(shown position)` along one side;
-// `depthAt(similarity)` gives the distance from the leaves. Horizontal trees
-// (columns) grow upward, vertical ones (rows) leftward.
+}  // namespace
+
 void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
                double leafLine, double start, double cell, double depth) {
   const int n = static_cast<int>(shown.size());
@@ -104,13 +103,12 @@ void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<
     const QString label = QString::number(static_cast<int>(std::floor(join.Similarity))) + u'%';
     if (std::abs(along[join.Right] - along[join.Left]) >= metrics.horizontalAdvance(label) + 4) {
       const QPointF at = point(along[node], d);
-      const QRectF box = columns ? QRectF(at.x() - 30, at.y() - 13, 60, 12) : QRectF(at.x() - 62, at.y() - 6, 60, 12);
-      painter.drawText(box, (columns ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter, label);
+      // Rows: right of the joining bar, where the branches leave room.
+      const QRectF box = columns ? QRectF(at.x() - 30, at.y() - 13, 60, 12) : QRectF(at.x() + 2, at.y() - 6, 60, 12);
+      painter.drawText(box, (columns ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, label);
     }
   }
 }
-
-}  // namespace
 
 QColor OwnPoleShade() { return QColor(33, 102, 172); }
 QColor OppositePoleShade() { return QColor(230, 97, 1); }

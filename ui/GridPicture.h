@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
 #include "model/KnowledgeBase.h"
@@ -32,6 +34,13 @@ QString ReversedNote(const GridArrangement& grid);
 // the shaded cells with their ratings where a cell is wide enough.
 QSize GridPictureSize(const KnowledgeBase& base, const GridArrangement& grid);
 void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridArrangement& grid);
+
+// A tree of the similarity order beside its leaves: `shown` lists the items
+// in the order drawn, leaf p centred at start + (p + 0.5) · cell along the
+// side; the tree grows `depth` away from `leafLine`, upward for columns,
+// leftward for rows, with the similarity where branches join.
+void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
+               double leafLine, double start, double cell, double depth);
 
 // The map inside `area`: objects as named red points, each construct as a
 // line through the centre with its own pole's name at one end and its

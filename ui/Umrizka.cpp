@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -157,6 +159,42 @@ class CellDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
+// The similarity tree beside the table, following its scrolling: above the
+// object columns, or left of the construct rows.
+class TreeStrip final : public QWidget {
+ public:
+  static constexpr int kDepth = 110;
+  TreeStrip(const GridArrangement& grid, QTableView* table, bool columns, QWidget* parent)
+      : QWidget(parent), grid_(grid), table_(table), columns_(columns) {
+    if (columns)
+      setFixedHeight(kDepth);
+    else
+      setFixedWidth(kDepth);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!grid_.BySimilarity || !table_->model() || table_->model()->rowCount() == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(rect());
+    // Positions in the table's viewport, moved into this strip.
+    const QPoint viewport = table_->viewport()->mapTo(this->parentWidget(), QPoint(0, 0)) - pos();
+    if (columns_) {
+      const double start = viewport.x() + table_->columnViewportPosition(1);
+      PaintTree(painter, grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth);
+    } else {
+      const double start = viewport.y() + table_->rowViewportPosition(0);
+      PaintTree(painter, grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth);
+    }
+  }
+
+ private:
+  const GridArrangement& grid_;
+  QTableView* table_;
+  bool columns_;
+};
+
 class MapView final : public QWidget {
  public:
   MapView(const KnowledgeBase& base, const PrincipalMap& map, QWidget* parent)
@@ -219,9 +257,21 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   top->addWidget(Poradi);
   top->addSpacing(20);
   top->addWidget(Poznamka, 1);
+  objectTree_ = new TreeStrip(grid_, Tabulka, true, gridPage);
+  constructTree_ = new TreeStrip(grid_, Tabulka, false, gridPage);
+  auto* table = new QGridLayout;
+  table->setSpacing(0);
+  table->addWidget(objectTree_, 0, 1);
+  table->addWidget(constructTree_, 1, 0);
+  table->addWidget(Tabulka, 1, 1);
   auto* gridLayout = new QVBoxLayout(gridPage);
   gridLayout->addLayout(top);
-  gridLayout->addWidget(Tabulka, 1);
+  gridLayout->addLayout(table, 1);
+  for (QScrollBar* bar : {Tabulka->horizontalScrollBar(), Tabulka->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      objectTree_->update();
+      constructTree_->update();
+    });
 
   Zalozky = new QTabWidget(this);
   Zalozky->addTab(gridPage, QStringLiteral("Mřížka"));
@@ -271,6 +321,10 @@ void TMrizka::FormActivate() {
   static_cast<UpwardHeader*>(Tabulka->horizontalHeader())->height_ = std::min(names + 16, 220);
   Tabulka->horizontalHeader()->updateGeometry();
   Poznamka->setText(ReversedNote(grid_));
+  objectTree_->setVisible(grid_.BySimilarity);
+  constructTree_->setVisible(grid_.BySimilarity);
+  objectTree_->update();
+  constructTree_->update();
   Mapa->update();
 }
 

@@ -16,6 +16,7 @@ namespace kelo::ui {
 struct Forms;
 class GridTableModel;
 class MapView;
+class TreeStrip;
 
 // The grid window: the whole grid as a shaded table (one row per construct,
 // its shown own pole left and opposite right, one column per object) in list
@@ -51,6 +52,8 @@ class TMrizka final : public QDialog {
   GridArrangement grid_;
   PrincipalMap map_;
   GridTableModel* model_ = nullptr;
+  TreeStrip* objectTree_ = nullptr;
+  TreeStrip* constructTree_ = nullptr;
 };
 
 }  // namespace kelo::ui
