@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -112,6 +113,23 @@ class GridWindowTest : public QObject, private WindowFixture {
       QVERIFY2(rated.isEmpty(), qPrintable(rated));
       QCOMPARE(hlavni_->Base().ConstructValue(object, construct), 100);
       QCOMPARE(Cell(row, column), grid.Reversed[construct] ? QStringLiteral("-100") : QStringLiteral("100"));
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // The button saves the view on the current tab; a failed write is shown.
+  void savePictureOfEitherView() {
+    const QString problem = InGrid([this] {
+      dialogs_->saveAnswers << Path("w.svg") << Path("m.pdf") << Path("chybi/x.png");
+      Click(Grid()->UlozitObrazek);
+      QVERIFY(QString::fromUtf8(Bytes("w.svg")).contains(QStringLiteral("Pořadí: abecedně")));
+      Grid()->Zalozky->setCurrentIndex(1);
+      Click(Grid()->UlozitObrazek);
+      QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
+      Click(Grid()->UlozitObrazek);
+      QCOMPARE(dialogs_->errors.size(), 1);
+      QVERIFY(dialogs_->errors[0].contains(QStringLiteral("x.png")));
       Click(Grid()->OK);
     });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

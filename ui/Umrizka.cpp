@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include "Nkon.h"
 #include "Unit1.h"
 #include "WaitCursor.h"
+#include "UserDialogs.h"
 #include "ZadejTab.h"
 
 namespace kelo::ui {
@@ -278,7 +280,10 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Zalozky->addTab(Mapa, QStringLiteral("Mapa"));
 
   OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  UlozitObrazek = new QPushButton(QStringLiteral("Uložit obrázek…"), this);
+  UlozitObrazek->setAutoDefault(false);
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(UlozitObrazek);
   bottom->addStretch();
   bottom->addWidget(OK);
   auto* layout = new QVBoxLayout(this);
@@ -286,6 +291,7 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   layout->addLayout(bottom);
 
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
   connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
   connect(Tabulka, &QTableView::clicked, this, [this](const QModelIndex& index) { CellClick(index.row(), index.column()); });
   OnActivation(this, [this] { FormActivate(); });
@@ -326,6 +332,23 @@ void TMrizka::FormActivate() {
   objectTree_->update();
   constructTree_->update();
   Mapa->update();
+}
+
+void TMrizka::UlozitObrazekClick() {
+  const bool map = Zalozky->currentIndex() == 1;
+  FileDialogRequest request;
+  request.title = map ? QStringLiteral("Uložit mapu jako obrázek") : QStringLiteral("Uložit mřížku jako obrázek");
+  request.filter = QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg);;Dokument PDF (*.pdf)");
+  request.defaultSuffix = QStringLiteral("png");
+  request.directory = QDir::currentPath();
+  const auto chosen = forms_.dialogs->SaveFile(this, request);
+  if (!chosen) return;
+  Status status = Status::Ok();
+  {
+    WaitCursor wait;
+    status = SaveGridPicture(forms_.Hlavni->Base(), grid_, map, *chosen);
+  }
+  if (!status) forms_.dialogs->Error(this, QString::fromStdString(status.message()));
 }
 
 void TMrizka::CellClick(int row, int column) {

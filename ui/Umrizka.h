@@ -42,11 +42,14 @@ class TMrizka final : public QDialog {
   QLabel* Poznamka = nullptr;
   MapView* Mapa = nullptr;
   QPushButton* OK = nullptr;
+  // Saves the view on the current tab as PNG, SVG or PDF.
+  QPushButton* UlozitObrazek = nullptr;
 
  private:
   // Runs on every activation and on a change of order: rebuilds from the base.
   void FormActivate();
   void CellClick(int row, int column);
+  void UlozitObrazekClick();
 
   Forms& forms_;
   GridArrangement grid_;
