@@ -82,7 +82,7 @@ struct UnitTree {
 // average distance, ties to the smallest (first, second) slot pair. A joined
 // pair keeps the first slot. Each slot caches its nearest later slot, so a
 // step costs about one pass over the slots.
-UnitTree Link(int n, std::vector<double> size, UnitSums& sums) {
+UnitTree Link(int n, std::vector<double> size, UnitSums& sums, Progress* progress, std::int64_t unitsPerStep) {
   UnitTree tree;
   tree.flipped.assign(n, false);
   if (n <= 1) return tree;
@@ -115,6 +115,10 @@ UnitTree Link(int n, std::vector<double> size, UnitSums& sums) {
   for (int i = 0; i < n; ++i) findNearest(i);
 
   for (int step = 0; step < n - 1; ++step) {
+    if (progress) {
+      if (progress->Cancelled()) return tree;
+      progress->Add(unitsPerStep);
+    }
     int a = -1;
     for (int i = 0; i < n; ++i)
       if (active[i] && nn[i] >= 0 && (a < 0 || nnd[i] < nnd[a])) a = i;
@@ -156,11 +160,15 @@ UnitTree Link(int n, std::vector<double> size, UnitSums& sums) {
   return tree;
 }
 
-UnitSums ItemSums(const ByteGrid& grid, const std::vector<int>& items, bool reversal) {
+UnitSums ItemSums(const ByteGrid& grid, const std::vector<int>& items, bool reversal, Progress* progress) {
   const int k = static_cast<int>(items.size());
   UnitSums sums(k, reversal);
   // Each task fills its own row of the triangles.
   const auto row = [&](int i, int) {
+    if (progress) {
+      if (progress->Cancelled()) return;
+      progress->Add(1);
+    }
     for (int j = i + 1; j < k; ++j) {
       double d = 0, r = 0;
       Distances(grid, items[i], items[j], reversal, d, r);
@@ -205,7 +213,7 @@ std::vector<double> MainDirectionScores(const std::vector<std::int8_t>& rows, in
 }  // namespace
 
 SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
-                           int exactLimit) {
+                           int exactLimit, Progress* progress) {
   SimilarityTree result;
   result.Reversed.assign(rowCount, false);
   if (rowCount == 0) return result;
@@ -243,8 +251,11 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
   std::vector<std::vector<TreeJoin>> pending;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::vector<int>& items = groups[g];
-    UnitSums sums = ItemSums(grid, items, allowReversal);
-    UnitTree tree = Link(static_cast<int>(items.size()), std::vector<double>(items.size(), 1.0), sums);
+    // Runs of a grouped grid are small; the joins of the runs report.
+    Progress* reporting = groups.size() > 1 ? nullptr : progress;
+    UnitSums sums = ItemSums(grid, items, allowReversal, reporting);
+    UnitTree tree = Link(static_cast<int>(items.size()), std::vector<double>(items.size(), 1.0), sums, reporting, 1);
+    if (progress && progress->Cancelled()) return {};
     const int k = static_cast<int>(items.size());
     const int base = n + static_cast<int>(result.Joins.size());
     const auto global = [&](int local) { return local < k ? items[local] : base + (local - k); };
@@ -259,7 +270,12 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
     UnitSums sums(groupCount, allowReversal);
     // Every pair of items once, oriented as their groups now show them,
     // summed per pair of groups: the triangle of groups is all that is held.
+    const std::int64_t perGroup = std::max(1, n / groupCount);
     pairs::ParallelFor(groupCount - 1, pairs::WorkerCount(), [&](int g, int) {
+      if (progress) {
+        if (progress->Cancelled()) return;
+        progress->Add(perGroup);
+      }
       for (int h = g + 1; h < groupCount; ++h) {
         double direct = 0, reversed = 0;
         for (int p : groups[g])
@@ -276,7 +292,8 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
     });
     std::vector<double> sizes(groupCount);
     for (int g = 0; g < groupCount; ++g) sizes[g] = static_cast<double>(groups[g].size());
-    UnitTree tree = Link(groupCount, sizes, sums);
+    UnitTree tree = Link(groupCount, sizes, sums, progress, perGroup);
+    if (progress && progress->Cancelled()) return {};
     const int base = n + static_cast<int>(result.Joins.size());
     const auto global = [&](int local) { return local < groupCount ? groupRoot[local] : base + (local - groupCount); };
     for (const TreeJoin& join : tree.joins)
@@ -330,25 +347,32 @@ std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base) {
   return rows;
 }
 
-SimilarityTree OrderObjects(const KnowledgeBase& base) {
-  return ClusterRows(ObjectRows(base), base.ObjectCount(), base.ConstructCount(), false);
+SimilarityTree OrderObjects(const KnowledgeBase& base, Progress* progress) {
+  return ClusterRows(ObjectRows(base), base.ObjectCount(), base.ConstructCount(), false, kExactClusteringLimit,
+                     progress);
 }
 
-SimilarityTree OrderConstructs(const KnowledgeBase& base) {
-  return ClusterRows(ConstructRows(base), base.ConstructCount(), base.ObjectCount(), true);
+SimilarityTree OrderConstructs(const KnowledgeBase& base, Progress* progress) {
+  return ClusterRows(ConstructRows(base), base.ConstructCount(), base.ObjectCount(), true, kExactClusteringLimit,
+                     progress);
 }
 
-GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity) {
+GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity, Progress* progress) {
   GridArrangement grid;
-  grid.BySimilarity = bySimilarity;
   const int n = base.ObjectCount(), m = base.ConstructCount();
+  if (bySimilarity && progress) progress->total = 2 * (static_cast<std::int64_t>(n) + m);
   if (bySimilarity) {
-    grid.ObjectTree = OrderObjects(base);
-    grid.ConstructTree = OrderConstructs(base);
+    grid.ObjectTree = OrderObjects(base, progress);
+    grid.ConstructTree = OrderConstructs(base, progress);
+  }
+  if (bySimilarity && !(progress && progress->Cancelled())) {
+    grid.BySimilarity = true;
     grid.Objects = grid.ObjectTree.Order;
     grid.Constructs = grid.ConstructTree.Order;
     grid.Reversed = grid.ConstructTree.Reversed;
   } else {
+    grid.ObjectTree = {};
+    grid.ConstructTree = {};
     grid.Objects.resize(n);
     std::iota(grid.Objects.begin(), grid.Objects.end(), 0);
     grid.Constructs.resize(m);

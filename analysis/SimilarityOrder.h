@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/Progress.h"
 #include "model/KnowledgeBase.h"
 
 namespace kelo {
@@ -38,14 +39,16 @@ struct SimilarityTree {
 // is direct. Ties between pairs go to the pair earliest in list order.
 // Rows beyond `exactLimit` are grouped first (see SimilarityTree::Grouped),
 // so memory stays within a few times the grid's.
+// With `progress`, adds 2 · rowCount units as it goes and stops when
+// cancelled; a cancelled result is empty (no Order).
 inline constexpr int kExactClusteringLimit = 2500;
 SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
-                           int exactLimit = kExactClusteringLimit);
+                           int exactLimit = kExactClusteringLimit, Progress* progress = nullptr);
 
 // The objects by the city-block distance of the similar-pairs measure.
-SimilarityTree OrderObjects(const KnowledgeBase& base);
+SimilarityTree OrderObjects(const KnowledgeBase& base, Progress* progress = nullptr);
 // The constructs by the construct distance with reversal.
-SimilarityTree OrderConstructs(const KnowledgeBase& base);
+SimilarityTree OrderConstructs(const KnowledgeBase& base, Progress* progress = nullptr);
 
 // How the grid picture shows the base: columns (objects) and rows
 // (constructs) in list order or in similarity order, with the trees of that
@@ -62,7 +65,9 @@ struct GridArrangement {
     return Reversed[construct] ? -v : v;
   }
 };
-GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity);
+// With `progress` (similarity order only): sets its total, reports, and
+// stops when cancelled, returning the list order instead.
+GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity, Progress* progress = nullptr);
 
 // The ratings as compact rows: per object (objects × constructs) or per
 // construct (constructs × objects). Ratings outside -100..100 are clamped.

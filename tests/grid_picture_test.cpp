@@ -186,6 +186,29 @@ TEST(SimilarityOrder, OrdersTheBaseObjectsAndConstructs) {
   EXPECT_TRUE(pair.Reversed);
 }
 
+// Progress reaches its total; a cancelled order falls back to list order.
+TEST(SimilarityOrder, ReportsProgressAndStopsWhenCancelled) {
+  KnowledgeBase base;
+  for (int o = 0; o < 6; ++o) ASSERT_TRUE(base.AddNewObject("objekt " + std::to_string(o)).ok());
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(base.AddNewConstruct("konstrukt " + std::to_string(k), "ne").ok());
+  for (int o = 0; o < 6; ++o)
+    for (int k = 0; k < 3; ++k) base.SetValue((o * 37 + k * 53) % 201 - 100, o, k);
+  Progress progress;
+  const GridArrangement grid = ArrangeGrid(base, true, &progress);
+  EXPECT_TRUE(grid.BySimilarity);
+  EXPECT_EQ(progress.total.load(), 18);
+  EXPECT_GE(progress.done.load(), 10);
+  EXPECT_LE(progress.done.load(), progress.total.load());
+
+  Progress cancelled;
+  cancelled.cancelled = true;
+  const GridArrangement listed = ArrangeGrid(base, true, &cancelled);
+  EXPECT_FALSE(listed.BySimilarity);
+  EXPECT_EQ(listed.Objects, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(listed.ObjectTree.Joins.empty());
+  EXPECT_TRUE(ClusterRows(ObjectRows(base), 6, 3, false, kExactClusteringLimit, &cancelled).Order.empty());
+}
+
 // Constructs × objects; centred, c0 and c1 are orthogonal, so the axes are
 // c0 (20000 of 35000) and c1 (15000), and the objects' coordinates are the
 // centred ratings themselves.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "Activation.h"
+#include "BackgroundWork.h"
 #include "Forms.h"
 #include "GridPicture.h"
 #include "Look.h"
@@ -39,10 +40,9 @@ class GridTableModel final : public QAbstractTableModel {
   GridTableModel(const KnowledgeBase& base, const GridArrangement& grid, QObject* parent)
       : QAbstractTableModel(parent), base_(base), grid_(grid) {}
 
-  void Reset() {
-    beginResetModel();
-    endResetModel();
-  }
+  // Around a change of the arrangement the model reads.
+  void beginChange() { beginResetModel(); }
+  void endChange() { endResetModel(); }
   void RatingsChanged() {
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
@@ -293,6 +293,10 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
   connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
+  // The map is computed when it is looked at.
+  connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == 1) ShowMap();
+  });
   connect(Tabulka, &QTableView::clicked, this, [this](const QModelIndex& index) { CellClick(index.row(), index.column()); });
   OnActivation(this, [this] { FormActivate(); });
 }
@@ -304,12 +308,23 @@ void TMrizka::ShowModal() {
 
 void TMrizka::FormActivate() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
-  {
-    WaitCursor wait;
-    grid_ = ArrangeGrid(base, Poradi->currentIndex() == 1);
-    map_ = ComputePrincipalMap(base);
+  // The similarity order of a large grid takes a while: off the window's
+  // thread, with "Storno" going back to the list order.
+  GridArrangement arranged;
+  Progress progress;
+  const bool similarity = Poradi->currentIndex() == 1;
+  const bool done = RunWithProgress(this, QStringLiteral("Řadím mřížku podle podobnosti..."), progress,
+                                    [&] { arranged = ArrangeGrid(base, similarity, similarity ? &progress : nullptr); });
+  if (!done || arranged.BySimilarity != similarity) {
+    const QSignalBlocker blocker(Poradi);
+    Poradi->setCurrentIndex(0);
+    arranged = ArrangeGrid(base, false);
   }
-  model_->Reset();
+  model_->beginChange();
+  grid_ = std::move(arranged);
+  model_->endChange();
+  mapStale_ = true;
+  if (Zalozky->currentIndex() == 1) ShowMap();
   // Pole columns as wide as their longest text, within reason.
   const QFontMetrics metrics(Tabulka->font());
   int left = 40, right = 40, names = 40;
@@ -331,6 +346,16 @@ void TMrizka::FormActivate() {
   constructTree_->setVisible(grid_.BySimilarity);
   objectTree_->update();
   constructTree_->update();
+  Mapa->update();
+}
+
+void TMrizka::ShowMap() {
+  if (!mapStale_) return;
+  {
+    WaitCursor wait;
+    map_ = ComputePrincipalMap(forms_.Hlavni->Base());
+  }
+  mapStale_ = false;
   Mapa->update();
 }
 
@@ -362,8 +387,7 @@ void TMrizka::CellClick(int row, int column) {
   rating.ShowModal();
   // The order stays until the next activation; the shades follow at once.
   model_->RatingsChanged();
-  map_ = ComputePrincipalMap(forms_.Hlavni->Base());
-  Mapa->update();
+  mapStale_ = true;
 }
 
 }  // namespace kelo::ui

@@ -50,10 +50,13 @@ class TMrizka final : public QDialog {
   void FormActivate();
   void CellClick(int row, int column);
   void UlozitObrazekClick();
+  // Recomputes the map if the base or the ratings changed since.
+  void ShowMap();
 
   Forms& forms_;
   GridArrangement grid_;
   PrincipalMap map_;
+  bool mapStale_ = true;
   GridTableModel* model_ = nullptr;
   TreeStrip* objectTree_ = nullptr;
   TreeStrip* constructTree_ = nullptr;
