@@ -16,6 +16,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
+#include "cli/ConsultationCommands.h"
 #include "cli/ExchangeCommands.h"
 #ifdef KELO_PICTURE
 #include "cli/PictureCommand.h"
@@ -40,6 +41,11 @@ constexpr const char* kUsage =
     "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
     "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
     "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n"
+    "  kelo-cli recommend SOUBOR.tab NÁZEV\n"
+    "                              doporučení uložené konzultace NÁZEV: řádky\n"
+    "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
+    "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
+    "                              tištěná zpráva téže konzultace jako soubor PDF\n"
     "  kelo-cli export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx\n"
     "                              mřížka jako CSV (UTF-8) nebo sešit Excelu\n"
     "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
@@ -182,6 +188,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
       {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
+      {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
+      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
       {{"export"}, 2, "soubor .tab a výstupní soubor .csv nebo .xlsx", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
       {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
       {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},

@@ -17,6 +17,11 @@ namespace kelo {
 //                    together; a short confirmation when the base is sound
 //   advice FILE.tab  the completion advice, one row per line: count, TAB,
 //                    pole name (AdviceCommand.h)
+//   recommend FILE.tab NAME          the recommendation for the saved
+//                    consultation NAME: "Doporučuji", "Nerozhodnuto" or
+//                    "Nedoporučuji", TAB, the item text, in the window's order
+//   report FILE.tab NAME OUT.pdf     its printed report as a PDF file (only in
+//                    a build with Qt)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kelo

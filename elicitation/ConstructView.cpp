@@ -5,16 +5,6 @@
 
 namespace kelo {
 
-std::string FirstCharacters(std::string_view utf8, int count) {
-  std::size_t end = 0;
-  for (int taken = 0; end < utf8.size() && taken < count; ++taken) {
-    ++end;
-    // Continuation bytes belong to the character just begun.
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-  }
-  return std::string(utf8.substr(0, end));
-}
-
 std::vector<RatedObject> ObjectsByRating(const KnowledgeBase& base, int k) {
   std::vector<RatedObject> rows;
   rows.reserve(static_cast<std::size_t>(base.O().size()));

@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "model/KnowledgeBase.h"
+#include "model/ShownName.h"
 
 namespace kelo {
-
-// Rows show at most this many characters of a name.
-inline constexpr int kShownNameLength = 50;
-
-// The first `count` characters (code points) of a UTF-8 text.
-std::string FirstCharacters(std::string_view utf8, int count);
 
 // One row of the construct view: an object with its rating on the construct.
 // The row keeps the object's position, so a click on it reaches that object

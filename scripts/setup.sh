@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  poppler-utils
   libeigen3-dev qt6-svg-dev libxlsxwriter-dev
 )
 missing=()

@@ -69,9 +69,11 @@ class ModalScript {
         problem += QStringLiteral("stuck with %1 open; ").arg(modal ? modal->objectName() : QStringLiteral("no dialog"));
       }
       if (abandoned && modal) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
           dialog->reject();
-        else
+          // A dialog left only through its answers ignores Esc.
+          if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        } else
           modal->close();
       }
     });

@@ -11,6 +11,9 @@
 #include "Udopl.h"
 #include "Unapoveda.h"
 #include "Uoprkon.h"
+#include "Udoporu.h"
+#include "Ukonzul.h"
+#include "Uvysvetli.h"
 #include "Umrizka.h"
 
 namespace kelo::ui {
@@ -29,6 +32,9 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Impl = new TImpl(forms, hlavni.get());
   forms.Shody = new TShody(forms, hlavni.get());
   forms.Sloucen = new TSloucen(forms, hlavni.get());
+  forms.Konzul = new TKonzul(forms, hlavni.get());
+  forms.Doporu = new TDoporu(forms, hlavni.get());
+  forms.Vysvetli = new TVysvetli(forms, hlavni.get());
   forms.Mrizka = new TMrizka(forms, hlavni.get());
   return hlavni;
 }

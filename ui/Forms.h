@@ -16,6 +16,9 @@ class TPrirucka;
 class TImpl;
 class TShody;
 class TSloucen;
+class TKonzul;
+class TDoporu;
+class TVysvetli;
 class TMrizka;
 
 // The program's windows, created once at start in a fixed order and alive
@@ -33,6 +36,9 @@ struct Forms {
   TImpl* Impl = nullptr;
   TShody* Shody = nullptr;
   TSloucen* Sloucen = nullptr;
+  TKonzul* Konzul = nullptr;
+  TDoporu* Doporu = nullptr;
+  TVysvetli* Vysvetli = nullptr;
   TMrizka* Mrizka = nullptr;
 };
 

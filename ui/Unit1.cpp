@@ -18,6 +18,7 @@
 #include "UserDialogs.h"
 #include "WaitCursor.h"
 #include "ZadejTab.h"
+#include "Ukonzul.h"
 #include "Zahaj.h"
 #include "About.h"
 #include "Nkon.h"
@@ -113,6 +114,7 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(QStringLiteral("objektů"), this, &THlavni::ShodaOClick);
   ShodaK = Podoba->addAction(QStringLiteral("konstruktů"), this, &THlavni::ShodaKClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
+  connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
   DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
@@ -282,6 +284,7 @@ bool THlavni::CloseBase() {
   }
   base_.Clear();
   RefreshLists();
+  emit BaseClosed();
   return true;
 }
 
@@ -344,8 +347,11 @@ void THlavni::EnableBaseMenus() {
   Doplnky->menuAction()->setEnabled(true);
   Implikace->setEnabled(true);
   Podoba->menuAction()->setEnabled(true);
+  Konzultace->setEnabled(true);
   Mrizka->setEnabled(true);
 }
+
+void THlavni::KonzultaceClick() { forms_.Konzul->ShowModal(); }
 
 void THlavni::ShowError(const QString& text) { forms_.dialogs->Error(this, text); }
 

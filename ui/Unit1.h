@@ -84,6 +84,11 @@ class THlavni final : public QMainWindow {
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
 
+ signals:
+  // The base was emptied, before another one is opened or started: windows
+  // showing results of the old base close.
+  void BaseClosed();
+
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -105,6 +110,7 @@ class THlavni final : public QMainWindow {
   void ImplikaceClick();
   void ShodaOClick();
   void ShodaKClick();
+  void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
 
   Forms& forms_;

@@ -1,0 +1,97 @@
+#include "cli/ConsultationCommands.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "consultation/Consultations.h"
+#include "consultation/Recommendation.h"
+#include "consultation/ReportLayout.h"
+#include "model/KnowledgeBase.h"
+#ifdef KELO_REPORT_PDF
+#include "ui/ReportPdf.h"
+#endif
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The base and the saved consultation NAME; reports why not when either
+// cannot be had.
+struct Consulted {
+  KnowledgeBase base;
+  ConsultationTable table;
+  int consultation = -1;
+};
+
+bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted& into, std::ostream& err) {
+  if (!LoadOrReport(gridFile, into.base, err)) return false;
+  const fs::path file = ConsultationsFileName(gridFile);
+  if (auto names = into.table.LoadConsultations(file, into.base.K().size()); !names) {
+    Report(err, names.message());
+    return false;
+  }
+  into.consultation = FindConsultation(into.table, name);
+  if (into.consultation < 0) {
+    Report(err, file.string() + ": konzultace „" + name + "“ v souboru není.");
+    return false;
+  }
+  return true;
+}
+
+void ReportNoneImportant(const Recommendation& recommendation, std::ostream& err) {
+  if (!recommendation.anyImportant)
+    Report(err, "Žádný konstrukt nemá váhu nad 20, proto nelze o žádném objektu rozhodnout.");
+}
+
+}  // namespace
+
+int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  Consulted consulted;
+  if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
+  const Recommendation recommendation =
+      BuildRecommendation(consulted.base, consulted.table.consultations()[consulted.consultation]);
+  std::string text;
+  for (int list = 0; list < 3; ++list) {
+    const std::string_view word = ListWord(list);
+    for (const auto& item : recommendation.lists[list]) {
+      text.append(word);
+      text += '\t';
+      text += item.text;
+      text += '\n';
+    }
+  }
+  out << text;
+  ReportNoneImportant(recommendation, err);
+  return 0;
+}
+
+int ReportCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+#ifdef KELO_REPORT_PDF
+  (void)out;
+  Consulted consulted;
+  if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
+  const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
+  const Recommendation recommendation = BuildRecommendation(consulted.base, consultation);
+  ReportContent content;
+  // The name as given, as the window shows the name as typed.
+  content.name = args[1];
+  content.entries = ReportEntries(consulted.base, consultation);
+  for (int list = 0; list < 3; ++list)
+    for (const auto& item : recommendation.lists[list]) content.lists[list].push_back(item.text);
+  if (auto status = ui::WriteReportPdf(content, args[2]); !status) {
+    Report(err, status.message());
+    return 1;
+  }
+  ReportNoneImportant(recommendation, err);
+  return 0;
+#else
+  (void)args;
+  (void)out;
+  Report(err, "kelo-cli: příkaz report není v této sestavě k dispozici (sestaveno bez Qt).");
+  return 1;
+#endif
+}
+
+}  // namespace kelo

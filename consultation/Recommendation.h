@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "consultation/Consultations.h"
+#include "model/KnowledgeBase.h"
+#include "model/ShownName.h"
+
+namespace kelo {
+
+// Scoring of every object against a consultation. All scoring values are
+// single-precision, rounded after every step, so that a score is the same
+// number whichever machine computes it.
+
+// Weights above this count as important (N).
+inline constexpr int kImportantWeightAbove = 20;
+// Percentages above this are recommended, below its negation not recommended.
+inline constexpr int kDecidedAbove = 20;
+
+// N: how many weights are above 20.
+int CountImportant(std::span<const int> weights);
+
+// 1 − 0.04^(w / (100 N)); 0 when N = 0, as then no construct matters.
+float WeightFactor(int weight, int important);
+// g = WeightFactor × w × 0.01, limited to −1..1 so that a weight outside the
+// codes, from a hand-edited file, cannot push a score beyond −1..1.
+float ConstructWeight(int weight, int important);
+
+// c = m × g with m = 1 − |v − r| div 100: 1 within 99 of the wish, 0 from 100
+// to 199 away, −1 only at the opposite end of the scale (200 away).
+inline float Contribution(int wished, int rating, float g) {
+  const int d = wished > rating ? wished - rating : rating - wished;
+  return static_cast<float>(1 - d / 100) * g;
+}
+
+// One step of the certainty-factor combination (EMYCIN) of the running score
+// s with the next contribution x: worked out in double precision and stored
+// in single, so that all constructs at weight 100 met fully give 0.96 for any
+// usual number of them. Written without branches so that a loop over many
+// objects vectorises; a contribution of 0 leaves s as it is.
+inline float CombineStep(float score, float contribution) {
+  const double s = score;
+  const double x = contribution;
+  const double sum = x + s;
+  const double product = x * s;
+  const double ax = std::fabs(x);
+  const double as = std::fabs(s);
+  const double denominator = 1.0 - (ax < as ? ax : as);
+  // Only +1 against −1 meets a zero denominator, and their sum is 0: they
+  // cancel. The division is done either way, so that no branch is needed.
+  const double opposite = sum / (denominator == 0.0 ? 1.0 : denominator);
+  const double same = x < 0.0 ? sum + product : sum - product;
+  return static_cast<float>(product < 0.0 ? opposite : same);
+}
+
+// The contributions of one object, in construct order, combined; 0 for none.
+float CombineCertainties(std::span<const float> contributions);
+
+// The percentage shown: 100 × s, stored in single precision, truncated
+// toward zero.
+int Percentage(float score);
+
+// Every object's score, in the order of the sorted object list. `weights` and
+// `wished` hold one entry per construct of `base`.
+std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> weights,
+                                std::span<const int> wished);
+
+// "p  name": the percentage, two blanks, the shown name.
+std::string ItemText(int percentage, std::string_view name);
+
+// One line of a recommendation list. The object's position goes with the
+// text, so that a name cut to 50 characters still finds its object.
+struct RecommendationItem {
+  int object = -1;
+  std::string text;
+};
+
+enum RecommendationList { kRecommended = 0, kUndecided = 1, kNotRecommended = 2 };
+
+// The list a percentage goes to: above 20 recommended, below −20 not
+// recommended, the rest undecided.
+RecommendationList ListOf(int percentage);
+
+struct Recommendation {
+  // Recommended, undecided, not recommended; each from the highest score down,
+  // equal scores in the order of the object list (by name, without regard to
+  // letter case).
+  std::array<std::vector<RecommendationItem>, 3> lists;
+  // False when no construct is weighted above 20: every score is then 0.
+  bool anyImportant = false;
+};
+
+// The consultation's weights and wished values as integers, one per column.
+std::vector<int> WeightsOf(const Consultation& consultation, int columns);
+std::vector<int> WishesOf(const Consultation& consultation, int columns);
+
+// Scores, orders and splits the objects. The consultation holds one column
+// per construct of `base`.
+Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation& consultation);
+Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
+                                   std::span<const int> wished);
+
+// The word a list goes by: "Doporučuji", "Nerozhodnuto", "Nedoporučuji".
+std::string_view ListWord(int list);
+
+// Finds the first saved consultation named `name` without regard to letter
+// case, as the consultation dialog finds it; -1 when there is none.
+int FindConsultation(const ConsultationTable& table, std::string_view name);
+
+}  // namespace kelo

@@ -1,0 +1,134 @@
+#include "consultation/ReportLayout.h"
+
+#include <algorithm>
+
+namespace kelo {
+namespace {
+
+constexpr int kTitleSize = 15;
+constexpr int kHeadingSize = 10;
+constexpr int kLineSize = 8;
+constexpr int kTitleY = 300;
+constexpr int kEntryHeadingY = 450;
+constexpr int kFirstEntryY = 600;
+constexpr int kHeadingX = 200;
+constexpr int kLineX = 300;
+constexpr int kLineStep = 100;
+constexpr int kHeadingStep = 150;
+// A continued page starts where the title stands on the first.
+constexpr int kContinuedTop = kTitleY;
+
+std::string EntryLine(const ReportEntry& entry) {
+  const char* prefix = entry.weight == kWeightVeryImportant       ? "velmi  důležité : "
+                       : entry.weight == kWeightSomewhatImportant ? "trochu důležité : "
+                                                                  : "";
+  return prefix + (entry.wished > 0 ? entry.name : entry.opposite) + " (" + entry.wishedText + ")";
+}
+
+class Pages {
+ public:
+  Pages(int pageHeight, const TextMeasure& measure) : pageHeight_(pageHeight), measure_(measure) {}
+
+  int y = 0;
+
+  void Place(int size, int x, std::string text) {
+    placements_.push_back({page_, size, x, y, std::move(text)});
+    fresh_ = false;
+  }
+  bool Fits(int bottom) const { return fresh_ || bottom <= pageHeight_; }
+  int LineBottom(int top) const { return top + measure_.Height(kLineSize); }
+
+  // A section's heading at the current y, then its first line's y; moved to
+  // a new page when the heading and its first line do not both fit.
+  void Heading(const std::string& heading, int step) {
+    if (!Fits(LineBottom(y + step))) NewPage();
+    Place(kHeadingSize, kHeadingX, heading);
+    y += step;
+  }
+  // A line of the section under `heading`; on a new page the heading comes
+  // again first.
+  void Line(const std::string& heading, std::string text) {
+    if (!Fits(LineBottom(y))) {
+      NewPage();
+      Place(kHeadingSize, kHeadingX, heading);
+      fresh_ = true;  // the heading and at least one line stand on every page
+      y += kHeadingStep;
+    }
+    Place(kLineSize, kLineX, std::move(text));
+    y += kLineStep;
+  }
+
+  std::vector<TextPlacement> Take() { return std::move(placements_); }
+
+ private:
+  void NewPage() {
+    ++page_;
+    y = kContinuedTop;
+    fresh_ = true;
+  }
+
+  int pageHeight_;
+  const TextMeasure& measure_;
+  int page_ = 0;
+  bool fresh_ = true;
+  std::vector<TextPlacement> placements_;
+};
+
+}  // namespace
+
+std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consultation& consultation) {
+  std::vector<ReportEntry> entries;
+  const int constructs = base.K().size();
+  entries.reserve(constructs);
+  for (int k = 0; k < constructs; ++k) {
+    ReportEntry entry;
+    if (k < static_cast<int>(consultation.Profile.size())) {
+      entry.weight = consultation.Weight(k);
+      entry.wished = consultation.WishedValue(k);
+      entry.wishedText = consultation.Profile[k];
+    } else {
+      entry.wishedText = "0";
+    }
+    entry.name = base.K().name(k);
+    entry.opposite = base.K()[k].Opposite;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWidth, int pageHeight,
+                                        const TextMeasure& measure) {
+  Pages pages(pageHeight, measure);
+  const std::string title = "KONZULTACE " + content.name;
+  pages.y = kTitleY;
+  // Integer division toward zero, also for a title wider than the page.
+  pages.Place(kTitleSize, (pageWidth - measure.Width(title, kTitleSize)) / 2, title);
+
+  const std::string entryHeading = "Zadání :";
+  pages.y = kEntryHeadingY;
+  pages.Place(kHeadingSize, kHeadingX, entryHeading);
+  pages.y = kFirstEntryY;
+  for (const ReportEntry& entry : content.entries) {
+    if (entry.weight == 0 || entry.wished == 0) continue;
+    pages.Line(entryHeading, EntryLine(entry));
+  }
+
+  static const std::array<std::string, 3> headings = {"KELO doporučuje :", "Nelze rozhodnout :",
+                                                       "KELO nedoporučuje :"};
+  for (int list = 0; list < 3; ++list) {
+    const auto& items = content.lists[list];
+    if (items.empty()) continue;
+    pages.y += list == 0 ? kLineStep : kHeadingStep;
+    pages.Heading(headings[list], kHeadingStep);
+    for (const std::string& item : items) pages.Line(headings[list], item);
+  }
+  return pages.Take();
+}
+
+int PageCount(const std::vector<TextPlacement>& layout) {
+  int pages = 1;
+  for (const auto& placement : layout) pages = std::max(pages, placement.page + 1);
+  return pages;
+}
+
+}  // namespace kelo

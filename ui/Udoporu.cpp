@@ -1,0 +1,258 @@
+#include "Udoporu.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include "Activation.h"
+#include "Forms.h"
+#include "Look.h"
+#include "RecommendationListModel.h"
+#include "ReportPainter.h"
+#include "ReportPdf.h"
+#include "Ukonzul.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+#include "Uvysvetli.h"
+#include "consultation/Recommendation.h"
+
+namespace kelo::ui {
+namespace {
+
+constexpr int kWindowWidth = 780;
+constexpr int kWindowHeight = 450;
+constexpr int kListWidth = 230;
+constexpr int kListHeight = 330;
+constexpr int kListTop = 36;
+
+const QString kListHint =
+    QStringLiteral("Pokud nesouhlasíte se zařazením objektu do skupiny, přetáhněte jej do jiné.");
+
+// A drop always goes to the window, also on the list the item came from,
+// where the list view would otherwise move the row itself or refuse a drop
+// on the item's own place without telling anyone.
+class RecommendationListView final : public QListView {
+ public:
+  using QListView::QListView;
+
+ protected:
+  void dropEvent(QDropEvent* event) override { QAbstractItemView::dropEvent(event); }
+};
+
+void StyleList(QListView* view, const QColor& text, const QColor& background) {
+  QFont font = view->font();
+  font.setBold(true);
+  view->setFont(font);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Text, text);
+  if (background.isValid()) palette.setColor(QPalette::Base, background);
+  view->setPalette(palette);
+}
+
+}  // namespace
+
+TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Doporu"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kWindowWidth, kWindowHeight);
+  ApplyBackground(this);
+
+  Label1 = new QLabel(QStringLiteral("Doporučuji :"), this);
+  Label2 = new QLabel(QStringLiteral("Nedoporučuji :"), this);
+  for (QLabel* label : {Label1, Label2}) ApplyBoldText(label, Qt::black);
+
+  const auto makeList = [this](const char* name, int list, bool dragAndDrop) {
+    auto* model = new RecommendationListModel(list, dragAndDrop, this);
+    lists_[list] = model;
+    auto* view = new RecommendationListView(this);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setToolTip(kListHint);
+    view->setFixedSize(kListWidth, kListHeight);
+    if (dragAndDrop) {
+      view->setDragEnabled(true);
+      view->setAcceptDrops(true);
+      view->setDragDropMode(QAbstractItemView::DragDrop);
+      view->setDefaultDropAction(Qt::MoveAction);
+      view->setDropIndicatorShown(false);
+      // The item moves once the drag has ended, and only then the
+      // explanation opens.
+      connect(model, &RecommendationListModel::Dropped, this, &TDoporu::Upust, Qt::QueuedConnection);
+    }
+    return view;
+  };
+  h1 = makeList("h1", kRecommended, true);
+  h2 = makeList("h2", kUndecided, false);
+  h3 = makeList("h3", kNotRecommended, true);
+  StyleList(h1, Qt::black, QColor());
+  StyleList(h2, Qt::gray, QColor(192, 192, 192));
+  StyleList(h3, Qt::white, Qt::black);
+
+  Upozorneni = new QLabel(
+      QStringLiteral("Žádný konstrukt nemá v této konzultaci váhu nad 20, o žádném objektu proto nelze rozhodnout."),
+      this);
+  Upozorneni->setWordWrap(true);
+  ApplyBoldText(Upozorneni, ObjectColor());
+  Upozorneni->hide();
+
+  ok = new QPushButton(QStringLiteral("Hotovo"), this);
+  ok->setDefault(true);
+  Tisk = new QPushButton(QStringLiteral("Tisk"), this);
+  connect(ok, &QPushButton::clicked, this, &QWidget::close);
+  connect(Tisk, &QPushButton::clicked, this, &TDoporu::TiskClick);
+  OnActivation(this, [this] { FormActivate(); });
+  // Another base opened or started: this window's lists belong to the old one.
+  connect(forms_.Hlavni, &THlavni::BaseClosed, this, [this] {
+    if (isVisible()) close();
+  });
+}
+
+std::array<int, 3> TDoporu::ListLefts(int clientWidth, int listWidth) {
+  const int gap = (clientWidth - 3 * listWidth) / 4;
+  return {gap, 2 * gap + listWidth, 3 * gap + 2 * listWidth};
+}
+
+void TDoporu::Layout() {
+  const auto lefts = ListLefts(width(), kListWidth);
+  h1->move(lefts[0], kListTop);
+  h2->move(lefts[1], kListTop);
+  h3->move(lefts[2], kListTop);
+  Label1->move(lefts[0], 12);
+  Label2->move(lefts[2], 12);
+  Label1->adjustSize();
+  Label2->adjustSize();
+  const int buttonsTop = kListTop + kListHeight + 24;
+  ok->move(width() / 2 - ok->width() - 8, buttonsTop);
+  Tisk->move(width() / 2 + 8, buttonsTop);
+  Upozorneni->setGeometry(lefts[0], kListTop + kListHeight + 4, width() - 2 * lefts[0], 20);
+}
+
+void TDoporu::ShowModeless() {
+  show();
+  raise();
+  activateWindow();
+}
+
+const Consultation* TDoporu::CurrentConsultation() {
+  TKonzul& konzul = *forms_.Konzul;
+  if (konzul.Tag < 0) return nullptr;
+  // Constructs added or renamed elsewhere have realigned the file's columns;
+  // reading it again keeps every wish on its construct.
+  const int constructs = forms_.Hlavni->Base().K().size();
+  auto names = konzul.Ulozene.LoadConsultations(konzul.ConsultationsFile(), constructs);
+  if (!names) {
+    forms_.Hlavni->ShowError(names.status());
+    konzul.Tag = -1;
+    return nullptr;
+  }
+  konzul.Tag = FindConsultation(konzul.Ulozene, konzul.ConsultationName().toStdString());
+  if (konzul.Tag < 0 || constructs == 0) return nullptr;
+  return &konzul.Ulozene.consultations()[konzul.Tag];
+}
+
+void TDoporu::FormActivate() {
+  if (explaining_) {
+    explaining_ = false;
+    return;
+  }
+  const Consultation* consultation = CurrentConsultation();
+  if (!consultation) {
+    close();
+    return;
+  }
+  Layout();
+  setWindowTitle(QStringLiteral("Konzultace ") + forms_.Konzul->ConsultationName());
+  Recommendation recommendation = BuildRecommendation(forms_.Hlavni->Base(), *consultation);
+  for (int list = 0; list < 3; ++list) lists_[list]->SetItems(std::move(recommendation.lists[list]));
+  Upozorneni->setVisible(!recommendation.anyImportant);
+}
+
+void TDoporu::Upust(int sourceList, int row, int targetList) {
+  const auto outer = [](int list) { return list == kRecommended || list == kNotRecommended; };
+  if (!outer(sourceList) || !outer(targetList) || row < 0 || row >= lists_[sourceList]->rowCount()) return;
+  RecommendationItem item = lists_[sourceList]->TakeAt(row);
+  const QString text = QString::fromStdString(item.text);
+  const int object = item.object;
+  lists_[targetList]->Append(std::move(item));
+  if (object < 0 || object >= forms_.Hlavni->Base().O().size()) return;
+
+  const QString name = text.mid(text.indexOf(QStringLiteral("  ")) + 2).left(kShownNameLength);
+  const bool negative = text.startsWith(u'-');
+  TVysvetli& vysvetli = *forms_.Vysvetli;
+  // The object goes by its position, never by its (possibly cut) name.
+  vysvetli.Tag = object;
+  vysvetli.Udiv->setText(name + QStringLiteral(" se") + (negative ? QStringLiteral(" ") : QStringLiteral(" ne")) +
+                         QStringLiteral("hodí jako ") + forms_.Konzul->ConsultationName() + u'?');
+  vysvetli.Panel4->setText(negative ? QStringLiteral("stejné hodnoty jako u konzultace.")
+                                    : QStringLiteral("opačné hodnoty než u konzultace."));
+  explaining_ = true;
+  vysvetli.exec();
+  // Back to this window, not to the explanation's owner, the main window;
+  // the activation this brings keeps the dropped item where it is.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
+ReportContent TDoporu::Report() const {
+  ReportContent content;
+  const TKonzul& konzul = *forms_.Konzul;
+  content.name = konzul.ConsultationName().toStdString();
+  if (konzul.Tag >= 0 && konzul.Tag < static_cast<int>(konzul.Ulozene.consultations().size()))
+    content.entries = ReportEntries(forms_.Hlavni->Base(), konzul.Ulozene.consultations()[konzul.Tag]);
+  for (int list = 0; list < 3; ++list)
+    for (const auto& item : lists_[list]->Items()) content.lists[list].push_back(item.text);
+  return content;
+}
+
+void TDoporu::TiskClick() {
+  const ReportContent content = Report();
+  const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+  if (!printerInfo.isNull()) {
+    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("KELO ") + forms_.Konzul->ConsultationName());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+      forms_.dialogs->Error(this, QStringLiteral("Zprávu nelze vytisknout na tiskárně ") +
+                                      printerInfo.printerName());
+      return;
+    }
+    PaintReport(painter, printer, content);
+    painter.end();
+    return;
+  }
+  // Without a printer the report would otherwise vanish without a word.
+  if (!forms_.dialogs->Confirm(this, QStringLiteral("Není nastavena žádná tiskárna. Uložit zprávu jako soubor PDF?")))
+    return;
+  const FileDialogRequest request{QStringLiteral("Uložit zprávu jako PDF"), QStringLiteral("Dokument PDF (*.pdf)"),
+                                  QStringLiteral("pdf"), QDir::currentPath(),
+                                  forms_.Konzul->ConsultationName() + QStringLiteral(".pdf")};
+  const auto chosen = forms_.dialogs->SaveFile(this, request);
+  if (!chosen) return;
+  QString file = *chosen;
+  if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+  if (auto status = WriteReportPdf(content, std::filesystem::path(file.toStdString())); !status)
+    forms_.Hlavni->ShowError(status);
+}
+
+void TDoporu::reject() { close(); }
+
+void TDoporu::closeEvent(QCloseEvent* event) {
+  for (auto* list : lists_) list->SetItems({});
+  explaining_ = false;
+  forms_.Konzul->ClearNames();
+  // Not QDialog's own handler: it would call reject(), which closes.
+  event->accept();
+}
+
+}  // namespace kelo::ui

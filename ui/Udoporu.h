@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <utility>
+
+#include "consultation/Consultations.h"
+#include "consultation/ReportLayout.h"
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace kelo::ui {
+
+struct Forms;
+class RecommendationListModel;
+
+// The recommendation window: every object scored against the current
+// consultation of the consultation dialog, in three lists side by side. An
+// object dragged between the outer lists opens the explanation. Shown without
+// blocking; rebuilt whenever the user comes to it from another window.
+class TDoporu final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TDoporu(Forms& forms, QWidget* parent);
+  TDoporu(const TDoporu&) = delete;
+  TDoporu& operator=(const TDoporu&) = delete;
+
+  void ShowModeless();
+
+  // Left edges of three lists of width `listWidth` spread with equal gaps
+  // over `clientWidth` (integer division toward zero).
+  static std::array<int, 3> ListLefts(int clientWidth, int listWidth);
+
+  // Moves the item at `row` of list `sourceList` to the end of `targetList`
+  // and explains it (lists numbered as RecommendationList).
+  void Upust(int sourceList, int row, int targetList);
+  // The report of the window as it stands.
+  ReportContent Report() const;
+  // Prints the report on the default printer or, where none is set up,
+  // offers to save it as a PDF file.
+  void TiskClick();
+
+  QLabel* Label1 = nullptr;
+  QListView* h1 = nullptr;
+  QListView* h2 = nullptr;
+  QLabel* Label2 = nullptr;
+  QListView* h3 = nullptr;
+  // Shown instead of a verdict when no construct is weighted above 20.
+  QLabel* Upozorneni = nullptr;
+  QPushButton* ok = nullptr;
+  QPushButton* Tisk = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void FormActivate();
+  void Layout();
+  // The current consultation, aligned with the base's constructs; null when
+  // the window has nothing it may score.
+  const Consultation* CurrentConsultation();
+
+  Forms& forms_;
+  std::array<RecommendationListModel*, 3> lists_{};
+  // Set while the explanation it opened is up, so that coming back from it
+  // keeps a dropped item where it was dropped.
+  bool explaining_ = false;
+};
+
+}  // namespace kelo::ui

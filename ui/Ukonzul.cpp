@@ -1,0 +1,237 @@
+#include "Ukonzul.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "Look.h"
+#include "RatingSlider.h"
+#include "Udoporu.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
+
+namespace kelo::ui {
+namespace {
+
+const QString kHint = QStringLiteral("Zadejte název konzultace nebo vyberte. Potom na něj dvakrát klikněte.");
+
+QColor NameColor() { return QColor(0, 128, 0); }
+
+}  // namespace
+
+TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Konzul"));
+  setWindowTitle(QStringLiteral("Konzultace bude mít název :"));
+  setModal(true);
+  ApplyBackground(this);
+
+  Panel1 = new QFrame(this);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Testy = new QComboBox(Panel1);
+  Testy->setObjectName(QStringLiteral("Testy"));
+  Testy->setEditable(true);
+  Testy->setInsertPolicy(QComboBox::NoInsert);
+  // Completing a saved name must not change the letter case the user typed:
+  // later windows show the name as typed.
+  Testy->completer()->setCaseSensitivity(Qt::CaseSensitive);
+  Testy->setMinimumWidth(360);
+  ApplyBoldText(Testy, NameColor());
+  Testy->lineEdit()->installEventFilter(this);
+  auto* top = new QHBoxLayout(Panel1);
+  top->addWidget(Testy, 1);
+  top->addWidget(EmblemLabel(Panel1, 48));
+
+  Panel3 = new QFrame(this);
+  Hodn = new QTabBar(Panel3);
+  Hodn->setUsesScrollButtons(true);
+  Hodn->setExpanding(false);
+  ApplyBoldText(Hodn, ConstructColor());
+  Posun = new RatingSlider(Panel3);
+  Posun->setMinimumWidth(420);
+  KP = new QLabel(Panel3);
+  T = new QLabel(QStringLiteral("0"), Panel3);
+  T->setAlignment(Qt::AlignCenter);
+  ZP = new QLabel(Panel3);
+  ZP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel* label : {KP, T, ZP}) ApplyBoldText(label, ConstructColor());
+  vaha = new QGroupBox(QStringLiteral("V tomto případě je"), Panel3);
+  ApplyBoldText(vaha, ConstructColor());
+  vahaItems = new QButtonGroup(this);
+  auto* weights = new QVBoxLayout(vaha);
+  int item = 0;
+  for (const char* text : {"velmi důležité", "trochu důležité", "vůbec nedůležité"}) {
+    auto* button = new QRadioButton(QString::fromUtf8(text), vaha);
+    vahaItems->addButton(button, item++);
+    weights->addWidget(button);
+  }
+  auto* poles = new QHBoxLayout;
+  poles->addWidget(KP, 1);
+  poles->addWidget(T, 1);
+  poles->addWidget(ZP, 1);
+  auto* editing = new QVBoxLayout(Panel3);
+  editing->addWidget(Hodn);
+  editing->addWidget(Posun);
+  editing->addLayout(poles);
+  editing->addWidget(vaha);
+
+  Panel2 = new QFrame(this);
+  OKBtn = new QPushButton(QStringLiteral("OK"), Panel2);
+  OKBtn->setDefault(true);
+  auto* bottom = new QHBoxLayout(Panel2);
+  bottom->addStretch();
+  bottom->addWidget(OKBtn);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Panel1);
+  layout->addWidget(Panel3, 1);
+  layout->addWidget(Panel2);
+
+  connect(Hodn, &QTabBar::currentChanged, this, &TKonzul::HodnChange);
+  connect(Posun, &QSlider::valueChanged, this, &TKonzul::PosunChange);
+  connect(vahaItems, &QButtonGroup::idClicked, this, &TKonzul::vahaClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TKonzul::OKBtnClick);
+  SetHints(true);
+}
+
+void TKonzul::SetHints(bool shown) {
+  const QString hint = shown ? kHint : QString();
+  for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1),
+                          static_cast<QWidget*>(Testy), static_cast<QWidget*>(Testy->lineEdit())})
+    widget->setToolTip(hint);
+}
+
+QString TKonzul::ConsultationName() const { return Testy->currentText(); }
+
+void TKonzul::ClearNames() {
+  Testy->clear();
+  Testy->setEditText(QString());
+}
+
+void TKonzul::ShowModal() {
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  if (base.K().empty()) {
+    forms_.dialogs->Notice(forms_.Hlavni,
+                           QStringLiteral("Báze nemá žádný konstrukt, podle kterého by šlo konzultovat."));
+    return;
+  }
+  file_ = ConsultationsFileName(std::filesystem::path(forms_.Hlavni->CurrentFileName().toStdString()));
+  // Edits not saved on an earlier visit are gone. A file that cannot be read
+  // keeps the dialog shut: its OK would overwrite the saved consultations.
+  auto names = Ulozene.LoadConsultations(file_, base.K().size());
+  if (!names) {
+    forms_.Hlavni->ShowError(names.status());
+    return;
+  }
+  Tag = -1;
+  ClearNames();
+  for (const auto& name : *names) Testy->addItem(QString::fromStdString(name));
+  Testy->setEditText(QString());
+  FormActivate();
+  exec();
+}
+
+void TKonzul::FormActivate() {
+  Panel2->hide();
+  Panel3->hide();
+  const QSignalBlocker blocker(Hodn);
+  while (Hodn->count() > 0) Hodn->removeTab(Hodn->count() - 1);
+  const auto& constructs = forms_.Hlavni->Base().K();
+  for (int k = 0; k < constructs.size(); ++k) Hodn->addTab(QString::number(k + 1) + u'.');
+  Hodn->setCurrentIndex(0);
+  KP->setText(QString::fromStdString(constructs.name(0)));
+  ZP->setText(QString::fromStdString(constructs[0].Opposite));
+  Testy->setFocus();
+}
+
+bool TKonzul::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Testy->lineEdit()) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      Volba();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter picks the name; it must not reach the OK button.
+        if (event->type() == QEvent::KeyRelease) Volba();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TKonzul::Volba() {
+  const QString name = Testy->currentText();
+  if (auto status = ConsultationTable::CheckConsultationName(name.toStdString()); !status) {
+    forms_.dialogs->Notice(this, QString::fromStdString(status.message()));
+    return;
+  }
+  // The hints go with the first pick, for the rest of the run.
+  SetHints(false);
+  Panel2->show();
+  Panel3->show();
+  adjustSize();
+  Tag = Ulozene.FindOrAddConsultation(name.toStdString());
+  HodnChange();
+}
+
+void TKonzul::HodnChange() {
+  const int k = Hodn->currentIndex();
+  const auto& constructs = forms_.Hlavni->Base().K();
+  if (k < 0 || k >= constructs.size()) return;
+  KP->setText(QString::fromStdString(constructs.name(k)));
+  ZP->setText(QString::fromStdString(constructs[k].Opposite));
+  if (Tag < 0) return;
+  const Consultation& current = Ulozene.CurrentConsultation();
+  {
+    // Showing a value stores nothing, also when a stored value beyond the
+    // scale shows at the slider's end.
+    const QSignalBlocker blocker(Posun);
+    Posun->setValue(-std::clamp(current.WishedValue(k), -100, 100));
+  }
+  T->setText(QString::number(-Posun->value()));
+  // 100 selects item 0, 50 item 1, 0 and the filler −1 item 2.
+  const int item = std::clamp((kWeightVeryImportant - current.Weight(k)) / 50, 0, 2);
+  vahaItems->button(item)->setChecked(true);
+}
+
+void TKonzul::PosunChange() {
+  T->setText(QString::number(-Posun->value()));
+  const int k = Hodn->currentIndex();
+  if (Tag < 0 || k < 0) return;
+  Ulozene.SetWishedValue(k, -Posun->value());
+}
+
+void TKonzul::vahaClick(int item) {
+  const int k = Hodn->currentIndex();
+  if (Tag < 0 || k < 0) return;
+  Ulozene.SetWeight(k, item);
+}
+
+void TKonzul::OKBtnClick() {
+  if (Tag < 0) return;
+  // A failed save keeps the dialog open, so the entry is not lost.
+  if (auto status = Ulozene.SaveConsultations(file_); !status) {
+    forms_.Hlavni->ShowError(status);
+    return;
+  }
+  accept();
+  forms_.Doporu->ShowModeless();
+}
+
+}  // namespace kelo::ui

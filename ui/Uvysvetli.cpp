@@ -1,0 +1,177 @@
+#include "Uvysvetli.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "Look.h"
+#include "Nkon.h"
+#include "Udoporu.h"
+#include "Ukonzul.h"
+#include "Unit1.h"
+#include "ZadejTab.h"
+#include "consultation/Explanation.h"
+
+namespace kelo::ui {
+namespace {
+
+constexpr int kNameColumnWidth = 120;
+constexpr int kValueColumnWidth = 110;
+constexpr int kRowHeight = 18;
+constexpr int kTableHeightPerRow = 25;
+constexpr int kMaxTableHeight = 235;
+
+}  // namespace
+
+TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Vysvetli"));
+  setWindowTitle(QStringLiteral("   "));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  ApplyBackground(this);
+
+  Udiv = new QLabel(this);
+  Udiv->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Udiv->setAlignment(Qt::AlignCenter);
+  Udiv->setMinimumHeight(32);
+  Udiv->setWordWrap(true);
+  ApplyBoldText(Udiv, ObjectColor());
+  Label1 = new QLabel(QStringLiteral("Poměr shodných hodnocení ku opačným je"), this);
+  Vysl = new QLabel(this);
+  ApplyBoldText(Vysl, Qt::black);
+
+  table_ = new QStandardItemModel(0, 4, this);
+  Tabul = new QTableView(this);
+  Tabul->setModel(table_);
+  Tabul->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tabul->setSelectionMode(QAbstractItemView::NoSelection);
+  Tabul->verticalHeader()->hide();
+  Tabul->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  Tabul->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  Tabul->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+  Zahlavi = Tabul->horizontalHeader();
+  QFont bold = Zahlavi->font();
+  bold.setBold(true);
+  Zahlavi->setFont(bold);
+  Zahlavi->setSectionResizeMode(QHeaderView::Fixed);
+  Zahlavi->setStretchLastSection(false);
+  table_->setHorizontalHeaderLabels({QString(), QStringLiteral("Objekt"), QStringLiteral("Konzultace"),
+                                     QStringLiteral("Rozdíl")});
+  Tabul->setColumnWidth(0, kNameColumnWidth);
+  for (int column = 1; column < 4; ++column) Tabul->setColumnWidth(column, kValueColumnWidth);
+
+  Panel1 = new QLabel(QStringLiteral("Náprava je možná buď opravou u objektu, nebo u zadání konzultace. "), this);
+  Panel3 = new QLabel(QStringLiteral("Ledaže byste znali konstrukt,  který by u objektu nabýval   "), this);
+  Panel4 = new QLabel(QStringLiteral("hodnoty."), this);
+  AnoNe = new QGroupBox(QStringLiteral("Znáte ?"), this);
+  ApplyBoldText(AnoNe, ConstructColor());
+  AnoNeItems = new QButtonGroup(this);
+  auto* answers = new QHBoxLayout(AnoNe);
+  int item = 0;
+  for (const char* text : {"ano", "ne"}) {
+    auto* button = new QRadioButton(QString::fromLatin1(text), AnoNe);
+    AnoNeItems->addButton(button, item++);
+    answers->addWidget(button);
+  }
+
+  auto* ratio = new QHBoxLayout;
+  ratio->addWidget(Label1);
+  ratio->addWidget(Vysl);
+  ratio->addStretch();
+  auto* remedy = new QHBoxLayout;
+  remedy->addWidget(Panel3);
+  remedy->addWidget(Panel4);
+  remedy->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Udiv);
+  layout->addLayout(ratio);
+  layout->addWidget(Tabul, 0, Qt::AlignLeft);
+  layout->addWidget(Panel1);
+  layout->addLayout(remedy);
+  layout->addWidget(AnoNe, 0, Qt::AlignHCenter);
+
+  connect(AnoNeItems, &QButtonGroup::idClicked, this, &TVysvetli::AnoNeClick);
+  connect(Tabul, &QTableView::clicked, this, &TVysvetli::TabulClick);
+}
+
+void TVysvetli::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TVysvetli::FormActivate() {
+  {
+    // No answer selected.
+    AnoNeItems->setExclusive(false);
+    for (auto* button : AnoNeItems->buttons()) button->setChecked(false);
+    AnoNeItems->setExclusive(true);
+  }
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  const TKonzul& konzul = *forms_.Konzul;
+  table_->removeRows(0, table_->rowCount());
+  if (Tag < 0 || Tag >= base.O().size() || konzul.Tag < 0) return;
+  const Consultation& consultation = konzul.Ulozene.consultations()[konzul.Tag];
+  const Explanation explanation = BuildExplanation(base, consultation, Tag);
+
+  const QString titles[] = {QString::fromStdString(base.O().name(Tag)), konzul.ConsultationName()};
+  for (int column = 1; column <= 2; ++column) {
+    const QString& title = titles[column - 1];
+    table_->setHorizontalHeaderItem(column, new QStandardItem(title));
+    // Wide enough for its title, so the section says whose values stand below.
+    Tabul->setColumnWidth(column, std::max(kValueColumnWidth, Zahlavi->fontMetrics().horizontalAdvance(title) + 16));
+  }
+  table_->setRowCount(static_cast<int>(explanation.rows.size()));
+  for (int k = 0; k < static_cast<int>(explanation.rows.size()); ++k) {
+    const ExplanationRow& row = explanation.rows[k];
+    auto* name = new QStandardItem(QString::fromStdString(row.construct));
+    name->setForeground(ConstructColor());
+    name->setToolTip(name->text());  // a long name is cut in its narrow column
+    name->setBackground(QColor(240, 240, 240));
+    table_->setItem(k, 0, name);
+    table_->setItem(k, 1, new QStandardItem(QString::fromStdString(row.rating)));
+    table_->setItem(k, 2, new QStandardItem(QString::fromStdString(row.wished)));
+    table_->setItem(k, 3, new QStandardItem(QString::fromStdString(row.comparison)));
+  }
+  Vysl->setText(QStringLiteral("%1 : %2.").arg(explanation.matches).arg(explanation.opposites));
+
+  // 25 pixels a row but at most 235; as wide as the columns with a little room.
+  const int rows = static_cast<int>(explanation.rows.size());
+  Tabul->setFixedHeight(std::min(kTableHeightPerRow * rows, kMaxTableHeight) + Zahlavi->height());
+  int width = Tabul->columnWidth(0);
+  for (int column = 1; column < 4; ++column) width += Tabul->columnWidth(column) + 5;
+  Tabul->setFixedWidth(width);
+  adjustSize();
+}
+
+void TVysvetli::AnoNeClick(int item) {
+  if (item == 0) {
+    THlavni& hlavni = *forms_.Hlavni;
+    hlavni.Tag = 3;
+    forms_.Novy->exec();
+    forms_.Doporu->close();
+    const KnowledgeBase& base = hlavni.Base();
+    // Whether the name was given or not, every object is rated again.
+    for (int o = 0; o < base.O().size(); ++o) {
+      forms_.ZadejTab->Tag = o;
+      forms_.ZadejTab->Panel3->setText(QString::fromStdString(base.O().name(o)));
+      forms_.ZadejTab->ShowModal();
+    }
+  }
+  accept();
+}
+
+void TVysvetli::TabulClick() {
+  accept();
+  forms_.Doporu->close();
+}
+
+}  // namespace kelo::ui
