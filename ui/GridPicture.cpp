@@ -27,6 +27,7 @@ constexpr double kLargestCell = 22;
 constexpr double kSmallestCell = 2;
 constexpr double kTextCell = 20;
 constexpr double kLongestSide = 30000;
+constexpr double kPixelCell = 6;
 
 QColor Mix(const QColor& from, const QColor& to, double t) {
   return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
@@ -168,6 +169,7 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
     painter.drawText(QRectF(g.gridX - g.left, y, g.left - 6, g.cell), Qt::AlignRight | Qt::AlignVCenter, ownText);
     painter.drawText(QRectF(g.gridX + n * g.cell + 6, y, g.right - 6, g.cell), Qt::AlignLeft | Qt::AlignVCenter,
                      elided(opposite));
+    if (g.cell < kPixelCell) continue;  // drawn below as one image
     painter.setFont(cellFont);
     for (int c = 0; c < n; ++c) {
       const int v = grid.Shown(base, grid.Objects[c], k);
@@ -179,7 +181,21 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
       }
     }
   }
-  if (g.cell >= 6) {
+  if (g.cell < kPixelCell && n > 0 && m > 0) {
+    // Tiny cells: one pixel per cell, scaled up as one image, instead of
+    // millions of rectangles.
+    QImage cells(n, m, QImage::Format_RGB32);
+    for (int r = 0; r < m; ++r) {
+      auto* line = reinterpret_cast<QRgb*>(cells.scanLine(r));
+      const int k = grid.Constructs[r];
+      for (int c = 0; c < n; ++c) line[c] = CellColor(grid.Shown(base, grid.Objects[c], k)).rgb();
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(g.gridX, g.gridY, n * g.cell, m * g.cell), cells);
+    painter.restore();
+  }
+  if (g.cell >= kPixelCell) {
     painter.setPen(QPen(QColor(200, 200, 200), 0));
     for (int c = 0; c <= n; ++c) painter.drawLine(QPointF(g.gridX + c * g.cell, g.gridY), QPointF(g.gridX + c * g.cell, g.gridY + m * g.cell));
     for (int r = 0; r <= m; ++r) painter.drawLine(QPointF(g.gridX, g.gridY + r * g.cell), QPointF(g.gridX + n * g.cell, g.gridY + r * g.cell));
@@ -287,7 +303,9 @@ Status SaveGridPicture(const KnowledgeBase& base, const GridArrangement& grid, b
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return Status::Error("Obrázek " + file.toStdString() + " by byl příliš velký.");
     image.fill(Qt::white);
-    ok = drawn(image) && image.save(&buffer, "PNG");
+    // Light compression: the default level spends seconds on a large grid
+    // for a file a fifth smaller.
+    ok = drawn(image) && image.save(&buffer, "PNG", 80);
   } else if (suffix == u"svg") {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
