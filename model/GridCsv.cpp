@@ -1,5 +1,7 @@
 #include "GridCsv.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,57 +72,70 @@ class Problems {
   std::string text_;
 };
 
-// Splits the text (lines joined by LF) into records of fields; quoted fields
-// may span lines and double their quotes.
-std::vector<Record> ParseRecords(std::string_view text, Problems& problems) {
-  std::vector<Record> records;
-  std::size_t line = 1, i = 0;
-  while (i < text.size()) {
-    Record record;
+// Reads the text (lines joined by LF) record by record; quoted fields may
+// span lines and double their quotes. One record is held at a time, and its
+// fields keep their buffers from record to record.
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, Problems& problems) : text_(text), problems_(problems) {}
+
+  // The next record into `record`; false at the end or after an unclosed
+  // quote (reported).
+  bool Next(Record& record) {
+    if (i_ >= text_.size() || failed_) return false;
+    std::size_t count = 0;
     for (;;) {
-      Field field;
-      field.line = line;
-      if (i < text.size() && text[i] == '"') {
-        const std::size_t openedAt = line;
-        ++i;
+      if (record.size() <= count) record.emplace_back();
+      Field& field = record[count++];
+      field.text.clear();
+      field.line = line_;
+      if (i_ < text_.size() && text_[i_] == '"') {
+        const std::size_t openedAt = line_;
+        ++i_;
         bool closed = false;
-        while (i < text.size()) {
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
+        while (i_ < text_.size()) {
+          if (text_[i_] == '"') {
+            if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
               field.text += '"';
-              i += 2;
+              i_ += 2;
               continue;
             }
-            ++i;
+            ++i_;
             closed = true;
             break;
           }
-          if (text[i] == '\n') ++line;
-          field.text += text[i++];
+          if (text_[i_] == '\n') ++line_;
+          field.text += text_[i_++];
         }
         if (!closed) {
-          problems.Add(openedAt, record.size() + 1, "uvozovky nejsou uzavřeny");
-          return records;
+          problems_.Add(openedAt, count, "uvozovky nejsou uzavřeny");
+          failed_ = true;
+          return false;
         }
-        // Text after the closing quote belongs to the same field.
-        while (i < text.size() && text[i] != ',' && text[i] != '\n') field.text += text[i++];
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\n') field.text += text[i++];
       }
-      record.push_back(std::move(field));
-      if (i < text.size() && text[i] == ',') {
-        ++i;
+      // Unquoted text, or text after the closing quote, belongs to the field.
+      const std::size_t end = std::min(text_.find_first_of(",\n", i_), text_.size());
+      field.text.append(text_.substr(i_, end - i_));
+      i_ = end;
+      if (i_ < text_.size() && text_[i_] == ',') {
+        ++i_;
         continue;
       }
-      if (i < text.size()) ++i, ++line;  // the LF that ends the record
+      if (i_ < text_.size()) ++i_, ++line_;  // the LF that ends the record
       break;
     }
-    records.push_back(std::move(record));
+    record.resize(count);
+    return true;
   }
-  // Empty lines at the end are no constructs.
-  while (!records.empty() && records.back().size() == 1 && records.back()[0].text.empty()) records.pop_back();
-  return records;
-}
+
+ private:
+  std::string_view text_;
+  Problems& problems_;
+  std::size_t i_ = 0, line_ = 1;
+  bool failed_ = false;
+};
+
+bool IsBlank(const Record& record) { return record.size() == 1 && record[0].text.empty(); }
 
 }  // namespace
 
@@ -165,14 +180,12 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
       text += bytes[i];
     }
   }
-  const std::vector<Record> records = ParseRecords(text, problems);
-  if (!problems.empty()) return problems.status();
-  if (records.empty()) {
-    problems.Add(1, 0, "chybí záhlaví s názvy objektů");
+  RecordReader reader(text, problems);
+  Record header;
+  if (!reader.Next(header)) {
+    if (problems.empty()) problems.Add(1, 0, "chybí záhlaví s názvy objektů");
     return problems.status();
   }
-
-  const Record& header = records[0];
   if (header.size() < 2) {
     problems.Add(1, 0, "záhlaví musí mít aspoň dvě pole (konstrukt, opačný pól) a pak názvy objektů");
     return problems.status();
@@ -198,10 +211,19 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
 
   std::unordered_map<std::string, std::size_t> objectNames, constructNames;
   for (std::size_t c = 2; c < width; ++c) checkName(header[c], c + 1, "Název objektu", &objectNames);
-  std::vector<std::vector<int>> ratings;
-  ratings.reserve(records.size() - 1);
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const Record& row = records[r];
+  // The constructs' names and their ratings, one byte each, row by row.
+  std::vector<std::pair<std::string, std::string>> constructs;
+  std::vector<std::int8_t> ratings;
+  std::vector<std::size_t> blankLines;  // refused unless only blank lines follow
+  Record row;
+  while (reader.Next(row)) {
+    if (IsBlank(row)) {
+      blankLines.push_back(row[0].line);
+      continue;
+    }
+    for (const std::size_t line : blankLines)
+      problems.Add(line, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
+    blankLines.clear();
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
                    "řádek má " + std::to_string(row.size()) + " polí, záhlaví " + std::to_string(width));
@@ -209,17 +231,15 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     }
     checkName(row[0], 1, "Název konstruktu", &constructNames);
     checkName(row[1], 2, "Opačná vlastnost", nullptr);
-    std::vector<int> values(width - 2);
     for (std::size_t c = 2; c < width; ++c) {
       const auto value = ParseRating(row[c].text);
       if (!value)
         problems.Add(row[c].line, c + 1, "„" + Echo(row[c].text) + "“ není celé číslo");
       else if (*value < -100 || *value > 100)
         problems.Add(row[c].line, c + 1, "hodnocení " + std::to_string(*value) + " je mimo rozsah -100 až 100");
-      else
-        values[c - 2] = *value;
+      ratings.push_back(static_cast<std::int8_t>(value && *value >= -100 && *value <= 100 ? *value : 0));
     }
-    ratings.push_back(std::move(values));
+    constructs.emplace_back(std::move(row[0].text), std::move(row[1].text));
   }
   if (!problems.empty()) return problems.status();
 
@@ -228,13 +248,13 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     if (auto added = base.AddNewObject(header[c].text); !added) return added.status();
   std::vector<int> objectAt(width - 2);
   for (std::size_t c = 2; c < width; ++c) objectAt[c - 2] = base.O().IndexOf(header[c].text);
-  std::vector<int> constructAt(records.size() - 1);
-  for (std::size_t r = 1; r < records.size(); ++r)
-    if (auto added = base.AddNewConstruct(records[r][0].text, records[r][1].text); !added) return added.status();
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const int k = base.K().IndexOf(records[r][0].text);
-    for (std::size_t c = 0; c + 2 < width; ++c)
-      if (ratings[r - 1][c] != 0) base.SetValue(ratings[r - 1][c], objectAt[c], k);
+  for (const auto& [name, opposite] : constructs)
+    if (auto added = base.AddNewConstruct(name, opposite); !added) return added.status();
+  const std::size_t n = width - 2;
+  for (std::size_t r = 0; r < constructs.size(); ++r) {
+    const int k = base.K().IndexOf(constructs[r].first);
+    for (std::size_t c = 0; c < n; ++c)
+      if (const int v = ratings[r * n + c]; v != 0) base.SetValue(v, objectAt[c], k);
   }
   return base;
 }
