@@ -17,12 +17,17 @@
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
+#include "cli/ExchangeCommands.h"
+#ifdef KELO_PICTURE
+#include "cli/PictureCommand.h"
+#endif
 
 namespace kelo {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
 constexpr int kMinRating = -100;
 constexpr int kMaxRating = 100;
 
@@ -40,7 +45,17 @@ constexpr const char* kUsage =
     "                              doporučení uložené konzultace NÁZEV: řádky\n"
     "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
     "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
-    "                              tištěná zpráva téže konzultace jako soubor PDF\n";
+    "                              tištěná zpráva téže konzultace jako soubor PDF\n"
+    "  kelo-cli export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx\n"
+    "                              mřížka jako CSV (UTF-8) nebo sešit Excelu\n"
+    "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
+    "                              nová báze z CSV; existující bázi přepíše jen\n"
+    "                              s volbou --force\n"
+#ifdef KELO_PICTURE
+    "  kelo-cli picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]\n"
+    "                              obrázek mřížky (nebo mapy), jak ho kreslí okno\n"
+#endif
+    ;
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "kelo-cli: " << problem << "\n" << kUsage;
@@ -162,7 +177,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // Each command: its words, how many arguments follow them, and what runs.
   struct Entry {
     std::vector<std::string_view> words;
-    std::size_t arguments;
+    std::size_t arguments;  // kOwnArguments: the command checks them itself
     std::string_view needs;
     CommandFunction run;
   };
@@ -175,13 +190,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
       {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
       {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
+      {{"export"}, 2, "soubor .tab a výstupní soubor .csv nebo .xlsx", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
+      {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
+      {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},
+#ifdef KELO_PICTURE
+      {{"picture"}, kOwnArguments, "", PictureCommand},
+#endif
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||
         !std::equal(entry.words.begin(), entry.words.end(), args.begin()))
       continue;
     const CliArgs rest(args.begin() + static_cast<std::ptrdiff_t>(entry.words.size()), args.end());
-    if (rest.size() != entry.arguments)
+    if (entry.arguments != kOwnArguments && rest.size() != entry.arguments)
       return Usage(err, "příkaz " + command + " potřebuje " + std::string(entry.needs));
     return entry.run(rest, out, err);
   }

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   poppler-utils
+  libeigen3-dev qt6-svg-dev libxlsxwriter-dev
 )
 missing=()
 for package in "${packages[@]}"; do

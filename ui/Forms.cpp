@@ -14,6 +14,7 @@
 #include "Udoporu.h"
 #include "Ukonzul.h"
 #include "Uvysvetli.h"
+#include "Umrizka.h"
 
 namespace kelo::ui {
 
@@ -34,6 +35,7 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Konzul = new TKonzul(forms, hlavni.get());
   forms.Doporu = new TDoporu(forms, hlavni.get());
   forms.Vysvetli = new TVysvetli(forms, hlavni.get());
+  forms.Mrizka = new TMrizka(forms, hlavni.get());
   return hlavni;
 }
 

@@ -19,6 +19,7 @@ class TSloucen;
 class TKonzul;
 class TDoporu;
 class TVysvetli;
+class TMrizka;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -38,6 +39,7 @@ struct Forms {
   TKonzul* Konzul = nullptr;
   TDoporu* Doporu = nullptr;
   TVysvetli* Vysvetli = nullptr;
+  TMrizka* Mrizka = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

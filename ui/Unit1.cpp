@@ -25,6 +25,7 @@
 #include "Udopl.h"
 #include "Unapoveda.h"
 #include "Uoprkon.h"
+#include "Umrizka.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
 
@@ -117,6 +118,7 @@ void THlavni::BuildMenu() {
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
   DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
   DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
+  Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
   Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
   OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"), this, &THlavni::OAplikaciClick);
 
@@ -124,6 +126,7 @@ void THlavni::BuildMenu() {
   // Items whose windows the program does not have yet stay disabled.
   for (QAction* item : {Implikace, Podoba->menuAction(), Konzultace, Doplnky->menuAction(), Napoveda, OAplikaci})
     item->setEnabled(false);
+  Mrizka->setEnabled(false);
   // The guide and the about box need no knowledge base.
   Napoveda->setEnabled(true);
   OAplikaci->setEnabled(true);
@@ -227,6 +230,8 @@ void THlavni::DoplnKoClick() {
     rating.ShowModal();
   }
 }
+
+void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
 
 void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 
@@ -343,6 +348,7 @@ void THlavni::EnableBaseMenus() {
   Implikace->setEnabled(true);
   Podoba->menuAction()->setEnabled(true);
   Konzultace->setEnabled(true);
+  Mrizka->setEnabled(true);
 }
 
 void THlavni::KonzultaceClick() { forms_.Konzul->ShowModal(); }

@@ -80,6 +80,7 @@ class THlavni final : public QMainWindow {
   QMenu* Doplnky = nullptr;
   QAction* DoplnOb = nullptr;
   QAction* DoplnKo = nullptr;
+  QAction* Mrizka = nullptr;
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
 
@@ -103,6 +104,7 @@ class THlavni final : public QMainWindow {
   void KClick(int position);
   void DoplnObClick();
   void DoplnKoClick();
+  void MrizkaClick();
   void NapovedaClick();
   void OAplikaciClick();
   void ImplikaceClick();

@@ -1,0 +1,54 @@
+#include "cli/ExchangeCommands.h"
+
+#include <cctype>
+#include <string>
+#include <system_error>
+
+#include "cli/CliSupport.h"
+#include "model/GridCsv.h"
+#include "model/GridXlsx.h"
+
+namespace kelo {
+
+int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::path& out, std::ostream& err) {
+  KnowledgeBase base;
+  if (!LoadOrReport(gridFile, base, err)) return 1;
+  std::string extension = out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".csv" && extension != ".xlsx") {
+    Report(err, "kelo-cli export: výstup je soubor .csv nebo .xlsx, ne " + out.string());
+    return 1;
+  }
+  if (auto status = extension == ".csv" ? ExportGridCsv(base, out) : ExportGridXlsx(base, out); !status) {
+    Report(err, status.message());
+    return 1;
+  }
+  return 0;
+}
+
+int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
+                  std::ostream& out, std::ostream& err) {
+  if (!force) {
+    for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O")}) {
+      std::error_code error;
+      if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+        Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
+        return 1;
+      }
+    }
+  }
+  auto base = ImportGridCsv(csvFile);
+  if (!base) {
+    Report(err, base.message());
+    return 1;
+  }
+  if (auto status = SaveBase(*base, gridFile); !status) {
+    Report(err, status.message());
+    return 1;
+  }
+  out << "Báze znalostí uložena. Počet objektů: " << base->ObjectCount()
+      << ", počet konstruktů: " << base->ConstructCount() << ".\n";
+  return 0;
+}
+
+}  // namespace kelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace kelo {
+
+// kelo-cli export FILE.tab OUT.csv|OUT.xlsx: the grid as CSV (model/GridCsv.h)
+// or as an Excel workbook (model/GridXlsx.h), by the extension.
+// Returns 0, or 1 when the base cannot be opened or the file not written.
+int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::path& out, std::ostream& err);
+
+// kelo-cli import [--force] IN.csv OUT.tab: a new knowledge base from CSV,
+// saved as OUT.tab and its object-name file. Refuses, writing nothing, when
+// the CSV has any problem (each reported by line and column) or when OUT.tab
+// or its object-name file exists and `force` is not given.
+int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
+                  std::ostream& out, std::ostream& err);
+
+}  // namespace kelo

@@ -1,0 +1,85 @@
+#include "GridXlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace kelo {
+namespace {
+
+// The workbook library writes only to a named file: it writes a private
+// temporary file, whose bytes then go through the one file seam.
+std::filesystem::path PrivateTemporary() {
+  std::random_device random;
+  std::error_code error;
+  const auto folder = std::filesystem::temp_directory_path(error);
+  return folder / ("kelo-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
+}
+
+}  // namespace
+
+Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, FileSystem& fs) {
+  if (base.ObjectCount() + 2 > LXW_COL_MAX)
+    return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
+                         xlsxFile.string() + " nevznikl.");
+  const std::filesystem::path temporary = PrivateTemporary();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;  // rows go out as written: 10,000 × 300 stays small
+  lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
+  if (!workbook) return Status::Error("Cannot create file " + xlsxFile.string());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Mřížka");
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  lxw_format* objectName = workbook_add_format(workbook);
+  format_set_bold(objectName);
+  format_set_font_color(objectName, LXW_COLOR_RED);
+  format_set_rotation(objectName, 90);
+  lxw_format* pole = workbook_add_format(workbook);
+  format_set_bold(pole);
+  format_set_font_color(pole, LXW_COLOR_BLUE);
+
+  const int n = base.ObjectCount();
+  worksheet_write_string(sheet, 0, 0, "Konstrukt", bold);
+  worksheet_write_string(sheet, 0, 1, "Opačný pól", bold);
+  for (int o = 0; o < n; ++o) worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(o + 2), base.O().name(o).c_str(), objectName);
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    const auto row = static_cast<lxw_row_t>(k + 1);
+    worksheet_write_string(sheet, row, 0, base.K().name(k).c_str(), pole);
+    worksheet_write_string(sheet, row, 1, base.K()[k].Opposite.c_str(), pole);
+    for (int o = 0; o < n; ++o)
+      worksheet_write_number(sheet, row, static_cast<lxw_col_t>(o + 2), base.ConstructValue(o, k), nullptr);
+  }
+  if (n > 0 && base.ConstructCount() > 0) {
+    // The shade as the grid picture draws it, kept by the spreadsheet itself.
+    lxw_conditional_format scale{};
+    scale.type = LXW_CONDITIONAL_3_COLOR_SCALE;
+    scale.min_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    scale.min_value = -100;
+    scale.min_color = 0xE66101;
+    scale.mid_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    scale.mid_value = 0;
+    scale.mid_color = 0xFFFFFF;
+    scale.max_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    scale.max_value = 100;
+    scale.max_color = 0x2166AC;
+    worksheet_conditional_format_range(sheet, 1, 2, static_cast<lxw_row_t>(base.ConstructCount()),
+                                       static_cast<lxw_col_t>(n + 1), &scale);
+  }
+  const lxw_error closed = workbook_close(workbook);
+  if (closed != LXW_NO_ERROR) {
+    std::filesystem::remove(temporary);
+    return Status::Error("Cannot create file " + xlsxFile.string() + " (" + lxw_strerror(closed) + ")");
+  }
+  std::ifstream in(temporary, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  in.close();
+  std::error_code error;
+  std::filesystem::remove(temporary, error);
+  return WriteFilesAtomically({{xlsxFile, bytes.str()}}, fs);
+}
+
+}  // namespace kelo

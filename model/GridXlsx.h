@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+#include "FileSystem.h"
+#include "KnowledgeBase.h"
+#include "Status.h"
+
+namespace kelo {
+
+// The grid as an Excel workbook, one sheet "Mřížka" laid out as the CSV
+// export (model/GridCsv.h): a header row "Konstrukt", "Opačný pól" and the
+// object names, then one row per construct with its ratings as numbers, each
+// rating cell shaded from the opposite pole (-100) through white to the own
+// pole (100). The file is replaced whole or not at all.
+Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile,
+                      FileSystem& fs = RealFileSystem());
+
+}  // namespace kelo

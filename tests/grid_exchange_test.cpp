@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "cli/Commands.h"
+#include "model/BaseFiles.h"
+#include "model/GridCsv.h"
+
+namespace kelo {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class GridExchange : public testing::TempFolderTest {};
+
+// The sample base out to CSV and back in reproduces both files byte for byte.
+TEST_F(GridExchange, ExportThenImportReproducesTheBase) {
+  std::ostringstream out, err;
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  ASSERT_EQ(RunCli({"export", sample.string(), (dir / "d.csv").string()}, out, err), 0) << err.str();
+  ASSERT_EQ(RunCli({"import", (dir / "d.csv").string(), (dir / "d.tab").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
+  EXPECT_EQ(ReadBytes(dir / "d.O"), ReadBytes(std::filesystem::path(KELO_EXAMPLES) / "dovolena.O"));
+  const std::string csv = ReadBytes(dir / "d.csv");
+  EXPECT_EQ(csv.rfind("Konstrukt,Opačný pól,", 0), 0u) << "UTF-8 header";
+
+  // An existing base is kept unless asked.
+  WriteBytes(dir / "d.tab", "kept");
+  EXPECT_EQ(RunCli({"import", (dir / "d.csv").string(), (dir / "d.tab").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("--force"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "d.tab"), "kept");
+  EXPECT_EQ(RunCli({"import", "--force", (dir / "d.csv").string(), (dir / "d.tab").string()}, out, err), 0);
+  EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
+}
+
+// Names with commas, quotes and outer blanks survive the quoting; a BOM, LF
+// line ends and objects out of order are accepted.
+TEST(GridCsv, QuotingAndForeignLayouts) {
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("Praha, Brno").ok());
+  ASSERT_TRUE(base.AddNewObject(" \"Ostrava\" ").ok());
+  ASSERT_TRUE(base.AddNewConstruct("levný", "drahý, \"hodně\"").ok());
+  base.SetValue(-35, 1, 0);
+  const std::string csv = GridToCsv(base);
+  EXPECT_EQ(csv, "Konstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
+                 "levný,\"drahý, \"\"hodně\"\"\",0,-35\r\n");
+  auto back = GridFromCsv(csv, "x.csv");
+  ASSERT_TRUE(back.ok()) << back.message();
+  EXPECT_EQ(GridToCsv(*back), csv);
+
+  auto foreign = GridFromCsv("\xEF\xBB\xBFk,o,zebra,Auto\nrychlý,pomalý,10,-20\n\n", "x.csv");
+  ASSERT_TRUE(foreign.ok()) << foreign.message();
+  EXPECT_EQ(foreign->O().name(0), "Auto");
+  EXPECT_EQ(foreign->ConstructValue(0, 0), -20);
+  EXPECT_EQ(foreign->ConstructValue(1, 0), 10);
+}
+
+struct BadCsv {
+  const char* label;
+  const char* csv;
+  std::vector<std::string> messages;  // each must appear, in this order
+};
+
+class BadCsvFiles : public ::testing::TestWithParam<BadCsv> {};
+
+TEST_P(BadCsvFiles, RefusedWithEveryProblemByLineAndColumn) {
+  const BadCsv& row = GetParam();
+  const auto result = GridFromCsv(row.csv, "in.csv");
+  ASSERT_FALSE(result.ok());
+  std::size_t from = 0;
+  for (const std::string& message : row.messages) {
+    const auto at = result.message().find(message, from);
+    EXPECT_NE(at, std::string::npos) << "missing: " << message << "\nin:\n" << result.message();
+    if (at != std::string::npos) from = at + message.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCsvFiles,
+    ::testing::Values(
+        BadCsv{"range", "k,o,a,b\nx,y,101,-100\nz,w,0,-250\n",
+               {"in.csv, řádek 2, sloupec 3: hodnocení 101 je mimo rozsah -100 až 100",
+                "in.csv, řádek 3, sloupec 4: hodnocení -250 je mimo rozsah"}},
+        BadCsv{"not a number", "k,o,a\nx,y,pět\nz,w,\n", {"řádek 2, sloupec 3: „pět“ není celé číslo", "řádek 3, sloupec 3: „“"}},
+        BadCsv{"ragged", "k,o,a,b\nx,y,1\nz,w,1,2,3\n",
+               {"in.csv, řádek 2: řádek má 3 polí, záhlaví 4", "řádek 3: řádek má 5 polí"}},
+        BadCsv{"duplicates", "k,o,Auto,auto\nx,y,1,2\nX,w,1,2\n",
+               {"řádek 1, sloupec 4: Název objektu „auto“ se opakuje", "řádek 3, sloupec 1: Název konstruktu „X“ se opakuje"}},
+        BadCsv{"unstorable and empty", "k,o,\"a\tb\",,日本\nx,y,1,2,3\n",
+               {"řádek 1, sloupec 3: Název objektu nesmí obsahovat tabulátor", "řádek 1, sloupec 4: Název objektu je prázdný",
+                "řádek 1, sloupec 5: Název objektu"}},
+        BadCsv{"unclosed quote", "k,o,a\n\"x,y,1\n", {"řádek 2, sloupec 1: uvozovky nejsou uzavřeny"}},
+        BadCsv{"empty", "", {"chybí záhlaví"}}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+// The workbook is a zip package; a name it cannot take writes nothing.
+TEST_F(GridExchange, ExportsAnExcelWorkbook) {
+  std::ostringstream out, err;
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  ASSERT_EQ(RunCli({"export", sample.string(), (dir / "d.xlsx").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "d.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_EQ(RunCli({"export", sample.string(), (dir / "d.ods").string()}, out, err), 1);
+  EXPECT_EQ(RunCli({"export", sample.string(), (dir / "none" / "d.xlsx").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("d.xlsx"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "d.ods"));
+}
+
+// A refused import writes nothing.
+TEST_F(GridExchange, RefusedImportCreatesNothing) {
+  WriteBytes(dir / "bad.csv", "k,o,a\nx,y,500\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"import", (dir / "bad.csv").string(), (dir / "n.tab").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("řádek 2, sloupec 3"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "n.tab"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "n.O"));
+}
+
+}  // namespace
+}  // namespace kelo

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/PrincipalMap.h"
+#include "analysis/Similarity.h"
+#include "analysis/SimilarityOrder.h"
+
+namespace kelo {
+namespace {
+
+// The joins as (left's first item, right's first item, similarity), which is
+// how a reader checks a tree drawn by hand.
+struct Join {
+  int left, right;
+  double similarity;
+};
+std::vector<Join> Described(const SimilarityTree& tree, int n) {
+  std::vector<int> first(n + tree.Joins.size());
+  for (int i = 0; i < n; ++i) first[i] = i;
+  std::vector<Join> out;
+  for (std::size_t t = 0; t < tree.Joins.size(); ++t) {
+    const TreeJoin& j = tree.Joins[t];
+    first[n + t] = std::min(first[j.Left], first[j.Right]);
+    out.push_back({first[j.Left], first[j.Right], j.Similarity});
+  }
+  return out;
+}
+
+std::vector<std::int8_t> Rows(std::initializer_list<std::initializer_list<int>> rows) {
+  std::vector<std::int8_t> out;
+  for (const auto& row : rows)
+    for (int v : row) out.push_back(static_cast<std::int8_t>(v));
+  return out;
+}
+
+void ExpectJoins(const SimilarityTree& tree, int n, const std::vector<Join>& expected) {
+  const auto joins = Described(tree, n);
+  ASSERT_EQ(joins.size(), expected.size());
+  for (std::size_t t = 0; t < joins.size(); ++t) {
+    EXPECT_EQ(joins[t].left, expected[t].left) << "join " << t;
+    EXPECT_EQ(joins[t].right, expected[t].right) << "join " << t;
+    EXPECT_NEAR(joins[t].similarity, expected[t].similarity, 1e-9) << "join " << t;
+  }
+}
+
+// One construct, objects at 30, 0, 45, 10: the pairs at 10 and at 15 join
+// first; the two pairs then join at their average distance 32.5 (single
+// linkage would say 20, complete 45).
+TEST(SimilarityOrder, AverageLinkageTreeKnownByHand) {
+  const SimilarityTree tree = ClusterRows(Rows({{30}, {0}, {45}, {10}}), 4, 1, false);
+  ExpectJoins(tree, 4, {{1, 3, 95.0}, {0, 2, 92.5}, {0, 1, 100 - 32.5 * 0.5}});
+  EXPECT_EQ(tree.Order, (std::vector<int>{0, 2, 1, 3}));
+  EXPECT_EQ(tree.Reversed, std::vector<bool>(4, false));
+  EXPECT_FALSE(tree.Grouped);
+}
+
+// Equal distances join in list order: the earliest pair first, and a part
+// joins the earliest of its equally near neighbours.
+TEST(SimilarityOrder, TiesFollowTheList) {
+  ExpectJoins(ClusterRows(Rows({{0}, {100}, {10}, {90}}), 4, 1, false), 4,
+              {{0, 2, 95.0}, {1, 3, 95.0}, {0, 1, 55.0}});
+  const SimilarityTree same = ClusterRows(Rows({{7, 7}, {7, 7}, {7, 7}}), 3, 2, false);
+  ExpectJoins(same, 3, {{0, 1, 100.0}, {0, 2, 100.0}});
+  EXPECT_EQ(same.Order, (std::vector<int>{0, 1, 2}));
+}
+
+// k1 is nearly k0 reversed (R = 10); k2 then fits the pair reversed as a
+// whole: with k1 shown swapped, direct sums 400 + 390, reversed 40 + 50.
+TEST(SimilarityOrder, ConstructsJoinReversedAndTheWholePartFlips) {
+  const SimilarityTree tree =
+      ClusterRows(Rows({{100, 0, -100}, {-90, 0, 100}, {-100, 20, 80}}), 3, 3, true);
+  ExpectJoins(tree, 3, {{0, 1, 100 - 10 * 0.5 / 3}, {0, 2, 100 - 45 * 0.5 / 3}});
+  EXPECT_EQ(tree.Reversed, (std::vector<bool>{false, true, true}));
+  // A tie between direct and reversed counts as direct.
+  const SimilarityTree tie = ClusterRows(Rows({{100, 0, -100}, {0, 100, 0}}), 2, 3, true);
+  EXPECT_EQ(tie.Reversed, (std::vector<bool>{false, false}));
+  EXPECT_NEAR(tie.Joins[0].Similarity, 50.0, 1e-9);
+}
+
+// A slow, plain average linkage: every step recomputes every pair of parts
+// from the items, orientation included; ties to the earliest pair.
+SimilarityTree Reference(const std::vector<std::int8_t>& rows, int n, int m, bool reversal) {
+  std::vector<std::vector<int>> parts(n);
+  std::vector<int> nodes(n);
+  for (int i = 0; i < n; ++i) parts[i] = {i}, nodes[i] = i;
+  std::vector<int> sign(n, 1);
+  const auto dist = [&](int p, int sp, int q, int sq) {
+    long s = 0;
+    for (int c = 0; c < m; ++c) s += std::abs(sp * rows[p * m + c] - sq * rows[q * m + c]);
+    return s;
+  };
+  SimilarityTree tree;
+  tree.Reversed.assign(n, false);
+  while (parts.size() > 1) {
+    std::size_t bestA = 0, bestB = 1;
+    long double best = -1;
+    bool bestRev = false;
+    for (std::size_t a = 0; a < parts.size(); ++a)
+      for (std::size_t b = a + 1; b < parts.size(); ++b) {
+        long d = 0, r = 0;
+        for (int p : parts[a])
+          for (int q : parts[b]) d += dist(p, sign[p], q, sign[q]), r += dist(p, sign[p], q, -sign[q]);
+        const bool rev = reversal && r < d;
+        const long double avg = static_cast<long double>(rev ? r : d) / (parts[a].size() * parts[b].size());
+        if (best < 0 || avg < best) best = avg, bestA = a, bestB = b, bestRev = rev;
+      }
+    if (bestRev)
+      for (int q : parts[bestB]) sign[q] = -sign[q];
+    tree.Joins.push_back({nodes[bestA], nodes[bestB], m ? 100 - static_cast<double>(best) * 0.5 / m : 0});
+    parts[bestA].insert(parts[bestA].end(), parts[bestB].begin(), parts[bestB].end());
+    nodes[bestA] = n + static_cast<int>(tree.Joins.size()) - 1;
+    parts.erase(parts.begin() + bestB);
+    nodes.erase(nodes.begin() + bestB);
+  }
+  for (int i = 0; i < n; ++i) tree.Reversed[i] = sign[i] < 0;
+  return tree;
+}
+
+// Random grids of few distinct ratings (many ties) against the plain method.
+TEST(SimilarityOrder, AgreesWithPlainAverageLinkage) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 30; ++round) {
+    const int n = 2 + round % 17, m = 1 + round % 5;
+    const bool reversal = round % 2 == 1;
+    std::vector<std::int8_t> rows(n * m);
+    for (auto& v : rows) v = static_cast<std::int8_t>(50 * (static_cast<int>(random() % 5) - 2));
+    const SimilarityTree fast = ClusterRows(rows, n, m, reversal);
+    const SimilarityTree plain = Reference(rows, n, m, reversal);
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto a = Described(fast, n), b = Described(plain, n);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t t = 0; t < a.size(); ++t) {
+      EXPECT_EQ(a[t].left, std::min(b[t].left, b[t].right)) << "join " << t;
+      EXPECT_EQ(a[t].right, std::max(b[t].left, b[t].right)) << "join " << t;
+      EXPECT_NEAR(a[t].similarity, b[t].similarity, 1e-9) << "join " << t;
+    }
+    EXPECT_EQ(fast.Reversed, plain.Reversed);
+  }
+}
+
+// Beyond the limit the items are grouped first: still one tree over every
+// item, and clearly separate clumps stay apart when the runs (of 10 here)
+// do not cut a clump.
+TEST(SimilarityOrder, LargeGridsAreGroupedIntoOneTree) {
+  const int n = 60, m = 4;
+  std::vector<std::int8_t> rows;
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < m; ++c) rows.push_back(static_cast<std::int8_t>((i % 3 - 1) * 90 + (i * 7 + c) % 5));
+  const SimilarityTree tree = ClusterRows(rows, n, m, false, 6);
+  EXPECT_TRUE(tree.Grouped);
+  EXPECT_EQ(tree.Joins.size(), static_cast<std::size_t>(n - 1));
+  std::vector<int> sorted = tree.Order;
+  std::sort(sorted.begin(), sorted.end());
+  for (int i = 0; i < n; ++i) ASSERT_EQ(sorted[i], i);
+  std::vector<int> used(n + tree.Joins.size(), 0);
+  for (const TreeJoin& j : tree.Joins) ++used[j.Left], ++used[j.Right];
+  for (std::size_t node = 0; node + 1 < used.size(); ++node) EXPECT_EQ(used[node], 1) << node;
+  // The clump of item i is i % 3; along the order it changes only twice.
+  int changes = 0;
+  for (int p = 1; p < n; ++p) changes += tree.Order[p] % 3 != tree.Order[p - 1] % 3;
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(SimilarityOrder, OrdersTheBaseObjectsAndConstructs) {
+  KnowledgeBase base;
+  for (const char* name : {"auto", "kolo", "vlak"}) ASSERT_TRUE(base.AddNewObject(name).ok());
+  for (const char* name : {"levný", "rychlý"}) ASSERT_TRUE(base.AddNewConstruct(name, std::string("ne") + name).ok());
+  // levný: auto −80, kolo 100, vlak 0; rychlý: auto 90, kolo −100, vlak 10.
+  const int levny[] = {-80, 100, 0}, rychly[] = {90, -100, 10};
+  for (int o = 0; o < 3; ++o) base.SetValue(levny[o], o, 0), base.SetValue(rychly[o], o, 1);
+  const SimilarityTree objects = OrderObjects(base);
+  EXPECT_EQ(objects.Order, (std::vector<int>{0, 2, 1}));  // auto and vlak are alike
+  const SimilarityTree constructs = OrderConstructs(base);
+  EXPECT_EQ(constructs.Reversed, (std::vector<bool>{false, true}));
+  EXPECT_NEAR(constructs.Joins[0].Similarity, 100 - 20 * 0.5 / 3, 1e-9);
+  // Two items join at the similar-pairs measure, before its truncation.
+  EXPECT_EQ(static_cast<int>(objects.Joins[0].Similarity), ObjectSimilarity(base, 0, 2));
+  const ConstructComparison pair = ConstructSimilarity(base, 0, 1);
+  EXPECT_EQ(static_cast<int>(constructs.Joins[0].Similarity), pair.Similarity);
+  EXPECT_TRUE(pair.Reversed);
+}
+
+// Progress reaches its total; a cancelled order falls back to list order.
+TEST(SimilarityOrder, ReportsProgressAndStopsWhenCancelled) {
+  KnowledgeBase base;
+  for (int o = 0; o < 6; ++o) ASSERT_TRUE(base.AddNewObject("objekt " + std::to_string(o)).ok());
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(base.AddNewConstruct("konstrukt " + std::to_string(k), "ne").ok());
+  for (int o = 0; o < 6; ++o)
+    for (int k = 0; k < 3; ++k) base.SetValue((o * 37 + k * 53) % 201 - 100, o, k);
+  Progress progress;
+  const GridArrangement grid = ArrangeGrid(base, true, &progress);
+  EXPECT_TRUE(grid.BySimilarity);
+  EXPECT_EQ(progress.total.load(), 18);
+  EXPECT_GE(progress.done.load(), 10);
+  EXPECT_LE(progress.done.load(), progress.total.load());
+
+  Progress cancelled;
+  cancelled.cancelled = true;
+  const GridArrangement listed = ArrangeGrid(base, true, &cancelled);
+  EXPECT_FALSE(listed.BySimilarity);
+  EXPECT_EQ(listed.Objects, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(listed.ObjectTree.Joins.empty());
+  EXPECT_TRUE(ClusterRows(ObjectRows(base), 6, 3, false, kExactClusteringLimit, &cancelled).Order.empty());
+}
+
+// Constructs × objects; centred, c0 and c1 are orthogonal, so the axes are
+// c0 (20000 of 35000) and c1 (15000), and the objects' coordinates are the
+// centred ratings themselves.
+TEST(PrincipalMapTest, HandComputedThreeByThree) {
+  const std::vector<double> rows = {100, 0, -100,  //
+                                    70, -80, 70,   // mean 20
+                                    10, 10, 10};
+  const PrincipalMap map = ComputePrincipalMap(rows, 3, 3);
+  ASSERT_EQ(map.Axes, 2);
+  EXPECT_NEAR(map.Explained[0], 20000.0 / 35000, 1e-12);
+  EXPECT_NEAR(map.Explained[1], 15000.0 / 35000, 1e-12);
+  const double objects[3][2] = {{100, 50}, {0, -100}, {-100, 50}};
+  for (int o = 0; o < 3; ++o)
+    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Objects[o][a], objects[o][a], 1e-9) << o << "," << a;
+  const double constructs[3][2] = {{1, 0}, {0, 1}, {0, 0}};
+  for (int k = 0; k < 3; ++k)
+    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Constructs[k][a], constructs[k][a], 1e-9) << k << "," << a;
+
+  // The same grid with its signs flipped draws the same way round for the
+  // constructs, the objects mirrored with the ratings.
+  std::vector<double> flipped = rows;
+  for (double& v : flipped) v = -v;
+  const PrincipalMap mirrored = ComputePrincipalMap(flipped, 3, 3);
+  EXPECT_NEAR(mirrored.Constructs[0][0], 1, 1e-9);
+  EXPECT_NEAR(mirrored.Objects[0][0], -100, 1e-9);
+}
+
+TEST(PrincipalMapTest, NoVariationGivesNoAxes) {
+  EXPECT_EQ(ComputePrincipalMap(std::vector<double>{5, 5, -3, -3}, 2, 2).Axes, 0);
+  EXPECT_EQ(ComputePrincipalMap(std::vector<double>{}, 0, 4).Axes, 0);
+  const PrincipalMap line = ComputePrincipalMap(std::vector<double>{100, -100, 50, -50}, 2, 2);
+  EXPECT_EQ(line.Axes, 1);
+  EXPECT_NEAR(line.Explained[0], 1.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace kelo

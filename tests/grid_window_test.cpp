@@ -1,0 +1,162 @@
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <sstream>
+
+#include "GridPicture.h"
+#include "ModalScript.h"
+#include "Umrizka.h"
+#include "WindowFixture.h"
+#include "ZadejTab.h"
+#include "cli/Commands.h"
+
+namespace kelo::ui {
+class GridWindowTest : public QObject, private WindowFixture {
+  Q_OBJECT
+
+ private:
+  TMrizka* Grid() { return forms_->Mrizka; }
+  QString InGrid(std::function<void()> inGrid) {
+    ModalScript run;
+    run.Then(Grid(), std::move(inGrid));
+    return run.Run([&] { hlavni_->Mrizka->trigger(); });
+  }
+  QString Cell(int row, int column) { return Grid()->Tabulka->model()->index(row, column).data().toString(); }
+  void ClickCell(int row, int column) {
+    QTableView* table = Grid()->Tabulka;
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+  }
+
+ private slots:
+  void init() {
+    CreateWindows(QStringLiteral(KELO_EXAMPLES), {"dovolena.tab", "dovolena.O", "dovolena.kon"});
+    QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
+    QVERIFY(!hlavni_->Mrizka->isEnabled());
+    QVERIFY(OpenThroughMenu("dovolena.tab").isEmpty());
+    QVERIFY(hlavni_->Mrizka->isEnabled());
+  }
+  void cleanup() { DestroyWindows(); }
+
+  void menuItemFollowsCompletion() {
+    const auto actions = hlavni_->menuBar()->actions();
+    const auto at = actions.indexOf(hlavni_->Mrizka);
+    QVERIFY(at > 0);
+    QCOMPARE(actions[at - 1], hlavni_->Doplnky->menuAction());
+    QCOMPARE(hlavni_->Mrizka->text(), QStringLiteral("&Mřížka"));
+  }
+
+  // List order first: rows and columns as the lists stand; the similarity
+  // order regroups them and swaps the poles of the reversed constructs.
+  void orderSwitch() {
+    const QString problem = InGrid([this] {
+      QAbstractItemModelTester tester(Grid()->Tabulka->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+      const KnowledgeBase& base = hlavni_->Base();
+      QCOMPARE(Grid()->Poradi->currentText(), QStringLiteral("abecedně"));
+      QCOMPARE(Grid()->Tabulka->model()->rowCount(), base.ConstructCount());
+      QCOMPARE(Grid()->Tabulka->model()->columnCount(), base.ObjectCount() + 2);
+      QCOMPARE(Cell(0, 0), QStringLiteral("blízko"));
+      QCOMPARE(Cell(0, base.ObjectCount() + 1), QStringLiteral("daleko"));
+      QCOMPARE(Grid()->Tabulka->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bali"));
+      QCOMPARE(Cell(0, 1), QStringLiteral("-100"));  // Bali on blízko
+      QVERIFY(Grid()->Poznamka->text().isEmpty());
+
+      Grid()->Poradi->setCurrentIndex(1);
+      const GridArrangement& grid = Grid()->Arrangement();
+      QVERIFY(grid.BySimilarity);
+      QCOMPARE(grid.Objects, OrderObjects(base).Order);
+      QCOMPARE(grid.Constructs, OrderConstructs(base).Order);
+      QCOMPARE(Grid()->Poznamka->text(), QStringLiteral("↔ obráceně (póly prohozeny): 3 konstrukty"));
+      // Every reversed row shows its opposite at the left and negated ratings.
+      for (int row = 0; row < base.ConstructCount(); ++row) {
+        const int k = grid.Constructs[row];
+        const QString left = Cell(row, 0);
+        QCOMPARE(left.startsWith(QStringLiteral("↔ ")), static_cast<bool>(grid.Reversed[k]));
+        QVERIFY(left.endsWith(QString::fromStdString(grid.Reversed[k] ? base.K()[k].Opposite : base.K().name(k))));
+        const int o = grid.Objects[0];
+        QCOMPARE(Cell(row, 1).toInt(), base.ConstructValue(o, k) * (grid.Reversed[k] ? -1 : 1));
+      }
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // A cell opens the rating dialog on its object and construct, in either
+  // order; the rating shows in the cell on return.
+  void cellClickRatesThatObjectOnThatConstruct() {
+    TZadejTab* rating = forms_->ZadejTab;
+    const QString problem = InGrid([&, this] {
+      Grid()->Poradi->setCurrentIndex(1);
+      const GridArrangement& grid = Grid()->Arrangement();
+      const int row = 4, column = 7;
+      const int object = grid.Objects[column - 1], construct = grid.Constructs[row];
+      ModalScript rate;
+      rate.Then(rating, [&] {
+        QCOMPARE(rating->Tag, object);
+        QCOMPARE(rating->Panel3->text(), QString::fromStdString(hlavni_->Base().O().name(object)));
+        QCOMPARE(rating->Sesit->currentIndex(), construct);
+        QTest::keyClick(rating->Mira, Qt::Key_Home);  // own pole: 100
+        Click(rating->OKBtn);
+      });
+      const QString rated = rate.Run([&] { ClickCell(row, column); });
+      QVERIFY2(rated.isEmpty(), qPrintable(rated));
+      QCOMPARE(hlavni_->Base().ConstructValue(object, construct), 100);
+      QCOMPARE(Cell(row, column), grid.Reversed[construct] ? QStringLiteral("-100") : QStringLiteral("100"));
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // The button saves the view on the current tab; a failed write is shown.
+  void savePictureOfEitherView() {
+    const QString problem = InGrid([this] {
+      dialogs_->saveAnswers << Path("w.svg") << Path("m.pdf") << Path("chybi/x.png");
+      Click(Grid()->UlozitObrazek);
+      QVERIFY(QString::fromUtf8(Bytes("w.svg")).contains(QStringLiteral("Pořadí: abecedně")));
+      Grid()->Zalozky->setCurrentIndex(1);
+      Click(Grid()->UlozitObrazek);
+      QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
+      Click(Grid()->UlozitObrazek);
+      QCOMPARE(dialogs_->errors.size(), 1);
+      QVERIFY(dialogs_->errors[0].contains(QStringLiteral("x.png")));
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // The picture holds every name as SVG text and has the measured size; the
+  // command line draws the same.
+  void pictureHoldsEveryNameAndItsSize() {
+    const KnowledgeBase& base = hlavni_->Base();
+    const GridArrangement grid = ArrangeGrid(base, true);
+    QVERIFY(SaveGridPicture(base, grid, false, Path("g.svg")).ok());
+    const QString svg = QString::fromUtf8(Bytes("g.svg"));
+    for (int o = 0; o < base.ObjectCount(); ++o) QVERIFY2(svg.contains(QString::fromStdString(base.O().name(o))), base.O().name(o).c_str());
+    for (int k = 0; k < base.ConstructCount(); ++k) {
+      QVERIFY(svg.contains(QString::fromStdString(base.K().name(k))));
+      QVERIFY(svg.contains(QString::fromStdString(base.K()[k].Opposite)));
+    }
+    std::ostringstream out, err;
+    QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("g.png").toStdString(), "--order", "similarity"}, out, err), 0);
+    QCOMPARE(QImage(Path("g.png")).size(), GridPictureSize(base, grid));
+    QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.pdf").toStdString(), "--map"}, out, err), 0);
+    QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
+    QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.gif").toStdString()}, out, err), 1);
+    QVERIFY(!QFile::exists(Path("m.gif")));
+  }
+};
+}  // namespace kelo::ui
+
+QTEST_MAIN(kelo::ui::GridWindowTest)
+#include "grid_window_test.moc"

@@ -1,0 +1,393 @@
+#include "Umrizka.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Activation.h"
+#include "BackgroundWork.h"
+#include "Forms.h"
+#include "GridPicture.h"
+#include "Look.h"
+#include "Nkon.h"
+#include "Unit1.h"
+#include "WaitCursor.h"
+#include "UserDialogs.h"
+#include "ZadejTab.h"
+
+namespace kelo::ui {
+
+// Columns: the shown own pole, one per object in the arrangement's order, the
+// shown opposite pole. Reads the base on demand, so 10,000 columns cost
+// nothing until they are scrolled into view.
+class GridTableModel final : public QAbstractTableModel {
+ public:
+  GridTableModel(const KnowledgeBase& base, const GridArrangement& grid, QObject* parent)
+      : QAbstractTableModel(parent), base_(base), grid_(grid) {}
+
+  // Around a change of the arrangement the model reads.
+  void beginChange() { beginResetModel(); }
+  void endChange() { endResetModel(); }
+  void RatingsChanged() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !Valid() ? 0 : static_cast<int>(grid_.Constructs.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !Valid() ? 0 : static_cast<int>(grid_.Objects.size()) + 2;
+  }
+  int ObjectAt(int column) const {
+    return column >= 1 && column <= static_cast<int>(grid_.Objects.size()) ? grid_.Objects[column - 1] : -1;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || !Valid()) return {};
+    const int k = grid_.Constructs[index.row()];
+    const int o = ObjectAt(index.column());
+    if (o < 0) {
+      const bool left = index.column() == 0;
+      const bool own = left != grid_.Reversed[k];
+      switch (role) {
+        case Qt::DisplayRole:
+          return (left && grid_.Reversed[k] ? QStringLiteral("↔ ") : QString()) +
+                 QString::fromStdString(own ? base_.K().name(k) : base_.K()[k].Opposite);
+        case Qt::ForegroundRole:
+          return ConstructColor();
+        case Qt::TextAlignmentRole:
+          return QVariant::fromValue(Qt::AlignVCenter | (left ? Qt::AlignRight : Qt::AlignLeft));
+        case Qt::ToolTipRole:
+          return grid_.Reversed[k] ? QStringLiteral("Zobrazen obráceně: póly prohozeny") : QVariant();
+        default:
+          return {};
+      }
+    }
+    const int v = grid_.Shown(base_, o, k);
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::number(v);
+      case Qt::BackgroundRole:
+        return CellColor(v);
+      case Qt::ForegroundRole:
+        return std::abs(v) > 60 ? QColor(Qt::white) : QColor(Qt::black);
+      case Qt::ToolTipRole:
+        return QString::fromStdString(base_.O().name(o)) + QStringLiteral(": ") + QString::number(v);
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !Valid()) return {};
+    const int o = ObjectAt(section);
+    return o < 0 ? QString() : QString::fromStdString(base_.O().name(o));
+  }
+
+ private:
+  // The arrangement belongs to the base it was made for; a base changed
+  // behind the window's back shows nothing until the window rebuilds.
+  bool Valid() const {
+    return static_cast<int>(grid_.Objects.size()) == base_.ObjectCount() &&
+           static_cast<int>(grid_.Constructs.size()) == base_.ConstructCount();
+  }
+
+  const KnowledgeBase& base_;
+  const GridArrangement& grid_;
+};
+
+namespace {
+
+// Object names written upward, in red.
+class UpwardHeader final : public QHeaderView {
+ public:
+  explicit UpwardHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  int height_ = 120;
+
+ protected:
+  QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), height_); }
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+    painter->save();
+    painter->fillRect(rect, BackgroundColor());
+    const QString text = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
+    if (!text.isEmpty()) {
+      QFont font = painter->font();
+      font.setBold(true);
+      painter->setFont(font);
+      painter->setPen(ObjectColor());
+      painter->translate(rect.center().x(), rect.bottom() - 4);
+      painter->rotate(-90);
+      const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.height() - 8);
+      painter->drawText(QRect(0, -rect.width() / 2, rect.height() - 8, rect.width()), Qt::AlignLeft | Qt::AlignVCenter,
+                        shown);
+    }
+    painter->restore();
+  }
+};
+
+// A cell's rating only where it fits; the shade always.
+class CellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant shade = index.data(Qt::BackgroundRole);
+    if (!shade.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->fillRect(option.rect, shade.value<QColor>());
+    const QString text = index.data().toString();
+    if (option.fontMetrics.horizontalAdvance(text) + 2 <= option.rect.width()) {
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->drawText(option.rect, Qt::AlignCenter, text);
+    }
+  }
+};
+
+}  // namespace
+
+// The similarity tree beside the table, following its scrolling: above the
+// object columns, or left of the construct rows.
+class TreeStrip final : public QWidget {
+ public:
+  static constexpr int kDepth = 110;
+  TreeStrip(const GridArrangement& grid, QTableView* table, bool columns, QWidget* parent)
+      : QWidget(parent), grid_(grid), table_(table), columns_(columns) {
+    if (columns)
+      setFixedHeight(kDepth);
+    else
+      setFixedWidth(kDepth);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!grid_.BySimilarity || !table_->model() || table_->model()->rowCount() == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(rect());
+    // Positions in the table's viewport, moved into this strip.
+    const QPoint viewport = table_->viewport()->mapTo(this->parentWidget(), QPoint(0, 0)) - pos();
+    if (columns_) {
+      const double start = viewport.x() + table_->columnViewportPosition(1);
+      PaintTree(painter, grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth);
+    } else {
+      const double start = viewport.y() + table_->rowViewportPosition(0);
+      PaintTree(painter, grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth);
+    }
+  }
+
+ private:
+  const GridArrangement& grid_;
+  QTableView* table_;
+  bool columns_;
+};
+
+class MapView final : public QWidget {
+ public:
+  MapView(const KnowledgeBase& base, const PrincipalMap& map, QWidget* parent)
+      : QWidget(parent), base_(base), map_(map) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (static_cast<int>(map_.Objects.size()) != base_.ObjectCount() ||
+        static_cast<int>(map_.Constructs.size()) != base_.ConstructCount())
+      return;
+    PaintMap(painter, QRectF(rect()), base_, map_);
+  }
+
+ private:
+  const KnowledgeBase& base_;
+  const PrincipalMap& map_;
+};
+
+TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
+  setObjectName(QStringLiteral("Mrizka"));
+  setWindowTitle(QStringLiteral("Mřížka"));
+  ApplyBackground(this);
+  resize(1000, 700);
+  setSizeGripEnabled(true);
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+
+  Poradi = new QComboBox(this);
+  Poradi->setObjectName(QStringLiteral("Poradi"));
+  Poradi->addItems({QStringLiteral("abecedně"), QStringLiteral("podle podobnosti")});
+  auto* poradiLabel = new QLabel(QStringLiteral("Pořadí:"), this);
+  Poznamka = new QLabel(this);
+  Poznamka->setObjectName(QStringLiteral("Poznamka"));
+  ApplyBoldText(Poznamka, ConstructColor());
+
+  model_ = new GridTableModel(base, grid_, this);
+  Tabulka = new QTableView(this);
+  Tabulka->setObjectName(QStringLiteral("Tabulka"));
+  auto* header = new UpwardHeader(Tabulka);
+  Tabulka->setHorizontalHeader(header);
+  Tabulka->setModel(model_);
+  Tabulka->verticalHeader()->hide();
+  Tabulka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Tabulka->horizontalHeader()->setDefaultSectionSize(34);
+  Tabulka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Tabulka->verticalHeader()->setDefaultSectionSize(22);
+  Tabulka->setItemDelegate(new CellDelegate(Tabulka));
+  Tabulka->setSelectionMode(QAbstractItemView::NoSelection);
+  Tabulka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont bold = Tabulka->font();
+  bold.setBold(true);
+  Tabulka->setFont(bold);
+
+  Mapa = new MapView(base, map_, this);
+  Mapa->setObjectName(QStringLiteral("Mapa"));
+
+  auto* gridPage = new QWidget(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(poradiLabel);
+  top->addWidget(Poradi);
+  top->addSpacing(20);
+  top->addWidget(Poznamka, 1);
+  objectTree_ = new TreeStrip(grid_, Tabulka, true, gridPage);
+  constructTree_ = new TreeStrip(grid_, Tabulka, false, gridPage);
+  auto* table = new QGridLayout;
+  table->setSpacing(0);
+  table->addWidget(objectTree_, 0, 1);
+  table->addWidget(constructTree_, 1, 0);
+  table->addWidget(Tabulka, 1, 1);
+  auto* gridLayout = new QVBoxLayout(gridPage);
+  gridLayout->addLayout(top);
+  gridLayout->addLayout(table, 1);
+  for (QScrollBar* bar : {Tabulka->horizontalScrollBar(), Tabulka->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      objectTree_->update();
+      constructTree_->update();
+    });
+
+  Zalozky = new QTabWidget(this);
+  Zalozky->addTab(gridPage, QStringLiteral("Mřížka"));
+  Zalozky->addTab(Mapa, QStringLiteral("Mapa"));
+
+  OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  UlozitObrazek = new QPushButton(QStringLiteral("Uložit obrázek…"), this);
+  UlozitObrazek->setAutoDefault(false);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(UlozitObrazek);
+  bottom->addStretch();
+  bottom->addWidget(OK);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Zalozky, 1);
+  layout->addLayout(bottom);
+
+  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
+  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
+  // The map is computed when it is looked at.
+  connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == 1) ShowMap();
+  });
+  connect(Tabulka, &QTableView::clicked, this, [this](const QModelIndex& index) { CellClick(index.row(), index.column()); });
+  OnActivation(this, [this] { FormActivate(); });
+}
+
+void TMrizka::ShowModal() {
+  setWindowModality(Qt::WindowModal);
+  exec();
+}
+
+void TMrizka::FormActivate() {
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  // The similarity order of a large grid takes a while: off the window's
+  // thread, with "Storno" going back to the list order.
+  GridArrangement arranged;
+  Progress progress;
+  const bool similarity = Poradi->currentIndex() == 1;
+  const bool done = RunWithProgress(this, QStringLiteral("Řadím mřížku podle podobnosti..."), progress,
+                                    [&] { arranged = ArrangeGrid(base, similarity, similarity ? &progress : nullptr); });
+  if (!done || arranged.BySimilarity != similarity) {
+    const QSignalBlocker blocker(Poradi);
+    Poradi->setCurrentIndex(0);
+    arranged = ArrangeGrid(base, false);
+  }
+  model_->beginChange();
+  grid_ = std::move(arranged);
+  model_->endChange();
+  mapStale_ = true;
+  if (Zalozky->currentIndex() == 1) ShowMap();
+  // Pole columns as wide as their longest text, within reason.
+  const QFontMetrics metrics(Tabulka->font());
+  int left = 40, right = 40, names = 40;
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    left = std::max(left, metrics.horizontalAdvance(QString::fromStdString(base.K().name(k))));
+    right = std::max(right, metrics.horizontalAdvance(QString::fromStdString(base.K()[k].Opposite)));
+  }
+  for (int o = 0; o < base.ObjectCount(); ++o)
+    names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(base.O().name(o))));
+  const int poleWidth = std::min(std::max(left, right) + 16, 260);
+  if (model_->columnCount() > 0) {
+    Tabulka->setColumnWidth(0, poleWidth);
+    Tabulka->setColumnWidth(model_->columnCount() - 1, poleWidth);
+  }
+  static_cast<UpwardHeader*>(Tabulka->horizontalHeader())->height_ = std::min(names + 16, 220);
+  Tabulka->horizontalHeader()->updateGeometry();
+  Poznamka->setText(ReversedNote(grid_));
+  objectTree_->setVisible(grid_.BySimilarity);
+  constructTree_->setVisible(grid_.BySimilarity);
+  objectTree_->update();
+  constructTree_->update();
+  Mapa->update();
+}
+
+void TMrizka::ShowMap() {
+  if (!mapStale_) return;
+  {
+    WaitCursor wait;
+    map_ = ComputePrincipalMap(forms_.Hlavni->Base());
+  }
+  mapStale_ = false;
+  Mapa->update();
+}
+
+void TMrizka::UlozitObrazekClick() {
+  const bool map = Zalozky->currentIndex() == 1;
+  FileDialogRequest request;
+  request.title = map ? QStringLiteral("Uložit mapu jako obrázek") : QStringLiteral("Uložit mřížku jako obrázek");
+  request.filter = QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg);;Dokument PDF (*.pdf)");
+  request.defaultSuffix = QStringLiteral("png");
+  request.directory = QDir::currentPath();
+  const auto chosen = forms_.dialogs->SaveFile(this, request);
+  if (!chosen) return;
+  Status status = Status::Ok();
+  {
+    WaitCursor wait;
+    status = SaveGridPicture(forms_.Hlavni->Base(), grid_, map, *chosen);
+  }
+  if (!status) forms_.dialogs->Error(this, QString::fromStdString(status.message()));
+}
+
+void TMrizka::CellClick(int row, int column) {
+  const int object = model_->ObjectAt(column);
+  if (object < 0 || row < 0 || row >= static_cast<int>(grid_.Constructs.size())) return;
+  const int construct = grid_.Constructs[row];
+  TZadejTab& rating = *forms_.ZadejTab;
+  rating.Tag = object;
+  rating.Panel3->setText(QString::fromStdString(forms_.Hlavni->Base().O().name(object)));
+  forms_.Novy->Tag = construct;
+  rating.ShowModal();
+  // The order stays until the next activation; the shades follow at once.
+  model_->RatingsChanged();
+  mapStale_ = true;
+}
+
+}  // namespace kelo::ui

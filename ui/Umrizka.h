@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+#include "analysis/PrincipalMap.h"
+#include "analysis/SimilarityOrder.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace kelo::ui {
+
+struct Forms;
+class GridTableModel;
+class MapView;
+class TreeStrip;
+
+// The grid window: the whole grid as a shaded table (one row per construct,
+// its shown own pole left and opposite right, one column per object) in list
+// or similarity order, and the principal-component map on a second tab. A
+// click on a cell rates that object on that construct.
+class TMrizka final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TMrizka(Forms& forms, QWidget* parent);
+  TMrizka(const TMrizka&) = delete;
+  TMrizka& operator=(const TMrizka&) = delete;
+
+  // Blocks the main window only.
+  void ShowModal();
+
+  const GridArrangement& Arrangement() const { return grid_; }
+
+  QTabWidget* Zalozky = nullptr;
+  // "abecedně" or "podle podobnosti".
+  QComboBox* Poradi = nullptr;
+  QTableView* Tabulka = nullptr;
+  QLabel* Poznamka = nullptr;
+  MapView* Mapa = nullptr;
+  QPushButton* OK = nullptr;
+  // Saves the view on the current tab as PNG, SVG or PDF.
+  QPushButton* UlozitObrazek = nullptr;
+
+ private:
+  // Runs on every activation and on a change of order: rebuilds from the base.
+  void FormActivate();
+  void CellClick(int row, int column);
+  void UlozitObrazekClick();
+  // Recomputes the map if the base or the ratings changed since.
+  void ShowMap();
+
+  Forms& forms_;
+  GridArrangement grid_;
+  PrincipalMap map_;
+  bool mapStale_ = true;
+  GridTableModel* model_ = nullptr;
+  TreeStrip* objectTree_ = nullptr;
+  TreeStrip* constructTree_ = nullptr;
+};
+
+}  // namespace kelo::ui
