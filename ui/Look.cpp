@@ -58,6 +58,19 @@ QPixmap EmblemPixmap(int size) {
   return pixmap;
 }
 
+QLabel* PoleLabel(QWidget* parent, const QColor& color, bool right) {
+  auto* label = new QLabel(parent);
+  ApplyBoldText(label, color);
+  if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+QLabel* CentredLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
 QLabel* EmblemLabel(QWidget* parent, int size) {
   auto* label = new QLabel(parent);
   label->setPixmap(EmblemPixmap(size));

@@ -4,8 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-class QWidget;
 class QLabel;
+class QString;
+class QWidget;
 
 namespace kelo::ui {
 
@@ -18,6 +19,12 @@ inline QColor ConstructColor() { return QColor(Qt::blue); }
 void ApplyBackground(QWidget* window);
 // Bold text in the given colour, for labels, edits and lists.
 void ApplyBoldText(QWidget* widget, const QColor& color);
+
+// A bold label in the given colour, its text against the right edge when
+// `right` (the first of two poles side by side).
+QLabel* PoleLabel(QWidget* parent, const QColor& color, bool right);
+// A label whose text stands centred.
+QLabel* CentredLabel(const QString& text, QWidget* parent);
 
 // The emblem: a black six-armed snowflake on a transparent ground.
 QPixmap EmblemPixmap(int size);

@@ -20,19 +20,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* Pole(QWidget* parent, bool right) {
-  auto* label = new QLabel(parent);
-  ApplyBoldText(label, ConstructColor());
-  if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
-}
-
-QLabel* Centred(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(Qt::AlignCenter);
-  return label;
-}
-
 }  // namespace
 
 TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
@@ -47,19 +34,19 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
   Panel1 = new QWidget(left);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   ApplyBackground(Panel1);
-  k1 = Pole(Panel1, true);
-  k2 = Pole(Panel1, false);
-  k3 = Pole(Panel1, true);
-  k4 = Pole(Panel1, false);
+  k1 = PoleLabel(Panel1, ConstructColor(), true);
+  k2 = PoleLabel(Panel1, ConstructColor(), false);
+  k3 = PoleLabel(Panel1, ConstructColor(), true);
+  k4 = PoleLabel(Panel1, ConstructColor(), false);
   auto* question = new QGridLayout(Panel1);
-  question->addWidget(Centred(QStringLiteral("Mají se tedy konstrukty"), Panel1), 0, 0, 1, 3);
+  question->addWidget(CentredLabel(QStringLiteral("Mají se tedy konstrukty"), Panel1), 0, 0, 1, 3);
   question->addWidget(k1, 1, 0);
-  question->addWidget(Centred(QStringLiteral("/"), Panel1), 1, 1);
+  question->addWidget(CentredLabel(QStringLiteral("/"), Panel1), 1, 1);
   question->addWidget(k2, 1, 2);
   question->addWidget(k3, 2, 0);
-  question->addWidget(Centred(QStringLiteral("/"), Panel1), 2, 1);
+  question->addWidget(CentredLabel(QStringLiteral("/"), Panel1), 2, 1);
   question->addWidget(k4, 2, 2);
-  question->addWidget(Centred(QStringLiteral("sloučit do jednoho ?"), Panel1), 3, 0, 1, 3);
+  question->addWidget(CentredLabel(QStringLiteral("sloučit do jednoho ?"), Panel1), 3, 0, 1, 3);
 
   Label1 = new QLabel(QStringLiteral("Jak se bude  sloučený konstrukt jmenovat ?"), left);
   Moznosti = new QComboBox(left);

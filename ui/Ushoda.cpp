@@ -31,19 +31,6 @@ constexpr int kShownAtEnd = 10;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* Pole(QWidget* parent, const QColor& color, bool right) {
-  auto* label = new QLabel(parent);
-  ApplyBoldText(label, color);
-  if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
-}
-
-QLabel* Centred(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(Qt::AlignCenter);
-  return label;
-}
-
 }  // namespace
 
 TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
@@ -72,9 +59,9 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   objectQuestion_ = new QWidget(PanelO);
   vysledek = new QLabel(QStringLiteral("Znáte konstrukt, který by od sebe objekty"), objectQuestion_);
   vysledek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  o1 = Pole(objectQuestion_, ObjectColor(), true);
-  v = Centred(QStringLiteral("a"), objectQuestion_);
-  o2 = Pole(objectQuestion_, ObjectColor(), false);
+  o1 = PoleLabel(objectQuestion_, ObjectColor(), true);
+  v = CentredLabel(QStringLiteral("a"), objectQuestion_);
+  o2 = PoleLabel(objectQuestion_, ObjectColor(), false);
   vysl = new QLabel(QStringLiteral("odlišil ?"), objectQuestion_);
   auto* objects = new QGridLayout(objectQuestion_);
   objects->addWidget(vysledek, 0, 0, 1, 3);
@@ -86,18 +73,18 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   PanelK = new QWidget(PanelO);
   PanelK->setObjectName(QStringLiteral("PanelK"));
   ApplyBackground(PanelK);
-  k1 = Pole(PanelK, ConstructColor(), true);
-  k2 = Pole(PanelK, ConstructColor(), false);
-  k3 = Pole(PanelK, ConstructColor(), true);
-  k4 = Pole(PanelK, ConstructColor(), false);
+  k1 = PoleLabel(PanelK, ConstructColor(), true);
+  k2 = PoleLabel(PanelK, ConstructColor(), false);
+  k3 = PoleLabel(PanelK, ConstructColor(), true);
+  k4 = PoleLabel(PanelK, ConstructColor(), false);
   auto* constructs = new QGridLayout(PanelK);
-  constructs->addWidget(Centred(QStringLiteral("Znáte objekt, který by měl zároveň vlastnost"), PanelK), 0, 0, 1, 3);
+  constructs->addWidget(CentredLabel(QStringLiteral("Znáte objekt, který by měl zároveň vlastnost"), PanelK), 0, 0, 1, 3);
   constructs->addWidget(k1, 1, 0);
-  constructs->addWidget(Centred(QStringLiteral("a"), PanelK), 1, 1);
+  constructs->addWidget(CentredLabel(QStringLiteral("a"), PanelK), 1, 1);
   constructs->addWidget(k2, 1, 2);
-  constructs->addWidget(Centred(QStringLiteral("nebo"), PanelK), 2, 0, 1, 3);
+  constructs->addWidget(CentredLabel(QStringLiteral("nebo"), PanelK), 2, 0, 1, 3);
   constructs->addWidget(k3, 3, 0);
-  constructs->addWidget(Centred(QStringLiteral("a"), PanelK), 3, 1);
+  constructs->addWidget(CentredLabel(QStringLiteral("a"), PanelK), 3, 1);
   constructs->addWidget(k4, 3, 2);
   question_->addWidget(objectQuestion_);
   question_->addWidget(PanelK);
