@@ -21,7 +21,7 @@ struct Construct {
 
 KnowledgeBase BaseWithSums(int n, const std::vector<Construct>& constructs) {
   KnowledgeBase base;
-  for (int o = 0; o < n; ++o) base.AddNewObject("objekt " + std::to_string(100 + o));
+  for (int o = 0; o < n; ++o) EXPECT_TRUE(base.AddNewObject("objekt " + std::to_string(100 + o)).ok());
   for (const auto& c : constructs) {
     const int k = *base.AddNewConstruct(c.name, c.opposite);
     int rest = c.sum;
@@ -108,7 +108,7 @@ TEST(AdviceCli, NamesTheMissingFileAndFails) {
 
 TEST(ConstructView, RowsFromOwnPoleDownWithTheirObjectPositions) {
   KnowledgeBase base;
-  for (const char* name : {"Zebra", "auto", "Brno", "cesta", "Dub", "ať"}) base.AddNewObject(name);
+  for (const char* name : {"Zebra", "auto", "Brno", "cesta", "Dub", "ať"}) ASSERT_TRUE(base.AddNewObject(name).ok());
   const int k = *base.AddNewConstruct("velký", "malý");
   // Objects sort as ať, auto, Brno, cesta, Dub, Zebra.
   const int ratings[] = {50, 0, 100, -100, 0, -50};
@@ -128,7 +128,7 @@ TEST(ConstructView, RowsFromOwnPoleDownWithTheirObjectPositions) {
 
 TEST(ConstructView, EqualRatingsByNameSmallBeforeCapital) {
   KnowledgeBase base;
-  for (const char* name : {"Zlín", "alfa", "Alfa 2", "brno"}) base.AddNewObject(name);
+  for (const char* name : {"Zlín", "alfa", "Alfa 2", "brno"}) ASSERT_TRUE(base.AddNewObject(name).ok());
   const int k = *base.AddNewConstruct("k", "ne k");
   std::vector<std::string> names;
   for (const auto& row : ObjectsByRating(base, k)) names.push_back(row.name);
