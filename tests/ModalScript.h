@@ -5,11 +5,15 @@
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <deque>
+#include <memory>
 #include <functional>
 
 namespace kelo::ui {
@@ -112,6 +116,22 @@ inline void Retype(QLineEdit* edit, const QString& text) {
 }
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+inline void ClickTab(QTabBar* tabs, int tab) {
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+}
+
+// What the view does when the user drops a dragged item on it.
+inline void Drop(QListView* from, int row, QListView* to) {
+  std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 0)}));
+  const QPoint at(to->viewport()->width() / 2, to->viewport()->height() - 4);
+  QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(to->viewport(), &enter);
+  QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(to->viewport(), &move);
+  QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(to->viewport(), &drop);
+}
 
 // Whether a modal window blocks `window` now, as the window was last told.
 class BlockWatch final : public QObject {

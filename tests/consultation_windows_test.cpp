@@ -50,27 +50,10 @@ QStringList Texts(const QListView* view) {
   return texts;
 }
 
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // A radio button takes clicks on its circle and its text only.
 void ClickRadio(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->height() / 2, button->height() / 2));
-}
-
-void ClickTab(QTabBar* tabs, int tab) {
-  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
-}
-
-// What the view does when the user drops a dragged item on it.
-void Drop(QListView* from, int row, QListView* to) {
-  std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 0)}));
-  const QPoint at(to->viewport()->width() / 2, to->viewport()->height() - 4);
-  QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &enter);
-  QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &move);
-  QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &drop);
 }
 
 QStringList Column(const QTableView* table, int column) {

@@ -43,10 +43,6 @@ void TypeToFocus(const QString& text) {
   for (const QChar c : text) Type(KeyTarget(), c);
 }
 
-void ClickTab(QTabBar* tabs, int tab) {
-  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
-}
-
 QStringList TabTexts(const QTabBar* tabs) {
   QStringList texts;
   for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);

@@ -44,24 +44,10 @@ void ClickRadio(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->height() / 2, button->height() / 2));
 }
 
-void ClickTab(QTabBar* tabs, int tab) { QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center()); }
-
 void ClickRow(QListView* view, int row) {
   const QModelIndex index = view->model()->index(row, 0);
   view->scrollTo(index);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-}
-
-// What the view does when the user drops a dragged item on it.
-void Drop(QListView* from, int row, QListView* to) {
-  std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 0)}));
-  const QPoint at(to->viewport()->width() / 2, to->viewport()->height() - 4);
-  QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &enter);
-  QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &move);
-  QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(to->viewport(), &drop);
 }
 
 std::filesystem::path StdPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
