@@ -66,9 +66,9 @@ int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
   const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
   const int columns = ColumnCount(consulted.base);
+ 
   const Recommendation recommendation =
-      BuildRecommendation(consulted.base.objects, consulted.base.constructs, WeightsOf(consultation, columns),
-                          WishesOf(consultation, columns));
+      BuildRecommendation(consulted.base, WeightsOf(consultation, columns), WishesOf(consultation, columns));
   std::string text;
   for (int list = 0; list < 3; ++list) {
     const std::string_view word = ListWord(list);
@@ -79,7 +79,9 @@ int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
       text += '\n';
     }
   }
+ 
   out << text;
+ 
   ReportNoneImportant(recommendation, err);
   return 0;
 }

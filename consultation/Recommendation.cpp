@@ -20,6 +20,14 @@ void CombineConstruct(float* scores, const int* ratings, int objects, int wished
   for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
 }
 
+// The same for ratings held as bytes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CombineConstruct(float* scores, const int8_t* ratings, int objects, int wished, float g) {
+  for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
+}
+
 }  // namespace
 
 int CountImportant(std::span<const int> weights) {
@@ -50,30 +58,51 @@ std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> 
   return ScoreObjects(base.K(), base.O().size(), weights, wished);
 }
 
-std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int objects,
-                                std::span<const int> weights, std::span<const int> wished) {
-  const int constructs = std::min<int>(constructList.size(), static_cast<int>(weights.size()));
+namespace {
+
+// Every object's score, construct by construct over all objects: each
+// construct's ratings are contiguous and the inner loop vectorises.
+// `ratingsOf(k, room, combine)` calls combine with construct k's ratings by
+// object position, written to `room` where they are not at hand as they are.
+template <typename RatingsOf>
+std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<const int> weights,
+                                    std::span<const int> wished, RatingsOf ratingsOf) {
+  const int constructs = std::min<int>(constructCount, static_cast<int>(weights.size()));
   const int important = CountImportant(weights.first(constructs));
   std::vector<float> scores(objects, 0.0f);
-  std::vector<int> ratings;
-  // Construct by construct over all objects: the construct-side copy of the
-  // ratings is contiguous per construct, and the inner loop vectorises.
+  std::vector<int> room;
   for (int k = 0; k < constructs; ++k) {
     const float g = ConstructWeight(weights[k], important);
     // Every contribution of this construct is 0, which changes no score.
     if (g == 0.0f) continue;
-    const auto& values = constructList[k].Values;
-    const int* r;
-    if (const auto plain = values.PlainValues()) {
-      r = plain->data();
-    } else {
-      ratings.resize(objects);
-      for (int o = 0; o < objects; ++o) ratings[o] = values.value(o);
-      r = ratings.data();
-    }
-    CombineConstruct(scores.data(), r, objects, wished[k], g);
+    ratingsOf(k, room, [&](const auto* ratings) { CombineConstruct(scores.data(), ratings, objects, wished[k], g); });
   }
   return scores;
+}
+
+}  // namespace
+
+std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int objects,
+                                std::span<const int> weights, std::span<const int> wished) {
+  return ScoreByConstruct(constructList.size(), objects, weights, wished,
+                          [&](int k, std::vector<int>& room, const auto& combine) {
+                            const auto& values = constructList[k].Values;
+                            if (const auto plain = values.PlainValues()) return combine(plain->data());
+                            room.resize(objects);
+                            for (int o = 0; o < objects; ++o) room[o] = values.value(o);
+                            combine(room.data());
+                          });
+}
+
+std::vector<float> ScoreObjects(const RatingRows& ratings, std::span<const int> weights,
+                                std::span<const int> wished) {
+  return ScoreByConstruct(static_cast<int>(ratings.size()), static_cast<int>(ratings.rowLength()), weights, wished,
+                          [&](int k, std::vector<int>& room, const auto& combine) {
+                            if (const auto small = ratings.SmallValues(k)) return combine(small->data());
+                            room.resize(ratings.rowLength());
+                            ratings.Values(k, room.data());
+                            combine(room.data());
+                          });
 }
 
 std::string ItemText(int percentage, std::string_view name) {
@@ -118,27 +147,41 @@ Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation
   return BuildRecommendation(base, WeightsOf(consultation, columns), WishesOf(consultation, columns));
 }
 
-Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
-                                   std::span<const int> wished) {
-  return BuildRecommendation(base.O(), base.K(), weights, wished);
-}
+namespace {
 
-Recommendation BuildRecommendation(const SortedList<TObjekt>& objects, const SortedList<TKonstrukt>& constructs,
-                                   std::span<const int> weights, std::span<const int> wished) {
+// Orders the objects by score and splits them into the three lists.
+Recommendation Recommend(const SortedList<TObjekt>& objects, const std::vector<float>& scores, bool anyImportant) {
   Recommendation result;
-  result.anyImportant =
-      CountImportant(weights.first(std::min<std::size_t>(weights.size(), constructs.size()))) > 0;
-  const std::vector<float> scores = ScoreObjects(constructs, objects.size(), weights, wished);
+  result.anyImportant = anyImportant;
+ 
   std::vector<int> order(scores.size());
   std::iota(order.begin(), order.end(), 0);
   // The object list is in name order, so a stable sort keeps equal scores
   // ordered by name.
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return scores[a] > scores[b]; });
+ 
   for (const int o : order) {
     const int p = Percentage(scores[o]);
     result.lists[ListOf(p)].push_back({o, ItemText(p, objects.name(o))});
   }
   return result;
+}
+
+bool AnyImportant(std::span<const int> weights, int constructs) {
+  return CountImportant(weights.first(std::min<std::size_t>(weights.size(), constructs))) > 0;
+}
+
+}  // namespace
+
+Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
+                                   std::span<const int> wished) {
+  return Recommend(base.O(), ScoreObjects(base, weights, wished), AnyImportant(weights, base.K().size()));
+}
+
+Recommendation BuildRecommendation(const ConstructGrid& grid, std::span<const int> weights,
+                                   std::span<const int> wished) {
+  return Recommend(grid.objects, ScoreObjects(grid.ratings, weights, wished),
+                   AnyImportant(weights, grid.constructs.size()));
 }
 
 std::string_view ListWord(int list) {

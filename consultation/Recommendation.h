@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "model/BaseFiles.h"
 #include "model/KnowledgeBase.h"
+#include "model/RatingRows.h"
 #include "model/ShownName.h"
 
 namespace kelo {
@@ -73,6 +75,9 @@ std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> 
 // the number of objects.
 std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructs, int objects,
                                 std::span<const int> weights, std::span<const int> wished);
+// The same from rows of plain ratings, one per construct.
+std::vector<float> ScoreObjects(const RatingRows& ratings, std::span<const int> weights,
+                                std::span<const int> wished);
 
 // "p  name": the percentage, two blanks, the shown name.
 std::string ItemText(int percentage, std::string_view name);
@@ -108,10 +113,9 @@ std::vector<int> WishesOf(const Consultation& consultation, int columns);
 Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation& consultation);
 Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
                                    std::span<const int> wished);
-// The same from the two lists alone: the objects' names (their records are
-// not read) and the constructs' ratings by object position.
-Recommendation BuildRecommendation(const SortedList<TObjekt>& objects, const SortedList<TKonstrukt>& constructs,
-                                   std::span<const int> weights, std::span<const int> wished);
+// The same from a grid read only for scoring.
+Recommendation BuildRecommendation(const ConstructGrid& grid, std::span<const int> weights,
+                                   std::span<const int> wished);
 
 // The word a list goes by: "Doporučuji", "Nerozhodnuto", "Nedoporučuji".
 std::string_view ListWord(int list);

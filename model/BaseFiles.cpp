@@ -10,6 +10,7 @@
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
+#include "RatingRows.h"
 #include "TextFile.h"
 
 namespace kelo {
@@ -104,12 +105,59 @@ inline bool ShortCanonicalField(const char* p, int32_t& value, const char*& next
   return true;
 }
 
-// Splits one grid line, reading its n values into `construct` (in file
-// order). Problems go to `problems`, each naming the file and the line.
-// `plain` is room for the line's values, reused from line to line.
+// Where the values of a grid line go when they are kept for saving: into a
+// construct's RatingTexts, any text other than a short canonical integer kept
+// as read. Short ones are gathered in `plain`, reused from line to line, and
+// appended in runs.
+class KeepingTexts {
+ public:
+  KeepingTexts(RatingTexts& values, std::vector<int32_t>& plain, std::size_t n) : values_(values) {
+    values_.reserve(n);
+    if (plain.size() < n) plain.resize(n);
+    out_ = plain.data();
+  }
+  void Set(std::size_t j, int32_t value) { out_[j] = value; }
+  // Value j has the text `text`; false (a 0 taking its place) when it is no
+  // rating.
+  bool Other(std::size_t j, std::string_view text) {
+    values_.append_plain(std::span<const int32_t>(out_ + flushed_, j - flushed_));
+    flushed_ = j + 1;
+    if (values_.push_back_text(text)) return true;
+    values_.push_back(0);
+    return false;
+  }
+  void Finish(std::size_t n) { values_.append_plain(std::span<const int32_t>(out_ + flushed_, n - flushed_)); }
+
+ private:
+  RatingTexts& values_;
+  int32_t* out_;
+  std::size_t flushed_ = 0;  // values before this are in values_
+};
+
+// Where the values of a grid line go when they are only read: their values
+// alone, straight into the next row.
+class PlainRow {
+ public:
+  explicit PlainRow(RatingRows& rows) : rows_(rows) { rows_.BeginRow(); }
+  void Set(std::size_t j, int32_t value) { rows_.Set(j, value); }
+  bool Other(std::size_t j, std::string_view text) {
+    const auto value = ParseRating(text);
+    rows_.Set(j, value.value_or(0));
+    return value.has_value();
+  }
+  void Finish(std::size_t) {}
+
+ private:
+  RatingRows& rows_;
+};
+
+// Splits one grid line into its name, its opposite and its n values, which go
+// to `values` (in file order). Problems go to `problems`, each naming the
+// file and the line.
+template <typename Values>
 void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNumber, std::string_view line,
-                       std::size_t n, std::string_view& name, TKonstrukt& construct, ProblemList& problems,
-                       std::vector<int32_t>& plain) {
+                       std::size_t n, std::string_view& name, std::string& opposite, Values& values,
+                       ProblemList& problems) {
   const auto countError = [&] {
     const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
     problems.Add(AtLine(gridFile, lineNumber,
@@ -128,23 +176,22 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
   name = std::string_view(p, static_cast<std::size_t>(tab - p));
   p = tab + 1;
   tab = nextTab(p);
-  construct.Opposite = DecodeCp1250(std::string_view(p, static_cast<std::size_t>(tab - p)));
+  opposite = DecodeCp1250(std::string_view(p, static_cast<std::size_t>(tab - p)));
   if ((n == 0) != (tab == end)) return countError();
-  construct.Values.reserve(n);
-  if (plain.size() < n) plain.resize(n);
-  int32_t* const out = plain.data();
-  std::size_t flushed = 0;  // values before this are in construct.Values
   // Fields far enough from the end of the line are read in one step each.
   constexpr std::ptrdiff_t kReadAhead = 12;
   std::size_t j = 0;
+  int32_t read;
   for (const char* next; j + 1 < n && end - (tab + 1) >= kReadAhead; ++j, tab = next - 1) {
-    if (!ShortCanonicalField(tab + 1, out[j], next)) break;
+    if (!ShortCanonicalField(tab + 1, read, next)) break;
+    values.Set(j, read);
   }
   for (; j < n; ++j) {
     p = tab + 1;
     if (j + 1 < n && end - p >= kReadAhead) {
       const char* next;
-      if (ShortCanonicalField(p, out[j], next)) {
+      if (ShortCanonicalField(p, read, next)) {
+        values.Set(j, read);
         tab = next - 1;
         continue;
       }
@@ -160,24 +207,44 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
     const bool last = j + 1 == n;
     if (q != digits && (q == end || *q == '\t') && (q == end) == last &&
         (*digits != '0' || (q - digits == 1 && !negative))) {
-      out[j] = negative ? -value : value;
+      values.Set(j, negative ? -value : value);
       tab = q;
       continue;
     }
     tab = nextTab(p);
     if ((tab == end) != last) return countError();
-    construct.Values.append_plain(std::span<const int32_t>(out + flushed, j - flushed));
-    flushed = j + 1;
     const std::string_view text(p, static_cast<std::size_t>(tab - p));
-    if (!construct.Values.push_back_text(text)) {
-      construct.Values.push_back(0);
+    if (!values.Other(j, text))
       problems.Add(AtLine(gridFile, lineNumber,
                           "hodnota " + std::to_string(j + 1) + ": '" + EchoForMessage(text) +
                               "' is not a valid integer value"));
-    }
   }
-  construct.Values.append_plain(std::span<const int32_t>(out + flushed, n - flushed));
+  values.Finish(n);
 }
+
+// How ReadGrid keeps the ratings of the lines it accepts: in each construct's
+// RatingTexts, texts as read, or as plain values in rows.
+struct KeptInConstructs {
+  std::vector<int32_t> plain;
+  void Start(std::size_t) {}
+  KeepingTexts Begin(TKonstrukt& construct, std::size_t n) { return KeepingTexts(construct.Values, plain, n); }
+  void Accept() {}
+  void ReorderColumns(std::vector<TKonstrukt>& constructs, const std::vector<std::size_t>& order) {
+    for (auto& construct : constructs) construct.Values.reorder(order);
+  }
+  void ReorderRows(const std::vector<std::size_t>&) {}
+};
+
+struct KeptInRows {
+  RatingRows& rows;
+  void Start(std::size_t n) { rows = RatingRows(n); }
+  PlainRow Begin(TKonstrukt&, std::size_t) { return PlainRow(rows); }
+  void Accept() { rows.Commit(); }
+  void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) {
+    rows.ReorderColumns(order);
+  }
+  void ReorderRows(const std::vector<std::size_t>& order) { rows.ReorderRows(order); }
+};
 
 }  // namespace
 
@@ -195,6 +262,7 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
         gridFile, "soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří"));
   auto grid = GridBytes(base, gridFile);
   if (!grid) return grid.status();
+ 
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   names.reserve(base.O().size());
@@ -234,8 +302,10 @@ constexpr std::size_t kObjectsSortedAside = 512;
 // Reads the object-name file and the grid file into the two sorted lists,
 // the objects' records left empty and each construct's ratings by sorted
 // object position. On failure the lists are unspecified.
+template <typename Store>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TObjekt>& objects,
-                SortedList<TKonstrukt>& constructsOut) {
+                SortedList<TKonstrukt>& constructsOut, Store store) {
+ 
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   {
@@ -245,10 +315,12 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
     while (reader->Next(line)) names.push_back(DecodeCp1250(line));
     if (!reader->status()) return reader->status();
   }
+ 
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
 
   const std::size_t n = names.size();
+  store.Start(n);
   // Sorted once, whatever the order of the lines; the columns follow. The
   // collation keys of many names take as long as reading the grid, so they
   // are made beside it.
@@ -274,27 +346,29 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   ProblemList problems(maxReported);
   std::vector<std::string> constructNames;
   std::vector<TKonstrukt> constructs;
-  std::vector<int32_t> plain;
   std::string_view line;
   while (reader->Next(line)) {
     std::string_view name;
     TKonstrukt construct;
+    auto values = store.Begin(construct, n);
     const std::size_t before = problems.count();
-    ReadConstructLine(gridFile, reader->LineNumber(), line, n, name, construct, problems, plain);
+    ReadConstructLine(gridFile, reader->LineNumber(), line, n, name, construct.Opposite, values, problems);
     // After the first problem only further problems are gathered.
     if (problems.count() != before || !problems.empty()) continue;
+    store.Accept();
     constructNames.push_back(DecodeCp1250(name));
     constructs.push_back(std::move(construct));
   }
+ 
   if (sorter.joinable()) sorter.join();
+ 
   if (sortFailure) std::rethrow_exception(sortFailure);
   if (!reader->status()) return reader->status();
   if (!problems.empty()) return problems.ToStatus();
   bool inOrder = true;
   for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
-  if (!inOrder)
-    for (auto& construct : constructs) construct.Values.reorder(order);
-  constructsOut.AssignUnsorted(std::move(constructNames), std::move(constructs));
+  if (!inOrder) store.ReorderColumns(constructs, order);
+  store.ReorderRows(constructsOut.AssignUnsorted(std::move(constructNames), std::move(constructs)));
   return Status::Ok();
 }
 
@@ -302,14 +376,16 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   ConstructGrid grid;
-  if (auto status = ReadGrid(gridFile, maxReported, grid.objects, grid.constructs); !status) return status;
+  if (auto status = ReadGrid(gridFile, maxReported, grid.objects, grid.constructs, KeptInRows{grid.ratings});
+      !status)
+    return status;
   into = std::move(grid);
   return Status::Ok();
 }
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.o_, base.k_); !status) return status;
+  if (auto status = ReadGrid(gridFile, maxReported, base.o_, base.k_, KeptInConstructs{}); !status) return status;
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.

@@ -7,6 +7,7 @@
 
 #include "FileSystem.h"
 #include "KnowledgeBase.h"
+#include "RatingRows.h"
 #include "Status.h"
 
 namespace kelo {
@@ -47,12 +48,14 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into,
                 std::size_t maxReported = kReportedProblemsForDisplay);
 
 // A grid read only to be read by construct (scoring a consultation): the
-// objects in sorted order with their records left empty, and every
-// construct's ratings by sorted object position, without the per-object copy
-// a KnowledgeBase keeps. Read, checked and reported exactly as LoadBase.
+// objects in sorted order with their records left empty, the constructs with
+// their opposites but no Values, and in `ratings` row k the values of
+// construct k by sorted object position: no per-object copy and no texts kept
+// for saving. Read, checked and reported exactly as LoadBase.
 struct ConstructGrid {
   SortedList<TObjekt> objects;
   SortedList<TKonstrukt> constructs;
+  RatingRows ratings;
 };
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into,
                          std::size_t maxReported = kReportedProblemsForDisplay);

@@ -232,8 +232,14 @@ TEST_P(LongLineField, IsReadKeptAsReadAndSavedByteForByteOrReportedByItsNumber) 
   EXPECT_EQ(base.K()[0].Values.text(row.position), row.text);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(byConstruct.constructs.name(k), base.K().name(k));
-    EXPECT_EQ(byConstruct.constructs[k].Values, base.K()[k].Values);
-    for (int i = 0; i < static_cast<int>(kValues); ++i) EXPECT_EQ(base.ObjectValue(i, k), base.ConstructValue(i, k));
+    EXPECT_EQ(byConstruct.constructs[k].Opposite, base.K()[k].Opposite);
+    std::vector<int32_t> row(kValues);
+    byConstruct.ratings.Values(k, row.data());
+    for (int i = 0; i < static_cast<int>(kValues); ++i) {
+      EXPECT_EQ(base.ObjectValue(i, k), base.ConstructValue(i, k));
+      EXPECT_EQ(byConstruct.ratings.value(k, i), base.ConstructValue(i, k));
+      EXPECT_EQ(row[i], base.ConstructValue(i, k));
+    }
   }
   ASSERT_EQ(byConstruct.objects.size(), base.O().size());
   ASSERT_TRUE(SaveBase(base, dir / "d.tab").ok());
@@ -247,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldAt{"999999999", 5, true, 999999999}, FieldAt{"-999999999", 6, true, -999999999},
                       FieldAt{"1000000000", 7, true, 1000000000}, FieldAt{"2147483647", 8, true, 2147483647},
                       FieldAt{"-2147483648", 38, true, -2147483647 - 1}, FieldAt{"12345678", 39, true, 12345678},
-                      FieldAt{"0000000000042", 10, true, 42}, FieldAt{"x5", 1, false, 0}, FieldAt{"-", 12, false, 0},
+                      FieldAt{"0000000000042", 10, true, 42}, FieldAt{"-128", 4, true, -128},
+                      FieldAt{"128", 9, true, 128}, FieldAt{"-127", 39, true, -127}, FieldAt{"x5", 1, false, 0}, FieldAt{"-", 12, false, 0},
                       FieldAt{"1.5", 30, false, 0}, FieldAt{"2147483648", 11, false, 0},
                       FieldAt{"5-", 39, false, 0}, FieldAt{"", 2, false, 0}, FieldAt{" 5", 25, false, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -297,9 +304,13 @@ TEST_F(BaseFilesTest, AVeryLongLineIsReadKeptAsReadOrReportedByTheFieldsNumber) 
 TEST_F(BaseFilesTest, ManyObjectsOutOfOrderAreSortedBesideTheGridWithTheirColumns) {
   // Enough objects for their names to be sorted on a second thread; both
   // files in reverse order, the rating of object i on construct j is
-  // (i + 7 j) mod 201 − 100.
+  // (i + 7 j) mod 201 − 100, and two values beyond a byte that must move
+  // with their columns.
   constexpr int kObjects = 1500, kConstructs = 12;
-  const auto rating = [](int i, int j) { return (i + 7 * j) % 201 - 100; };
+  const auto rating = [](int i, int j) {
+    if (j == 5 && (i == 37 || i == 1406)) return i == 37 ? 5000 : -300;
+    return (i + 7 * j) % 201 - 100;
+  };
   std::string grid, objects;
   for (int i = kObjects - 1; i >= 0; --i) ((objects += "objekt ") += std::to_string(10000 + i)) += "\r\n";
   for (int j = kConstructs - 1; j >= 0; --j) {
@@ -321,7 +332,7 @@ TEST_F(BaseFilesTest, ManyObjectsOutOfOrderAreSortedBesideTheGridWithTheirColumn
     for (int k = 0; k < kConstructs; ++k) {
       EXPECT_EQ(base.ObjectValue(o, k), rating(o, k));
       EXPECT_EQ(base.ConstructValue(o, k), rating(o, k));
-      EXPECT_EQ(byConstruct.constructs[k].Values.value(static_cast<std::size_t>(o)), rating(o, k));
+      EXPECT_EQ(byConstruct.ratings.value(k, o), rating(o, k));
     }
   }
 }

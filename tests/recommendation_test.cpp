@@ -7,7 +7,10 @@
 #include "consultation/Explanation.h"
 #include "consultation/Recommendation.h"
 #include "consultation/ReportLayout.h"
+#include "model/BaseFiles.h"
 #include "model/KnowledgeBase.h"
+
+#include "TempFolder.h"
 
 namespace kelo {
 namespace {
@@ -120,19 +123,27 @@ TEST(RecommendationTest, WorkedExampleIsRecommendedAtSeventyTwo) {
   EXPECT_TRUE(r.anyImportant);
 }
 
-TEST(RecommendationTest, TheListsAloneScoreAsTheBaseWithValuesKeptAsReadOrPlain) {
+class GridReadForScoring : public testing::TempFolderTest {};
+
+TEST_F(GridReadForScoring, ScoresAsTheBaseWithValuesInAByteOrBeyond) {
   KnowledgeBase base = MakeBase(3, {{"a", {100, -60, 5}}, {"b", {-100, 40, 99}}, {"c", {20, 100, -100}}});
   const std::vector<int> weights = {100, 50, 100};
   const std::vector<int> wished = {80, 100, 0};
   const auto compare = [&] {
+    ASSERT_TRUE(SaveBase(base, dir / "s.tab").ok());
+    ConstructGrid grid;
+    ASSERT_TRUE(LoadConstructGrid(dir / "s.tab", grid).ok());
     const Recommendation whole = BuildRecommendation(base, weights, wished);
-    const Recommendation lists = BuildRecommendation(base.O(), base.K(), weights, wished);
-    for (int list = 0; list < 3; ++list) EXPECT_EQ(Texts(whole.lists[list]), Texts(lists.lists[list]));
-    EXPECT_EQ(ScoreObjects(base, weights, wished), ScoreObjects(base.K(), base.O().size(), weights, wished));
+    const Recommendation read = BuildRecommendation(grid, weights, wished);
+    for (int list = 0; list < 3; ++list) EXPECT_EQ(Texts(whole.lists[list]), Texts(read.lists[list]));
+    EXPECT_EQ(ScoreObjects(base, weights, wished), ScoreObjects(grid.ratings, weights, wished));
   };
   compare();
-  // A value beyond the plain range is held as a text; scoring still reads it.
+  // Values beyond a byte are held aside, one beyond the plain range as a
+  // text; scoring still reads them.
   base.SetValue(2000000000, 0, 2);
+  base.SetValue(-128, 1, 0);
+  base.SetValue(300, 2, 1);
   ASSERT_FALSE(base.K()[2].Values.PlainValues());
   compare();
   EXPECT_EQ(Percentage(ScoreObjects(base, weights, wished)[0]),

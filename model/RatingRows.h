@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kelo {
+
+// Rows of rating values of one length, as a grid read only for scoring holds
+// them (one row per construct, by object position). Every rating the program
+// gives lies within −100..100, so a rating takes one byte; the rare value
+// beyond a byte, from a hand-edited file, is kept aside with its position.
+// The rows are cut from a few large blocks of memory the system may back with
+// huge pages: 100,000 objects × 300 constructs fill 30 MB with a few dozen
+// page faults instead of tens of thousands.
+class RatingRows {
+ public:
+  explicit RatingRows(std::size_t rowLength = 0) : rowLength_(rowLength) {}
+
+  std::size_t size() const { return rows_.size(); }
+  std::size_t rowLength() const { return rowLength_; }
+
+  // Filling: BeginRow, Set every position, then Commit to keep the row. A row
+  // not committed is dropped by the next BeginRow.
+  void BeginRow();
+  void Set(std::size_t position, int32_t value) {
+    if (value >= -kLargestSmall && value <= kLargestSmall) {
+      cells_[position] = static_cast<int8_t>(value);
+    } else {
+      cells_[position] = kAside;
+      aside_.push_back({position, value});
+    }
+  }
+  void Commit();
+
+  // A row's values as bytes, when none of them is kept aside.
+  std::optional<std::span<const int8_t>> SmallValues(std::size_t row) const {
+    if (rows_[row].asideCount != 0) return std::nullopt;
+    return std::span<const int8_t>(rows_[row].cells, rowLength_);
+  }
+  // A row's values, written to `out` (rowLength() entries).
+  void Values(std::size_t row, int32_t* out) const;
+  int32_t value(std::size_t row, std::size_t position) const;
+
+  // Row p becomes the row that stood at order[p] (order is a permutation).
+  void ReorderRows(const std::vector<std::size_t>& order);
+  // In every row, entry p becomes the entry that stood at order[p].
+  void ReorderColumns(const std::vector<std::size_t>& order);
+
+ private:
+  static constexpr int32_t kLargestSmall = 127;
+  static constexpr int8_t kAside = -128;
+  struct AsideValue {
+    std::size_t position;
+    int32_t value;
+  };
+  struct Row {
+    int8_t* cells;
+    std::size_t firstAside, asideCount;  // its values in aside_, by position
+  };
+  struct Block {
+    struct Unmap {
+      std::size_t bytes;
+      void operator()(void* mapping) const;
+    };
+    std::unique_ptr<void, Unmap> mapping;
+    int8_t* first = nullptr;   // the mapping's first whole huge page
+    std::size_t capacity = 0;  // rows it has room for
+    std::size_t used = 0;
+  };
+  void AddBlock();
+  std::span<const AsideValue> AsideOf(const Row& row) const { return {aside_.data() + row.firstAside, row.asideCount}; }
+
+  std::size_t rowLength_;
+  std::vector<Block> blocks_;
+  std::vector<Row> rows_;
+  std::vector<AsideValue> aside_;
+  int8_t* cells_ = nullptr;    // the row being filled
+  std::size_t rowAside_ = 0;   // where its values kept aside begin
+};
+
+}  // namespace kelo
