@@ -53,36 +53,31 @@ bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted<
   return true;
 }
 
-void ReportNoneImportant(const Recommendation& recommendation, std::ostream& err) {
-  if (!recommendation.anyImportant)
-    Report(err, "Žádný konstrukt nemá váhu nad 20, proto nelze o žádném objektu rozhodnout.");
+void ReportNoneImportant(bool anyImportant, std::ostream& err) {
+  if (!anyImportant) Report(err, "Žádný konstrukt nemá váhu nad 20, proto nelze o žádném objektu rozhodnout.");
 }
 
 }  // namespace
 
 int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
-  // Scoring reads the ratings by construct only: no per-object copy is built.
+  // Scoring reads the ratings by construct only: no per-object copy is built,
+  // and the lines are written straight out, each as its window item reads.
   Consulted<ConstructGrid> consulted;
   if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
   const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
   const int columns = ColumnCount(consulted.base);
- 
-  const Recommendation recommendation =
-      BuildRecommendation(consulted.base, WeightsOf(consultation, columns), WishesOf(consultation, columns));
+  const std::vector<int> weights = WeightsOf(consultation, columns);
+  const std::vector<float> scores = ScoreObjects(consulted.base.ratings, weights, WishesOf(consultation, columns));
   std::string text;
-  for (int list = 0; list < 3; ++list) {
-    const std::string_view word = ListWord(list);
-    for (const auto& item : recommendation.lists[list]) {
-      text.append(word);
-      text += '\t';
-      text += item.text;
-      text += '\n';
-    }
-  }
- 
+  text.reserve(scores.size() * 32);
+  VisitLists(scores, [&](int list, int object, int percentage) {
+    text.append(ListWord(list));
+    text += '\t';
+    AppendItemText(text, percentage, consulted.base.objects.name(object));
+    text += '\n';
+  });
   out << text;
- 
-  ReportNoneImportant(recommendation, err);
+  ReportNoneImportant(CountImportant(weights) > 0, err);
   return 0;
 }
 
@@ -103,7 +98,7 @@ int ReportCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     Report(err, status.message());
     return 1;
   }
-  ReportNoneImportant(recommendation, err);
+  ReportNoneImportant(recommendation.anyImportant, err);
   return 0;
 #else
   (void)args;

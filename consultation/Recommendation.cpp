@@ -1,9 +1,13 @@
 #include "consultation/Recommendation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 #include "model/CzechCollation.h"
 
@@ -60,23 +64,41 @@ std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> 
 
 namespace {
 
+// Below this many objects scoring stays on the calling thread: a second
+// thread would cost more than it saves.
+constexpr int kObjectsScoredAside = 16384;
+
 // Every object's score, construct by construct over all objects: each
-// construct's ratings are contiguous and the inner loop vectorises.
+// construct's ratings are contiguous and the inner loop vectorises. Large
+// lists are split in two halves, the second scored on another thread.
 // `ratingsOf(k, room, combine)` calls combine with construct k's ratings by
 // object position, written to `room` where they are not at hand as they are.
 template <typename RatingsOf>
 std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<const int> weights,
-                                    std::span<const int> wished, RatingsOf ratingsOf) {
+                                    std::span<const int> wished, const RatingsOf& ratingsOf) {
   const int constructs = std::min<int>(constructCount, static_cast<int>(weights.size()));
   const int important = CountImportant(weights.first(constructs));
   std::vector<float> scores(objects, 0.0f);
-  std::vector<int> room;
-  for (int k = 0; k < constructs; ++k) {
-    const float g = ConstructWeight(weights[k], important);
-    // Every contribution of this construct is 0, which changes no score.
-    if (g == 0.0f) continue;
-    ratingsOf(k, room, [&](const auto* ratings) { CombineConstruct(scores.data(), ratings, objects, wished[k], g); });
+  const auto scoreRange = [&](int first, int last) {
+    std::vector<int> room;
+    for (int k = 0; k < constructs; ++k) {
+      const float g = ConstructWeight(weights[k], important);
+      // Every contribution of this construct is 0, which changes no score.
+      if (g == 0.0f) continue;
+      ratingsOf(k, room, [&](const auto* ratings) {
+        CombineConstruct(scores.data() + first, ratings + first, last - first, wished[k], g);
+      });
+    }
+  };
+  const int half = objects / 2;
+  std::jthread second;
+  if (objects >= kObjectsScoredAside) {
+    try {
+      second = std::jthread(scoreRange, half, objects);
+    } catch (const std::system_error&) {
+    }
   }
+  scoreRange(0, second.joinable() ? half : objects);
   return scores;
 }
 
@@ -105,20 +127,40 @@ std::vector<float> ScoreObjects(const RatingRows& ratings, std::span<const int> 
                           });
 }
 
-std::string ItemText(int percentage, std::string_view name) {
-  // Built in one allocation: a list of 100,000 objects makes as many texts.
+std::vector<int> ScoreOrder(std::span<const float> scores) {
+  // One key per object, the score's bits turned so that unsigned order is
+  // descending score, and the position below them: a plain sort of the keys
+  // orders equal scores by position, as a stable sort by score would.
+  std::vector<uint64_t> keys(scores.size());
+  for (std::size_t o = 0; o < scores.size(); ++o) {
+    // −0 and +0 are equal scores: both become +0.
+    const auto bits = std::bit_cast<uint32_t>(scores[o] + 0.0f);
+    const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    keys[o] = uint64_t{~ascending} << 32 | o;
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<int> order(scores.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+  return order;
+}
+
+void AppendItemText(std::string& out, int percentage, std::string_view name) {
   char number[16];
   const auto numberEnd = std::to_chars(number, number + sizeof number, percentage).ptr;
-  const std::size_t numberLength = static_cast<std::size_t>(numberEnd - number);
+  out.append(number, numberEnd);
+  out += "  ";
   // A name of at most kShownNameLength bytes has at most as many characters.
-  std::string cut;
-  std::string_view shown = name;
-  if (name.size() > static_cast<std::size_t>(kShownNameLength)) shown = cut = ShownName(name);
+  if (name.size() > static_cast<std::size_t>(kShownNameLength))
+    out += ShownName(name);
+  else
+    out += name;
+}
+
+std::string ItemText(int percentage, std::string_view name) {
   std::string text;
-  text.reserve(numberLength + 2 + shown.size());
-  text.append(number, numberLength);
-  text += "  ";
-  text += shown;
+  // One allocation: a list of 100,000 objects makes as many texts.
+  text.reserve(16 + std::min<std::size_t>(name.size(), 4 * kShownNameLength));
+  AppendItemText(text, percentage, name);
   return text;
 }
 
@@ -153,17 +195,9 @@ namespace {
 Recommendation Recommend(const SortedList<TObjekt>& objects, const std::vector<float>& scores, bool anyImportant) {
   Recommendation result;
   result.anyImportant = anyImportant;
- 
-  std::vector<int> order(scores.size());
-  std::iota(order.begin(), order.end(), 0);
-  // The object list is in name order, so a stable sort keeps equal scores
-  // ordered by name.
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return scores[a] > scores[b]; });
- 
-  for (const int o : order) {
-    const int p = Percentage(scores[o]);
-    result.lists[ListOf(p)].push_back({o, ItemText(p, objects.name(o))});
-  }
+  VisitLists(scores, [&](int list, int object, int percentage) {
+    result.lists[list].push_back({object, ItemText(percentage, objects.name(object))});
+  });
   return result;
 }
 

@@ -81,6 +81,7 @@ std::vector<float> ScoreObjects(const RatingRows& ratings, std::span<const int> 
 
 // "p  name": the percentage, two blanks, the shown name.
 std::string ItemText(int percentage, std::string_view name);
+void AppendItemText(std::string& out, int percentage, std::string_view name);
 
 // One line of a recommendation list. The object's position goes with the
 // text, so that a name cut to 50 characters still finds its object.
@@ -103,6 +104,23 @@ struct Recommendation {
   // False when no construct is weighted above 20: every score is then 0.
   bool anyImportant = false;
 };
+
+// Object positions from the highest score down, equal scores by position
+// (the object list is in name order).
+std::vector<int> ScoreOrder(std::span<const float> scores);
+
+// Calls visit(list, object, percentage) for every object by its score:
+// list by list, each from the highest score down, equal scores in the order
+// of the object list.
+template <typename Visit>
+void VisitLists(std::span<const float> scores, const Visit& visit) {
+  const std::vector<int> order = ScoreOrder(scores);
+  std::vector<int> percentages(scores.size());
+  for (std::size_t o = 0; o < scores.size(); ++o) percentages[o] = Percentage(scores[o]);
+  for (const int list : {kRecommended, kUndecided, kNotRecommended})
+    for (const int o : order)
+      if (ListOf(percentages[o]) == list) visit(list, o, percentages[o]);
+}
 
 // The consultation's weights and wished values as integers, one per column.
 std::vector<int> WeightsOf(const Consultation& consultation, int columns);
