@@ -262,7 +262,6 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
         gridFile, "soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří"));
   auto grid = GridBytes(base, gridFile);
   if (!grid) return grid.status();
- 
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   names.reserve(base.O().size());
@@ -305,7 +304,6 @@ constexpr std::size_t kObjectsSortedAside = 512;
 template <typename Store>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TObjekt>& objects,
                 SortedList<TKonstrukt>& constructsOut, Store store) {
- 
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   {
@@ -315,7 +313,6 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
     while (reader->Next(line)) names.push_back(DecodeCp1250(line));
     if (!reader->status()) return reader->status();
   }
- 
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
 
@@ -359,9 +356,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
     constructNames.push_back(DecodeCp1250(name));
     constructs.push_back(std::move(construct));
   }
- 
   if (sorter.joinable()) sorter.join();
- 
   if (sortFailure) std::rethrow_exception(sortFailure);
   if (!reader->status()) return reader->status();
   if (!problems.empty()) return problems.ToStatus();
