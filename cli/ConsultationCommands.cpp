@@ -73,7 +73,7 @@ int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   VisitLists(scores, [&](int list, int object, int percentage) {
     text.append(ListWord(list));
     text += '\t';
-    AppendItemText(text, percentage, consulted.base.objects.name(object));
+    AppendItemText(text, percentage, consulted.base.objects[object]);
     text += '\n';
   });
   out << text;

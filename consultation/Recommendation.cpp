@@ -192,11 +192,12 @@ Recommendation BuildRecommendation(const KnowledgeBase& base, const Consultation
 namespace {
 
 // Orders the objects by score and splits them into the three lists.
-Recommendation Recommend(const SortedList<TObjekt>& objects, const std::vector<float>& scores, bool anyImportant) {
+template <typename NameOf>
+Recommendation Recommend(const NameOf& nameOf, const std::vector<float>& scores, bool anyImportant) {
   Recommendation result;
   result.anyImportant = anyImportant;
   VisitLists(scores, [&](int list, int object, int percentage) {
-    result.lists[list].push_back({object, ItemText(percentage, objects.name(object))});
+    result.lists[list].push_back({object, ItemText(percentage, nameOf(object))});
   });
   return result;
 }
@@ -209,12 +210,14 @@ bool AnyImportant(std::span<const int> weights, int constructs) {
 
 Recommendation BuildRecommendation(const KnowledgeBase& base, std::span<const int> weights,
                                    std::span<const int> wished) {
-  return Recommend(base.O(), ScoreObjects(base, weights, wished), AnyImportant(weights, base.K().size()));
+  return Recommend([&](int o) -> const std::string& { return base.O().name(o); }, ScoreObjects(base, weights, wished),
+                   AnyImportant(weights, base.K().size()));
 }
 
 Recommendation BuildRecommendation(const ConstructGrid& grid, std::span<const int> weights,
                                    std::span<const int> wished) {
-  return Recommend(grid.objects, ScoreObjects(grid.ratings, weights, wished),
+  return Recommend([&](int o) -> const std::string& { return grid.objects[o]; },
+                   ScoreObjects(grid.ratings, weights, wished),
                    AnyImportant(weights, grid.constructs.size()));
 }
 

@@ -225,8 +225,13 @@ void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNu
 // How ReadGrid keeps the ratings of the lines it accepts: in each construct's
 // RatingTexts, texts as read, or as plain values in rows.
 struct KeptInConstructs {
+  SortedList<TObjekt>& objects;
   std::vector<int32_t> plain;
   void Start(std::size_t) {}
+  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
+    const std::size_t n = names.size();
+    return objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n));
+  }
   KeepingTexts Begin(TKonstrukt& construct, std::size_t n) { return KeepingTexts(construct.Values, plain, n); }
   void Accept() {}
   void ReorderColumns(std::vector<TKonstrukt>& constructs, const std::vector<std::size_t>& order) {
@@ -236,8 +241,15 @@ struct KeptInConstructs {
 };
 
 struct KeptInRows {
+  std::vector<std::string>& objects;
   RatingRows& rows;
   void Start(std::size_t n) { rows = RatingRows(n); }
+  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
+    std::vector<std::size_t> order = NameOrder(names);
+    objects.resize(names.size());
+    for (std::size_t p = 0; p < order.size(); ++p) objects[p] = std::move(names[order[p]]);
+    return order;
+  }
   PlainRow Begin(TKonstrukt&, std::size_t) { return PlainRow(rows); }
   void Accept() { rows.Commit(); }
   void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) {
@@ -298,12 +310,12 @@ namespace {
 // second thread would cost more than it saves.
 constexpr std::size_t kObjectsSortedAside = 512;
 
-// Reads the object-name file and the grid file into the two sorted lists,
-// the objects' records left empty and each construct's ratings by sorted
-// object position. On failure the lists are unspecified.
+// Reads the object-name file and the grid file: the constructs into their
+// sorted list, the objects (sorted) and the ratings (by sorted object
+// position) where `store` keeps them. On failure all are unspecified.
 template <typename Store>
-Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TObjekt>& objects,
-                SortedList<TKonstrukt>& constructsOut, Store store) {
+Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TKonstrukt>& constructsOut,
+                Store store) {
   const auto objectFile = CompanionFileName(gridFile, ".O");
   std::vector<std::string> names;
   {
@@ -322,7 +334,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   // collation keys of many names take as long as reading the grid, so they
   // are made beside it.
   std::vector<std::size_t> order;
-  const auto sortObjects = [&] { order = objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n)); };
+  const auto sortObjects = [&] { order = store.SortObjects(std::move(names)); };
   // Declared before the thread, which joins on leaving, so it outlives it.
   std::exception_ptr sortFailure;  // thrown on the sorting thread, rethrown here
   std::jthread sorter;
@@ -371,7 +383,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   ConstructGrid grid;
-  if (auto status = ReadGrid(gridFile, maxReported, grid.objects, grid.constructs, KeptInRows{grid.ratings});
+  if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, KeptInRows{grid.objects, grid.ratings});
       !status)
     return status;
   into = std::move(grid);
@@ -380,7 +392,7 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.o_, base.k_, KeptInConstructs{}); !status) return status;
+  if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_, {}}); !status) return status;
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.

@@ -48,12 +48,12 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into,
                 std::size_t maxReported = kReportedProblemsForDisplay);
 
 // A grid read only to be read by construct (scoring a consultation): the
-// objects in sorted order with their records left empty, the constructs with
-// their opposites but no Values, and in `ratings` row k the values of
-// construct k by sorted object position: no per-object copy and no texts kept
-// for saving. Read, checked and reported exactly as LoadBase.
+// objects' names in the order of the sorted list, the constructs with their
+// opposites but no Values, and in `ratings` row k the values of construct k
+// by sorted object position: no per-object copy and no texts kept for
+// saving. Read, checked and reported exactly as LoadBase.
 struct ConstructGrid {
-  SortedList<TObjekt> objects;
+  std::vector<std::string> objects;
   SortedList<TKonstrukt> constructs;
   RatingRows ratings;
 };

@@ -4,7 +4,9 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace kelo {
@@ -70,6 +72,14 @@ std::string SortKeyOf(const OpenedCollator& opened, const icu::UnicodeString& te
 }  // namespace
 
 std::string CaseFold(std::string_view utf8) {
+  // ASCII text folds to its lower case; most names are spared the round
+  // trip through UTF-16.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string folded(utf8);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+  }
   auto text = FromUtf8(utf8);
   text.foldCase(U_FOLD_CASE_DEFAULT);
   std::string folded;
@@ -97,6 +107,52 @@ int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b, s
     if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
   }
   return aName.compare(bName);
+}
+
+namespace {
+
+// CompareNames of two names by their folded texts, without sort keys: the
+// collator compares texts in the order their sort keys give.
+int CompareFoldedNames(std::string_view aFolded, std::string_view aName, std::string_view bFolded,
+                       std::string_view bName) {
+  if (const auto& caseBlind = CaseBlind(); caseBlind.collator) {
+    UErrorCode error = U_ZERO_ERROR;
+    const auto order = caseBlind.collator->compareUTF8(
+        icu::StringPiece(aFolded.data(), static_cast<int32_t>(aFolded.size())),
+        icu::StringPiece(bFolded.data(), static_cast<int32_t>(bFolded.size())), error);
+    if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
+  } else if (const int bytes = aFolded.compare(bFolded); bytes != 0) {
+    return bytes;  // as SortKeyOf orders without the collation
+  }
+  // Equal without regard to case: the tie-break of CompareNames decides.
+  return CompareNames(NameKeys{}, aName, NameKeys{}, bName);
+}
+
+bool InNameOrder(const std::vector<std::string>& names) {
+  std::string previous, folded;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    folded = CaseFold(names[i]);
+    if (i > 0 && CompareFoldedNames(previous, names[i - 1], folded, names[i]) > 0) return false;
+    previous.swap(folded);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::size_t> NameOrder(const std::vector<std::string>& names) {
+  std::vector<std::size_t> order(names.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Files written by the program are in order already; checking that takes
+  // a comparison per name instead of a sort key each.
+  if (InNameOrder(names)) return order;
+  std::vector<NameKeys> keys;
+  keys.reserve(names.size());
+  for (const auto& name : names) keys.push_back(MakeNameKeys(name));
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return CompareNames(keys[a], names[a], keys[b], names[b]) < 0;
+  });
+  return order;
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return CaseFold(a) == CaseFold(b); }

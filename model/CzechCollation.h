@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Status.h"
 
@@ -36,6 +37,10 @@ inline std::string MatchKey(std::string_view utf8Name) { return CaseFold(utf8Nam
 int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b, std::string_view bName);
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// For each position of the names sorted as a sorted list sorts them (stable,
+// by CompareNames), the index of the name that goes there.
+std::vector<std::size_t> NameOrder(const std::vector<std::string>& names);
 
 // Ok when the Czech collation is available; otherwise the message says what
 // is missing. Checked at start-up by every program of the system.

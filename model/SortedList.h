@@ -80,6 +80,12 @@ class SortedList {
     }
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto less = [](const Item& a, const Item& b) { return Less(a, b); };
+    // Lists saved by the program come back in order: then nothing moves.
+    if (std::is_sorted(items.begin(), items.end(), less)) {
+      items_ = std::move(items);
+      return order;
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return Less(items[a], items[b]); });
     items_.clear();

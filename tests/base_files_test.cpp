@@ -241,7 +241,7 @@ TEST_P(LongLineField, IsReadKeptAsReadAndSavedByteForByteOrReportedByItsNumber) 
       EXPECT_EQ(row[i], base.ConstructValue(i, k));
     }
   }
-  ASSERT_EQ(byConstruct.objects.size(), base.O().size());
+  ASSERT_EQ(static_cast<int>(byConstruct.objects.size()), base.O().size());
   ASSERT_TRUE(SaveBase(base, dir / "d.tab").ok());
   EXPECT_EQ(ReadBytes(dir / "d.tab"), grid);
 }
@@ -325,10 +325,10 @@ TEST_F(BaseFilesTest, ManyObjectsOutOfOrderAreSortedBesideTheGridWithTheirColumn
   ConstructGrid byConstruct;
   ASSERT_TRUE(LoadConstructGrid(dir / "m.tab", byConstruct).ok());
   ASSERT_EQ(base.O().size(), kObjects);
-  ASSERT_EQ(byConstruct.objects.size(), kObjects);
+  ASSERT_EQ(static_cast<int>(byConstruct.objects.size()), kObjects);
   for (int o = 0; o < kObjects; o += 37) {
     EXPECT_EQ(base.O().name(o), "objekt " + std::to_string(10000 + o));
-    EXPECT_EQ(byConstruct.objects.name(o), base.O().name(o));
+    EXPECT_EQ(byConstruct.objects[o], base.O().name(o));
     for (int k = 0; k < kConstructs; ++k) {
       EXPECT_EQ(base.ObjectValue(o, k), rating(o, k));
       EXPECT_EQ(base.ConstructValue(o, k), rating(o, k));

@@ -77,6 +77,25 @@ TEST(CzechOrder, NamesEqualApartFromCaseStandTogetherInAFixedOrder) {
   EXPECT_EQ(base.O().IndexOf("PES"), 0);
 }
 
+TEST(CzechOrder, NameOrderSortsAsTheSortedListWhetherNamesComeInOrderOrNot) {
+  const std::vector<std::string> names{"hrad",  "Pes",   "chata", "pes", "Čáp",     "cesta",    "PES", "pes",
+                                       "ábel",  "Zebra", "Řeka",  "řeka", "Test…", "Test...", "a b", "ab"};
+  SortedList<TObjekt> sorted;
+  sorted.AssignUnsorted(names, std::vector<TObjekt>(names.size()));
+  std::vector<std::string> inOrder;
+  for (int i = 0; i < sorted.size(); ++i) inOrder.push_back(sorted.name(i));
+  std::vector<std::vector<std::string>> given{names, inOrder, {inOrder.rbegin(), inOrder.rend()}};
+  // One neighbouring pair out of order, wherever it is (case ties included).
+  for (std::size_t i = 0; i + 1 < inOrder.size(); ++i) {
+    given.push_back(inOrder);
+    std::swap(given.back()[i], given.back()[i + 1]);
+  }
+  for (const auto& list : given) {
+    SortedList<TObjekt> expected;
+    EXPECT_EQ(NameOrder(list), expected.AssignUnsorted(list, std::vector<TObjekt>(list.size())));
+  }
+}
+
 TEST_F(SmallGrid, SetValueReplacesExactlyOneEntryInEachCopy) {
   base.SetValue(-35, 1, 0);
   EXPECT_EQ(base.ObjectValue(1, 0), -35);
