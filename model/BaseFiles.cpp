@@ -10,37 +10,13 @@
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
+#include "GridLines.h"
 #include "RatingRows.h"
 #include "TextFile.h"
+#include "WorkBeside.h"
 
 namespace kelo {
 namespace {
-
-class ProblemList {
- public:
-  explicit ProblemList(std::size_t maxReported) : maxReported_(maxReported) {}
-  void Add(std::string message) {
-    ++count_;
-    if (messages_.size() < maxReported_) messages_.push_back(std::move(message));
-  }
-  bool empty() const { return count_ == 0; }
-  std::size_t count() const { return count_; }
-  Status ToStatus() const {
-    std::string text;
-    for (const auto& message : messages_) {
-      if (!text.empty()) text += '\n';
-      text += message;
-    }
-    if (count_ > messages_.size())
-      text += "\n… a další chyby (celkem " + std::to_string(count_) + ")";
-    return Status::Error(text);
-  }
-
- private:
-  std::size_t maxReported_;
-  std::vector<std::string> messages_;
-  std::size_t count_ = 0;
-};
 
 Status AppendEncoded(std::string& out, std::string_view text, const std::filesystem::path& file,
                      std::size_t line) {
@@ -76,187 +52,6 @@ bool IsItsOwnCompanion(const std::filesystem::path& gridFile) {
     if (CaseFold(CompanionFileName(gridFile, suffix).filename().string()) == name) return true;
   return false;
 }
-
-// The rating field at `p` when it is a canonical integer of at most nine
-// digits followed by a TAB: its value, and in `next` the start of the
-// following field. Needs twelve readable bytes from `p`, so no character is
-// checked against the end; anything else ("+5", "007", "-0", long or bad
-// fields) is left to the general way.
-inline bool ShortCanonicalField(const char* p, int32_t& value, const char*& next) {
-  const bool negative = *p == '-';
-  const char* q = p + (negative ? 1 : 0);
-  const char* const digits = q;
-  unsigned digit = static_cast<unsigned char>(*q) - '0';
-  if (digit > 9) return false;
-  int32_t magnitude = static_cast<int32_t>(digit);
-  ++q;
-  // Only "0" itself may begin with a zero.
-  if (digit == 0) {
-    if (negative) return false;
-  } else {
-    while ((digit = static_cast<unsigned char>(*q) - '0') <= 9 && q - digits < 9) {
-      magnitude = magnitude * 10 + static_cast<int32_t>(digit);
-      ++q;
-    }
-  }
-  if (*q != '\t') return false;
-  value = negative ? -magnitude : magnitude;
-  next = q + 1;
-  return true;
-}
-
-// Where the values of a grid line go when they are kept for saving: into a
-// construct's RatingTexts, any text other than a short canonical integer kept
-// as read. Short ones are gathered in `plain`, reused from line to line, and
-// appended in runs.
-class KeepingTexts {
- public:
-  KeepingTexts(RatingTexts& values, std::vector<int32_t>& plain, std::size_t n) : values_(values) {
-    values_.reserve(n);
-    if (plain.size() < n) plain.resize(n);
-    out_ = plain.data();
-  }
-  void Set(std::size_t j, int32_t value) { out_[j] = value; }
-  // Value j has the text `text`; false (a 0 taking its place) when it is no
-  // rating.
-  bool Other(std::size_t j, std::string_view text) {
-    values_.append_plain(std::span<const int32_t>(out_ + flushed_, j - flushed_));
-    flushed_ = j + 1;
-    if (values_.push_back_text(text)) return true;
-    values_.push_back(0);
-    return false;
-  }
-  void Finish(std::size_t n) { values_.append_plain(std::span<const int32_t>(out_ + flushed_, n - flushed_)); }
-
- private:
-  RatingTexts& values_;
-  int32_t* out_;
-  std::size_t flushed_ = 0;  // values before this are in values_
-};
-
-// Where the values of a grid line go when they are only read: their values
-// alone, straight into the next row.
-class PlainRow {
- public:
-  explicit PlainRow(RatingRows& rows) : rows_(rows) { rows_.BeginRow(); }
-  void Set(std::size_t j, int32_t value) { rows_.Set(j, value); }
-  bool Other(std::size_t j, std::string_view text) {
-    const auto value = ParseRating(text);
-    rows_.Set(j, value.value_or(0));
-    return value.has_value();
-  }
-  void Finish(std::size_t) {}
-
- private:
-  RatingRows& rows_;
-};
-
-// Splits one grid line into its name, its opposite and its n values, which go
-// to `values` (in file order). Problems go to `problems`, each naming the
-// file and the line.
-template <typename Values>
-void ReadConstructLine(const std::filesystem::path& gridFile, std::size_t lineNumber, std::string_view line,
-                       std::size_t n, std::string_view& name, std::string& opposite, Values& values,
-                       ProblemList& problems) {
-  const auto countError = [&] {
-    const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-    problems.Add(AtLine(gridFile, lineNumber,
-                        tabs == 0 ? std::string("chybí opačná vlastnost konstruktu")
-                                  : "očekáváno hodnocení " + std::to_string(n) + " objektů, řádek jich má " +
-                                        std::to_string(tabs - 1)));
-  };
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  const auto nextTab = [&](const char* from) {
-    const void* tab = std::memchr(from, '\t', static_cast<std::size_t>(end - from));
-    return tab ? static_cast<const char*>(tab) : end;
-  };
-  const char* tab = nextTab(p);
-  if (tab == end) return countError();
-  name = std::string_view(p, static_cast<std::size_t>(tab - p));
-  p = tab + 1;
-  tab = nextTab(p);
-  opposite = DecodeCp1250(std::string_view(p, static_cast<std::size_t>(tab - p)));
-  if ((n == 0) != (tab == end)) return countError();
-  // Fields far enough from the end of the line are read in one step each.
-  constexpr std::ptrdiff_t kReadAhead = 12;
-  std::size_t j = 0;
-  int32_t read;
-  for (const char* next; j + 1 < n && end - (tab + 1) >= kReadAhead; ++j, tab = next - 1) {
-    if (!ShortCanonicalField(tab + 1, read, next)) break;
-    values.Set(j, read);
-  }
-  for (; j < n; ++j) {
-    p = tab + 1;
-    if (j + 1 < n && end - p >= kReadAhead) {
-      const char* next;
-      if (ShortCanonicalField(p, read, next)) {
-        values.Set(j, read);
-        tab = next - 1;
-        continue;
-      }
-    }
-    // A short canonical integer near the end of the line, checked character
-    // by character; anything else goes the general way.
-    const char* q = p;
-    const bool negative = q != end && *q == '-';
-    if (negative) ++q;
-    const char* const digits = q;
-    int value = 0;
-    while (q != end && q - digits < 9 && static_cast<unsigned char>(*q - '0') <= 9) value = value * 10 + (*q++ - '0');
-    const bool last = j + 1 == n;
-    if (q != digits && (q == end || *q == '\t') && (q == end) == last &&
-        (*digits != '0' || (q - digits == 1 && !negative))) {
-      values.Set(j, negative ? -value : value);
-      tab = q;
-      continue;
-    }
-    tab = nextTab(p);
-    if ((tab == end) != last) return countError();
-    const std::string_view text(p, static_cast<std::size_t>(tab - p));
-    if (!values.Other(j, text))
-      problems.Add(AtLine(gridFile, lineNumber,
-                          "hodnota " + std::to_string(j + 1) + ": '" + EchoForMessage(text) +
-                              "' is not a valid integer value"));
-  }
-  values.Finish(n);
-}
-
-// How ReadGrid keeps the ratings of the lines it accepts: in each construct's
-// RatingTexts, texts as read, or as plain values in rows.
-struct KeptInConstructs {
-  SortedList<TObjekt>& objects;
-  std::vector<int32_t> plain;
-  void Start(std::size_t) {}
-  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
-    const std::size_t n = names.size();
-    return objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n));
-  }
-  KeepingTexts Begin(TKonstrukt& construct, std::size_t n) { return KeepingTexts(construct.Values, plain, n); }
-  void Accept() {}
-  void ReorderColumns(std::vector<TKonstrukt>& constructs, const std::vector<std::size_t>& order) {
-    for (auto& construct : constructs) construct.Values.reorder(order);
-  }
-  void ReorderRows(const std::vector<std::size_t>&) {}
-};
-
-struct KeptInRows {
-  std::vector<std::string>& objects;
-  RatingRows& rows;
-  void Start(std::size_t n) { rows = RatingRows(n); }
-  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
-    std::vector<std::size_t> order = NameOrder(names);
-    objects.resize(names.size());
-    for (std::size_t p = 0; p < order.size(); ++p) objects[p] = std::move(names[order[p]]);
-    return order;
-  }
-  PlainRow Begin(TKonstrukt&, std::size_t) { return PlainRow(rows); }
-  void Accept() { rows.Commit(); }
-  void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) {
-    rows.ReorderColumns(order);
-  }
-  void ReorderRows(const std::vector<std::size_t>& order) { rows.ReorderRows(order); }
-};
 
 }  // namespace
 
@@ -306,9 +101,86 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
 
 namespace {
 
-// Below this many objects their names are sorted on the reading thread: a
-// second thread would cost more than it saves.
+using grid_lines::GridPart;
+using grid_lines::KeepingTexts;
+using grid_lines::PlainRow;
+
+// How ReadGrid keeps what it reads: the objects in a sorted list, each
+// construct's ratings in its RatingTexts with texts kept as read (for a
+// knowledge base)...
+struct KeptInConstructs {
+  SortedList<TObjekt>& objects;
+
+  // What one part of the file keeps beside its constructs: room for a line's
+  // plain values.
+  using Kept = std::vector<int32_t>;
+  Kept NewPart(std::size_t) { return {}; }
+  KeepingTexts Begin(Kept& plain, TKonstrukt& construct, std::size_t n) {
+    return KeepingTexts(construct.Values, plain, n);
+  }
+  void Accept(Kept&) {}
+  void Join(Kept&, Kept&&) {}
+  void Keep(Kept&&) {}
+
+  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
+    const std::size_t n = names.size();
+    return objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n));
+  }
+  void ReorderColumns(std::vector<TKonstrukt>& constructs, const std::vector<std::size_t>& order) {
+    for (auto& construct : constructs) construct.Values.reorder(order);
+  }
+  void ReorderRows(const std::vector<std::size_t>&) {}
+};
+
+// ... or the objects' names alone and the ratings as values in rows (for
+// scoring).
+struct KeptInRows {
+  std::vector<std::string>& objects;
+  RatingRows& rows;
+
+  using Kept = RatingRows;
+  Kept NewPart(std::size_t n) { return RatingRows(n); }
+  PlainRow Begin(Kept& partRows, TKonstrukt&, std::size_t) { return PlainRow(partRows); }
+  void Accept(Kept& partRows) { partRows.Commit(); }
+  void Join(Kept& first, Kept&& later) { first.Append(std::move(later)); }
+  void Keep(Kept&& kept) { rows = std::move(kept); }
+
+  std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
+    std::vector<std::size_t> order = NameOrder(names);
+    objects.resize(names.size());
+    for (std::size_t p = 0; p < order.size(); ++p) objects[p] = std::move(names[order[p]]);
+    return order;
+  }
+  void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) { rows.ReorderColumns(order); }
+  void ReorderRows(const std::vector<std::size_t>& order) { rows.ReorderRows(order); }
+};
+
+// Below this many objects their names are sorted on the reading thread, and
+// below this size a grid file is read by one reader: a second thread would
+// cost more than it saves.
 constexpr std::size_t kObjectsSortedAside = 512;
+constexpr std::uint64_t kGridBytesReadInTwo = std::uint64_t{2} << 20;
+
+// A reader of the second half of a large grid file, from the first line that
+// begins there; `first` then stops before that line. Nothing for a small
+// file or one whose second half begins no line.
+std::optional<LineReader> SecondHalfReader(const std::filesystem::path& gridFile, LineReader& first) {
+  if (first.FileSize() < kGridBytesReadInTwo) return std::nullopt;
+  const auto start = first.LineStartAfter(first.FileSize() / 2);
+  if (!start) return std::nullopt;
+  auto second = LineReader::Open(gridFile);
+  if (!second) return std::nullopt;
+  second->StartAt(*start);
+  first.StopAt(*start);
+  return std::move(*second);
+}
+
+std::vector<std::string> ReadObjectNames(LineReader& reader) {
+  std::vector<std::string> names;
+  std::string_view line;
+  while (reader.Next(line)) names.push_back(DecodeCp1250(line));
+  return names;
+}
 
 // Reads the object-name file and the grid file: the constructs into their
 // sorted list, the objects (sorted) and the ratings (by sorted object
@@ -316,66 +188,39 @@ constexpr std::size_t kObjectsSortedAside = 512;
 template <typename Store>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TKonstrukt>& constructsOut,
                 Store store) {
-  const auto objectFile = CompanionFileName(gridFile, ".O");
-  std::vector<std::string> names;
-  {
-    auto reader = LineReader::Open(objectFile);
-    if (!reader) return reader.status();
-    std::string_view line;
-    while (reader->Next(line)) names.push_back(DecodeCp1250(line));
-    if (!reader->status()) return reader->status();
-  }
+  auto objectReader = LineReader::Open(CompanionFileName(gridFile, ".O"));
+  if (!objectReader) return objectReader.status();
+  std::vector<std::string> names = ReadObjectNames(*objectReader);
+  if (!objectReader->status()) return objectReader->status();
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
-
   const std::size_t n = names.size();
-  store.Start(n);
-  // Sorted once, whatever the order of the lines; the columns follow. The
-  // collation keys of many names take as long as reading the grid, so they
-  // are made beside it.
-  std::vector<std::size_t> order;
-  const auto sortObjects = [&] { order = store.SortObjects(std::move(names)); };
-  // Declared before the thread, which joins on leaving, so it outlives it.
-  std::exception_ptr sortFailure;  // thrown on the sorting thread, rethrown here
-  std::jthread sorter;
-  if (n >= kObjectsSortedAside) {
-    try {
-      sorter = std::jthread([&] {
-        try {
-          sortObjects();
-        } catch (...) {
-          sortFailure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!sorter.joinable()) sortObjects();
 
-  ProblemList problems(maxReported);
-  std::vector<std::string> constructNames;
-  std::vector<TKonstrukt> constructs;
-  std::string_view line;
-  while (reader->Next(line)) {
-    std::string_view name;
-    TKonstrukt construct;
-    auto values = store.Begin(construct, n);
-    const std::size_t before = problems.count();
-    ReadConstructLine(gridFile, reader->LineNumber(), line, n, name, construct.Opposite, values, problems);
-    // After the first problem only further problems are gathered.
-    if (problems.count() != before || !problems.empty()) continue;
-    store.Accept();
-    constructNames.push_back(DecodeCp1250(name));
-    constructs.push_back(std::move(construct));
-  }
-  if (sorter.joinable()) sorter.join();
-  if (sortFailure) std::rethrow_exception(sortFailure);
-  if (!reader->status()) return reader->status();
-  if (!problems.empty()) return problems.ToStatus();
+  // Sorted once, whatever the order of the lines; the columns follow. The
+  // names are sorted, and the second half of a large file is read, beside
+  // the reading of the first.
+  std::vector<std::size_t> order;
+  GridPart<typename Store::Kept> first(store.NewPart(n), maxReported), second(store.NewPart(n), maxReported);
+  std::optional<LineReader> secondReader = SecondHalfReader(gridFile, *reader);
+  WorkBeside sorter, secondReading;
+  const auto sortObjects = [&] { order = store.SortObjects(std::move(names)); };
+  if (n >= kObjectsSortedAside)
+    sorter.Start(sortObjects);
+  else
+    sortObjects();
+  if (secondReader) secondReading.Start([&] { grid_lines::ReadGridPart(*secondReader, n, store, second); });
+  grid_lines::ReadGridPart(*reader, n, store, first);
+  sorter.Finish();
+  secondReading.Finish();
+  if (secondReader) grid_lines::JoinGridParts(first, std::move(second), store);
+
+  if (!first.readStatus) return first.readStatus;
+  if (!first.problems.empty()) return first.problems.ToStatus(gridFile);
+  store.Keep(std::move(first.kept));
   bool inOrder = true;
   for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
-  if (!inOrder) store.ReorderColumns(constructs, order);
-  store.ReorderRows(constructsOut.AssignUnsorted(std::move(constructNames), std::move(constructs)));
+  if (!inOrder) store.ReorderColumns(first.constructs, order);
+  store.ReorderRows(constructsOut.AssignUnsorted(std::move(first.names), std::move(first.constructs)));
   return Status::Ok();
 }
 
@@ -392,7 +237,7 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_, {}}); !status) return status;
+  if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_}); !status) return status;
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace kelo {
@@ -63,6 +64,19 @@ int32_t RatingRows::value(std::size_t row, std::size_t position) const {
   return std::lower_bound(aside.begin(), aside.end(), position,
                           [](const AsideValue& a, std::size_t p) { return a.position < p; })
       ->value;
+}
+
+void RatingRows::Append(RatingRows&& later) {
+  const std::size_t asideBefore = aside_.size();
+  aside_.insert(aside_.end(), later.aside_.begin(), later.aside_.end());
+  for (Row row : later.rows_) {
+    row.firstAside += asideBefore;
+    rows_.push_back(row);
+  }
+  // The blocks go before this one's last, which the next row is cut from.
+  blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::make_move_iterator(later.blocks_.begin()),
+                 std::make_move_iterator(later.blocks_.end()));
+  later = RatingRows(rowLength_);
 }
 
 void RatingRows::ReorderRows(const std::vector<std::size_t>& order) {

@@ -45,6 +45,9 @@ class RatingRows {
   void Values(std::size_t row, int32_t* out) const;
   int32_t value(std::size_t row, std::size_t position) const;
 
+  // Adds the rows of `later` (of the same length) after these.
+  void Append(RatingRows&& later);
+
   // Row p becomes the row that stood at order[p] (order is a permutation).
   void ReorderRows(const std::vector<std::size_t>& order);
   // In every row, entry p becomes the entry that stood at order[p].

@@ -66,11 +66,44 @@ Result<LineReader> LineReader::Open(const std::filesystem::path& path) {
   // of a short companion file was most of the time of opening a small base.
   const auto capacity = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(static_cast<std::uint64_t>(info.st_size) + 1, kSmallestChunk, kChunk));
-  return LineReader(fd, path, capacity);
+  return LineReader(fd, path, capacity, static_cast<std::uint64_t>(info.st_size));
 }
 
-LineReader::LineReader(int fd, std::filesystem::path path, std::size_t capacity)
-    : fd_(fd), path_(std::move(path)), buffer_(capacity) {}
+LineReader::LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize)
+    : fd_(fd), path_(std::move(path)), buffer_(capacity), fileSize_(fileSize) {}
+
+std::optional<std::uint64_t> LineReader::LineStartAfter(std::uint64_t offset) const {
+  // A line begins after LF, and after CR unless LF follows it; so the search
+  // starts one byte early, where a line end may be just ending.
+  char bytes[4096];
+  bool afterCr = false;  // the byte before `at` is a CR
+  for (std::uint64_t at = offset - 1; at < fileSize_;) {
+    const ssize_t got = ::pread(fd_, bytes, sizeof bytes, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    for (ssize_t i = 0; i < got; ++i, ++at) {
+      std::uint64_t start = 0;
+      if (afterCr)
+        start = bytes[i] == '\n' ? at + 1 : at;
+      else if (bytes[i] == '\n')
+        start = at + 1;
+      if (start != 0) return start < fileSize_ ? std::optional(start) : std::nullopt;
+      afterCr = bytes[i] == '\r';
+    }
+  }
+  return std::nullopt;
+}
+
+void LineReader::StartAt(std::uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    status_ = CannotOpen(path_, std::strerror(errno));
+    done_ = true;
+    return;
+  }
+  bufferOffset_ = offset;
+  // A byte-order mark can only open the file.
+  first_ = false;
+}
 
 LineReader::LineReader(LineReader&& other) noexcept
     : fd_(other.fd_),
@@ -86,7 +119,9 @@ LineReader::LineReader(LineReader&& other) noexcept
       lineNumber_(other.lineNumber_),
       status_(std::move(other.status_)),
       nulOffset_(other.nulOffset_),
-      nulLine_(other.nulLine_) {
+      nulLine_(other.nulLine_),
+      fileSize_(other.fileSize_),
+      limit_(other.limit_) {
   other.fd_ = -1;
 }
 
@@ -104,8 +139,15 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  const std::uint64_t readAt = bufferOffset_ + end_;
+  const std::size_t room = static_cast<std::size_t>(
+      std::min<std::uint64_t>(buffer_.size() - end_, limit_ > readAt ? limit_ - readAt : 0));
+  if (room == 0) {
+    eof_ = true;
+    return false;
+  }
   while (true) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) status_ = CannotOpen(path_, std::strerror(errno));
     if (got <= 0) {

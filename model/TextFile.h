@@ -44,8 +44,21 @@ class LineReader {
   // Whether the text began with a UTF-8 byte-order mark.
   bool StartsWithUtf8Bom() const { return bom_; }
 
+  // For reading a large file in parts at once, each part by a reader of its
+  // own. The size of the file when it was opened:
+  std::uint64_t FileSize() const { return fileSize_; }
+  // The first offset at or after `offset` (at least 1) where a line begins,
+  // or nothing when no line begins there before the end of the file.
+  std::optional<std::uint64_t> LineStartAfter(std::uint64_t offset) const;
+  // Before the first Next: read only the lines that begin before `end` (an
+  // offset where a line begins).
+  void StopAt(std::uint64_t end) { limit_ = end; }
+  // Before the first Next: begin at `offset` (where a line begins), with
+  // lines counted from 1 there.
+  void StartAt(std::uint64_t offset);
+
  private:
-  LineReader(int fd, std::filesystem::path path, std::size_t capacity);
+  LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize);
   bool Fill();
   bool TakeLine(std::string_view& line, std::size_t end);
 
@@ -59,6 +72,8 @@ class LineReader {
   Status status_ = Status::Ok();
   std::optional<std::uint64_t> nulOffset_;
   std::size_t nulLine_ = 0;
+  std::uint64_t fileSize_ = 0;
+  std::uint64_t limit_ = UINT64_MAX;  // no byte at or after it is read
 };
 
 // Every line of a small text file, decoded to UTF-8 (see LineReader for the

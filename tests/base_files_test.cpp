@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +172,129 @@ TEST_F(BaseFilesTest, TextLinesEndAtCrLfOrCrOrLfAndStopAtNulAcrossTheReadBuffer)
   EXPECT_EQ((*lines)[1], "z");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(ReadTextLines(dir / "fifo").ok());
+}
+
+struct LineStartCase {
+  std::string text;
+  std::uint64_t offset;
+  std::optional<std::uint64_t> start;
+};
+
+class LineStart : public BaseFilesTest, public ::testing::WithParamInterface<LineStartCase> {};
+
+TEST_P(LineStart, IsFoundAfterLfOrCrOrAWholeCrLf) {
+  const auto& [text, offset, start] = GetParam();
+  WriteBytes(dir / "s.txt", text);
+  auto reader = LineReader::Open(dir / "s.txt");
+  ASSERT_TRUE(reader.ok());
+  EXPECT_EQ(reader->LineStartAfter(offset), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineStart,
+    ::testing::Values(LineStartCase{"ab\ncd", 1, 3}, LineStartCase{"ab\ncd", 3, 3}, LineStartCase{"ab\ncd", 4, {}},
+                      LineStartCase{"ab\r\ncd", 2, 4}, LineStartCase{"ab\r\ncd", 3, 4},  // never within CR LF
+                      LineStartCase{"ab\r\ncd", 4, 4}, LineStartCase{"ab\rcd", 3, 3}, LineStartCase{"ab\rcd", 1, 3},
+                      LineStartCase{"abc\n", 2, {}}, LineStartCase{"abc", 1, {}}, LineStartCase{"ab\r", 1, {}},
+                      LineStartCase{std::string(10000, 'x') + "\r\ny", 5000, 10002}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A grid file of more than 2 MB, which is read in two halves at once: 30
+// construct lines of 25,000 values, named in falling order so the sorted
+// list interleaves the halves (line i holds construct k(89 − i)).
+class GridInTwoHalves : public BaseFilesTest {
+ protected:
+  static constexpr int kObjects = 25000, kLines = 30;
+  static int Rating(int line, int o) { return (o * 7 + line * 13) % 201 - 100; }
+  static std::string Line(int line, const std::string& end = "\r\n", const std::map<int, std::string>& fields = {}) {
+    std::string text = "k" + std::to_string(89 - line) + "\tne";
+    for (int o = 0; o < kObjects; ++o) {
+      const auto field = fields.find(o);
+      (text += '\t') += field != fields.end() ? field->second : std::to_string(Rating(line, o));
+    }
+    return text + end;
+  }
+  void Write(const std::string& grid) {
+    ASSERT_GT(grid.size(), std::size_t{2} << 20);
+    WriteBytes(dir / "h.tab", grid);
+    std::string objects;
+    for (int o = 0; o < kObjects; ++o) objects += "o" + std::to_string(100000 + o) + "\r\n";
+    WriteBytes(dir / "h.O", objects);
+  }
+};
+
+TEST_F(GridInTwoHalves, ReadsEveryLineWhateverTheLineEnds) {
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string grid;
+    // Forms kept as read and values beyond a byte, in both halves.
+    for (int line = 0; line < kLines; ++line)
+      grid += Line(line, end, line == 2 ? std::map<int, std::string>{{5, "+5"}}
+                              : line == 25 ? std::map<int, std::string>{{100, "4000"}, {kObjects - 1, "-300"}}
+                                           : std::map<int, std::string>{});
+    Write(grid);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "h.tab", base);
+    ASSERT_TRUE(status.ok()) << status.message();
+    ConstructGrid byConstruct;
+    ASSERT_TRUE(LoadConstructGrid(dir / "h.tab", byConstruct).ok());
+    ASSERT_EQ(base.K().size(), kLines);
+    ASSERT_EQ(byConstruct.ratings.size(), static_cast<std::size_t>(kLines));
+    const auto expected = [&](int k, int o) {
+      const int line = kLines - 1 - k;
+      if (line == 2 && o == 5) return 5;
+      if (line == 25 && o == 100) return 4000;
+      if (line == 25 && o == kObjects - 1) return -300;
+      return Rating(line, o);
+    };
+    for (int k = 0; k < kLines; ++k) {
+      EXPECT_EQ(base.K().name(k), "k" + std::to_string(60 + k));
+      for (int o : {0, 5, 100, 12345, kObjects - 1}) {
+        EXPECT_EQ(base.ConstructValue(o, k), expected(k, o)) << k << ", " << o;
+        EXPECT_EQ(byConstruct.ratings.value(k, o), expected(k, o)) << k << ", " << o;
+      }
+    }
+    EXPECT_EQ(base.K()[kLines - 1 - 2].Values.text(5), "+5");
+  }
+}
+
+TEST_F(GridInTwoHalves, ReportsTheProblemsOfBothHalvesInLineOrder) {
+  std::string grid;
+  for (int line = 0; line < kLines; ++line) grid += Line(line, "\r\n", {{line * 100, "x"}});
+  Write(grid);
+  KnowledgeBase base;
+  const auto shown = LoadBase(dir / "h.tab", base);
+  const auto all = LoadBase(dir / "h.tab", base, 1000);
+  std::string expected, expectedShown;
+  for (int line = 1; line <= kLines; ++line) {
+    const std::string problem = "h.tab, řádek " + std::to_string(line) + ": hodnota " +
+                                std::to_string((line - 1) * 100 + 1) + ": 'x' is not a valid integer value";
+    (expected += expected.empty() ? "" : "\n") += (dir / problem).string();
+    if (line <= 20) (expectedShown += expectedShown.empty() ? "" : "\n") += (dir / problem).string();
+  }
+  EXPECT_EQ(all.message(), expected);
+  EXPECT_EQ(shown.message(), expectedShown + "\n… a další chyby (celkem 30)");
+  ConstructGrid byConstruct;
+  EXPECT_EQ(LoadConstructGrid(dir / "h.tab", byConstruct).message(), shown.message());
+}
+
+TEST_F(GridInTwoHalves, ANulEndsTheTextWhereverItIs) {
+  for (const int nulLine : {4, 25}) {
+    std::string grid;
+    for (int line = 0; line < kLines; ++line) grid += Line(line, "\r\n", line == 27 ? std::map<int, std::string>{{9, "x"}} : std::map<int, std::string>{});
+    // Reading stops in the middle of the line: it is found short.
+    std::size_t at = 0;
+    for (int line = 0; line < nulLine; ++line) at = grid.find('\n', at) + 1;
+    grid[at + 1000] = '\0';
+    Write(grid);
+    KnowledgeBase base;
+    const auto status = LoadBase(dir / "h.tab", base);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("řádek " + std::to_string(nulLine + 1) + ": očekáváno hodnocení 25000 objektů"),
+              std::string::npos)
+        << status.message();
+    EXPECT_EQ(status.message().find("řádek 28"), std::string::npos) << status.message();
+    EXPECT_EQ(std::count(status.message().begin(), status.message().end(), '\n'), 0);
+  }
 }
 
 TEST_F(BaseFilesTest, AHugeBadValueIsCutInTheMessage) {
