@@ -99,6 +99,17 @@ void BM_LoadReversedBase(benchmark::State& state) {
   ReportSize(state, saved);
 }
 
+// The reading for scoring alone: names, constructs and ratings in rows.
+void BM_LoadConstructGrid(benchmark::State& state) {
+  const SavedBase& saved = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    ConstructGrid grid;
+    if (auto status = LoadConstructGrid(saved.gridFile, grid); !status) state.SkipWithError(status.message().c_str());
+    benchmark::DoNotOptimize(grid);
+  }
+  ReportSize(state, saved);
+}
+
 void BM_SaveBase(benchmark::State& state) {
   const SavedBase& saved = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   KnowledgeBase base;
@@ -115,6 +126,8 @@ BENCHMARK(BM_LoadBase)->Args({1000, 30})->Args({10000, 300})->Unit(benchmark::kM
 // Out of order: many constructs (each line used to be inserted one by one).
 BENCHMARK(BM_LoadReversedBase)->Args({10, 25000})->Args({10000, 300})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBase)->Args({1000, 30})->Args({10000, 300})->Unit(benchmark::kMillisecond);
+// A grid of 100 MB, as recommend reads it.
+BENCHMARK(BM_LoadConstructGrid)->Args({10000, 300})->Args({100000, 300})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelo::bench

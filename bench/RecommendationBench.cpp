@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "bench/GeneratedBase.h"
 #include "consultation/Recommendation.h"
+#include "model/BaseFiles.h"
 
 namespace kelo::bench {
 namespace {
@@ -58,8 +60,23 @@ void BM_BuildRecommendation(benchmark::State& state) {
   ReportItems(state);
 }
 
-BENCHMARK(BM_ScoreObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildRecommendation)->Unit(benchmark::kMillisecond);
+// The same from the ratings in rows of bytes, as recommend reads them.
+void BM_ScoreRows(benchmark::State& state) {
+  static const ConstructGrid grid = [] {
+    TemporaryFolder folder;
+    const auto gridFile = folder.path() / "velka.tab";
+    ConstructGrid read;
+    if (!SaveBase(LargeBase(), gridFile).ok() || !LoadConstructGrid(gridFile, read).ok()) std::abort();
+    return read;
+  }();
+  const Wish& wish = LargeWish();
+  for (auto _ : state) benchmark::DoNotOptimize(ScoreObjects(grid.ratings, wish.weights, wish.wished));
+  ReportItems(state);
+}
+
+BENCHMARK(BM_ScoreObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScoreRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildRecommendation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelo::bench
