@@ -79,35 +79,32 @@ void ReportSize(benchmark::State& state, const SavedBase& saved) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.bytes));
 }
 
-void BM_LoadBase(benchmark::State& state) {
-  const SavedBase& saved = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// Opens the saved base as `Loaded` once per iteration.
+template <typename Loaded, Status (*Load)(const std::filesystem::path&, Loaded&, std::size_t)>
+void TimeOpening(benchmark::State& state, const SavedBase& saved) {
   for (auto _ : state) {
-    KnowledgeBase base;
-    if (auto status = LoadBase(saved.gridFile, base); !status) state.SkipWithError(status.message().c_str());
-    benchmark::DoNotOptimize(base);
+    Loaded loaded;
+    if (auto status = Load(saved.gridFile, loaded, kReportedProblemsForDisplay); !status)
+      state.SkipWithError(status.message().c_str());
+    benchmark::DoNotOptimize(loaded);
   }
   ReportSize(state, saved);
 }
 
+void BM_LoadBase(benchmark::State& state) {
+  TimeOpening<KnowledgeBase, LoadBase>(state,
+                                       BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
 void BM_LoadReversedBase(benchmark::State& state) {
-  const SavedBase& saved = ReversedBaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    KnowledgeBase base;
-    if (auto status = LoadBase(saved.gridFile, base); !status) state.SkipWithError(status.message().c_str());
-    benchmark::DoNotOptimize(base);
-  }
-  ReportSize(state, saved);
+  TimeOpening<KnowledgeBase, LoadBase>(
+      state, ReversedBaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 
 // The reading for scoring alone: names, constructs and ratings in rows.
 void BM_LoadConstructGrid(benchmark::State& state) {
-  const SavedBase& saved = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    ConstructGrid grid;
-    if (auto status = LoadConstructGrid(saved.gridFile, grid); !status) state.SkipWithError(status.message().c_str());
-    benchmark::DoNotOptimize(grid);
-  }
-  ReportSize(state, saved);
+  TimeOpening<ConstructGrid, LoadConstructGrid>(
+      state, BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 
 void BM_SaveBase(benchmark::State& state) {

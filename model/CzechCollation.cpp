@@ -96,17 +96,33 @@ NameKeys MakeNameKeys(std::string_view utf8Name) {
   return keys;
 }
 
+namespace {
+
+// −1 or 1 as the collator orders the two texts; 0 when it finds them equal.
+// Without the collation (never in a started program) texts are ordered by
+// their bytes, as SortKeyOf orders them then.
+int Collate(const OpenedCollator& opened, std::string_view a, std::string_view b) {
+  if (!opened.collator) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+  UErrorCode error = U_ZERO_ERROR;
+  const auto order = opened.collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                  icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), error);
+  if (U_FAILURE(error) || order == UCOL_EQUAL) return 0;
+  return order == UCOL_LESS ? -1 : 1;
+}
+
+// Names equal without regard to case: by the Czech collation with letter
+// case, then by their bytes.
+int CompareTiedNames(std::string_view aName, std::string_view bName) {
+  if (const int caseAware = Collate(CaseAware(), aName, bName); caseAware != 0) return caseAware;
+  return aName.compare(bName);
+}
+
+}  // namespace
+
 int CompareNames(const NameKeys& a, std::string_view aName, const NameKeys& b, std::string_view bName) {
   if (const int caseBlind = a.orderKey.compare(b.orderKey); caseBlind != 0) return caseBlind;
   // Ties are rare; the case-aware comparison is made only for them.
-  if (const auto& caseAware = CaseAware(); caseAware.collator) {
-    UErrorCode error = U_ZERO_ERROR;
-    const auto order = caseAware.collator->compareUTF8(
-        icu::StringPiece(aName.data(), static_cast<int32_t>(aName.size())),
-        icu::StringPiece(bName.data(), static_cast<int32_t>(bName.size())), error);
-    if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
-  }
-  return aName.compare(bName);
+  return CompareTiedNames(aName, bName);
 }
 
 namespace {
@@ -115,17 +131,8 @@ namespace {
 // collator compares texts in the order their sort keys give.
 int CompareFoldedNames(std::string_view aFolded, std::string_view aName, std::string_view bFolded,
                        std::string_view bName) {
-  if (const auto& caseBlind = CaseBlind(); caseBlind.collator) {
-    UErrorCode error = U_ZERO_ERROR;
-    const auto order = caseBlind.collator->compareUTF8(
-        icu::StringPiece(aFolded.data(), static_cast<int32_t>(aFolded.size())),
-        icu::StringPiece(bFolded.data(), static_cast<int32_t>(bFolded.size())), error);
-    if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
-  } else if (const int bytes = aFolded.compare(bFolded); bytes != 0) {
-    return bytes;  // as SortKeyOf orders without the collation
-  }
-  // Equal without regard to case: the tie-break of CompareNames decides.
-  return CompareNames(NameKeys{}, aName, NameKeys{}, bName);
+  if (const int caseBlind = Collate(CaseBlind(), aFolded, bFolded); caseBlind != 0) return caseBlind;
+  return CompareTiedNames(aName, bName);
 }
 
 bool InNameOrder(const std::vector<std::string>& names) {
