@@ -14,21 +14,23 @@
 namespace kelo {
 namespace {
 
-// One construct's contributions combined into every object's score. Built
-// for processors with AVX2 and for any other: the same IEEE steps on wider
-// vectors (no fused multiply-add), so the scores are the same either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+// Built for processors with AVX2 and for any other: the same IEEE steps on
+// wider vectors (no fused multiply-add), so the scores are the same either
+// way. Not under the thread sanitizer, whose build cannot start with the
+// chooser of the clones.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define KELO_FOR_AVX2_TOO __attribute__((target_clones("avx2", "default")))
+#else
+#define KELO_FOR_AVX2_TOO
 #endif
-void CombineConstruct(float* scores, const int* ratings, int objects, int wished, float g) {
+
+// One construct's contributions combined into every object's score.
+KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int* ratings, int objects, int wished, float g) {
   for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
 }
 
 // The same for ratings held as bytes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CombineConstruct(float* scores, const int8_t* ratings, int objects, int wished, float g) {
+KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int8_t* ratings, int objects, int wished, float g) {
   for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
 }
 

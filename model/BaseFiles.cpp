@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <exception>
-#include <span>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
