@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,10 +35,15 @@ float WeightFactor(int weight, int important);
 float ConstructWeight(int weight, int important);
 
 // c = m × g with m = 1 − |v − r| div 100: 1 within 99 of the wish, 0 from 100
-// to 199 away, −1 only at the opposite end of the scale (200 away).
+// to 199 away, −1 at the opposite end of the scale (200 away). A value beyond
+// the scale, from a hand-edited file, counts as at its end: m stays within
+// −1..1, so a score can never leave −1..1. The distance is taken without
+// sign, so that even the extreme integers cannot overflow it.
 inline float Contribution(int wished, int rating, float g) {
-  const int d = wished > rating ? wished - rating : rating - wished;
-  return static_cast<float>(1 - d / 100) * g;
+  const uint32_t d = wished > rating ? static_cast<uint32_t>(wished) - static_cast<uint32_t>(rating)
+                                     : static_cast<uint32_t>(rating) - static_cast<uint32_t>(wished);
+  const int m = d < 100 ? 1 : d < 200 ? 0 : -1;
+  return static_cast<float>(m) * g;
 }
 
 // One step of the certainty-factor combination (EMYCIN) of the running score

@@ -86,7 +86,10 @@ TEST(RecommendationTest, ContributionStepsAtHundredAndTwoHundredApart) {
     float c;
   } steps[] = {{100, 1, g},      {100, 0, 0.0f},    {100, -99, 0.0f}, {100, -100, -g},
                {-100, 99, 0.0f}, {-100, 100, -g},   {0, -99, g},      {0, 100, 0.0f},
-               {35, 35, g},      {-100, -100, g}};
+               {35, 35, g},      {-100, -100, g},
+               // Beyond the scale (hand-edited files): as at its end, without overflow.
+               {100, 400, -g}, {250, 100, 0.0f}, {250, 1000, -g}, {100, -2147483647 - 1, -g},
+               {2147483647, -2147483647 - 1, -g}, {-2147483647 - 1, -2147483647 - 1, g}};
   for (const auto& step : steps)
     EXPECT_EQ(Contribution(step.wished, step.rating, g), step.c) << step.wished << " " << step.rating;
 }
@@ -202,10 +205,23 @@ TEST(RecommendationTest, NoConstructWeightedAboveTwentyLeavesEveryObjectUndecide
   }
 }
 
-TEST(RecommendationTest, WeightsOutsideTheCodesKeepScoresWithinMinusOneToOne) {
+TEST(RecommendationTest, WeightsAndValuesOutsideTheCodesKeepScoresWithinMinusOneToOne) {
   const KnowledgeBase base = MakeBase(3, {{"a", {100, -100, 100}}, {"b", {-100, 100, -100}}});
   const auto scores = ScoreObjects(base, std::vector<int>{1000000, 300, 100}, std::vector<int>{100, 100, 100});
   for (const float s : scores) EXPECT_TRUE(s >= -1.0f && s <= 1.0f) << s;
+  // Ratings and wishes far beyond the scale on many constructs.
+  constexpr int kConstructs = 12;
+  const std::vector<int> extremes = {2000000000, -2147483647 - 1, 400, 2147483647};
+  std::vector<Rated> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back({"o" + std::to_string(i), {}});
+    for (int k = 0; k < kConstructs; ++k) objects.back().ratings.push_back(extremes[(i + k) % 4]);
+  }
+  const KnowledgeBase absurd = MakeBase(kConstructs, objects);
+  std::vector<int> wished;
+  for (int k = 0; k < kConstructs; ++k) wished.push_back(k % 2 ? -2147483647 - 1 : 100);
+  for (const float s : ScoreObjects(absurd, std::vector<int>(kConstructs, 100), wished))
+    EXPECT_TRUE(s >= -1.0f && s <= 1.0f) << s;
 }
 
 TEST(RecommendationTest, LongNamesAreCutToFiftyCharactersAndKeepTheirObject) {
