@@ -160,11 +160,11 @@ constexpr std::uint64_t kGridBytesReadInTwo = std::uint64_t{2} << 20;
 // A reader of the second half of a large grid file, from the first line that
 // begins there; `first` then stops before that line. Nothing for a small
 // file or one whose second half begins no line.
-std::optional<LineReader> SecondHalfReader(const std::filesystem::path& gridFile, LineReader& first) {
+std::optional<LineReader> SecondHalfReader(LineReader& first) {
   if (first.FileSize() < kGridBytesReadInTwo) return std::nullopt;
   const auto start = first.LineStartAfter(first.FileSize() / 2);
   if (!start) return std::nullopt;
-  auto second = LineReader::Open(gridFile);
+  auto second = first.Share();
   if (!second) return std::nullopt;
   second->StartAt(*start);
   first.StopAt(*start);
@@ -197,7 +197,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   // the reading of the first.
   std::vector<std::size_t> order;
   GridPart<typename Store::Kept> first(store.NewPart(n), maxReported), second(store.NewPart(n), maxReported);
-  std::optional<LineReader> secondReader = SecondHalfReader(gridFile, *reader);
+  std::optional<LineReader> secondReader = SecondHalfReader(*reader);
   WorkBeside sorter, secondReading;
   const auto sortObjects = [&] { order = store.SortObjects(std::move(names)); };
   if (n >= kObjectsSortedAside)

@@ -94,12 +94,13 @@ std::optional<std::uint64_t> LineReader::LineStartAfter(std::uint64_t offset) co
   return std::nullopt;
 }
 
+Result<LineReader> LineReader::Share() const {
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return CannotOpen(path_, std::strerror(errno));
+  return LineReader(fd, path_, buffer_.size(), fileSize_);
+}
+
 void LineReader::StartAt(std::uint64_t offset) {
-  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    status_ = CannotOpen(path_, std::strerror(errno));
-    done_ = true;
-    return;
-  }
   bufferOffset_ = offset;
   // A byte-order mark can only open the file.
   first_ = false;
@@ -147,7 +148,8 @@ bool LineReader::Fill() {
     return false;
   }
   while (true) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, room);
+    // Read at its own offset: a reader sharing the open file reads beside it.
+    const ssize_t got = ::pread(fd_, buffer_.data() + end_, room, static_cast<off_t>(readAt));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) status_ = CannotOpen(path_, std::strerror(errno));
     if (got <= 0) {

@@ -47,6 +47,9 @@ class LineReader {
   // For reading a large file in parts at once, each part by a reader of its
   // own. The size of the file when it was opened:
   std::uint64_t FileSize() const { return fileSize_; }
+  // A second reader of the file this one opened (the same file even if it
+  // is replaced meanwhile), from its start.
+  Result<LineReader> Share() const;
   // The first offset at or after `offset` (at least 1) where a line begins,
   // or nothing when no line begins there before the end of the file.
   std::optional<std::uint64_t> LineStartAfter(std::uint64_t offset) const;

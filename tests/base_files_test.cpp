@@ -199,6 +199,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LineStartCase{std::string(10000, 'x') + "\r\ny", 5000, 10002}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(BaseFilesTest, ASharedReaderReadsTheFileOpenedEvenIfItIsReplacedAndBesideTheFirst) {
+  WriteBytes(dir / "r.txt", "a\r\nb\r\nc\r\nd\r\n");
+  auto first = LineReader::Open(dir / "r.txt");
+  ASSERT_TRUE(first.ok());
+  WriteBytes(dir / "new.txt", "x\r\ny\r\n");
+  std::filesystem::rename(dir / "new.txt", dir / "r.txt");
+  auto second = first->Share();
+  ASSERT_TRUE(second.ok());
+  const auto start = first->LineStartAfter(5);
+  ASSERT_EQ(start, 6u);
+  first->StopAt(*start);
+  second->StartAt(*start);
+  std::string_view line;
+  std::vector<std::string> lines;
+  // Turn by turn: each reader keeps its own place in the file.
+  while (true) {
+    const bool fromFirst = first->Next(line);
+    if (fromFirst) lines.push_back("1:" + std::string(line));
+    const bool fromSecond = second->Next(line);
+    if (fromSecond) lines.push_back("2:" + std::string(line) + "@" + std::to_string(second->LineNumber()));
+    if (!fromFirst && !fromSecond) break;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"1:a", "2:c@1", "1:b", "2:d@2"}));
+}
+
 // A grid file of more than 2 MB, which is read in two halves at once: 30
 // construct lines of 25,000 values, named in falling order so the sorted
 // list interleaves the halves (line i holds construct k(89 − i)).
