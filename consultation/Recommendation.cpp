@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <charconv>
 #include <cmath>
-#include <numeric>
-#include <system_error>
-#include <thread>
 
 #include "model/CzechCollation.h"
+#include "model/WorkBeside.h"
 
 namespace kelo {
 namespace {
@@ -92,15 +90,15 @@ std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<c
       });
     }
   };
-  const int half = objects / 2;
-  std::jthread second;
-  if (objects >= kObjectsScoredAside) {
-    try {
-      second = std::jthread(scoreRange, half, objects);
-    } catch (const std::system_error&) {
-    }
+  if (objects < kObjectsScoredAside) {
+    scoreRange(0, objects);
+    return scores;
   }
-  scoreRange(0, second.joinable() ? half : objects);
+  const int half = objects / 2;
+  WorkBeside second;
+  second.Start([&] { scoreRange(half, objects); });
+  scoreRange(0, half);
+  second.Finish();
   return scores;
 }
 

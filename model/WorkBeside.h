@@ -7,9 +7,9 @@
 
 namespace kelo {
 
-// A piece of work run on another thread beside the caller's own, for the
-// long steps of reading a large file. Declare it after everything the work
-// refers to: leaving the scope waits for the work.
+// A piece of work run on another thread beside the caller's own (half of a
+// large file read, or of a long list scored). Declare it after everything
+// the work refers to: leaving the scope waits for the work.
 class WorkBeside {
  public:
   // Where no thread can be started the work is done at once.
