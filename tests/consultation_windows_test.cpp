@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "ModalScript.h"
+#include "SkipReport.h"
 #include "Nkon.h"
 #include "Udoporu.h"
 #include "Ukonzul.h"
@@ -304,7 +305,7 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QCOMPARE(Texts(doporu()->h3), (QStringList{"-80  žába", "96  kočka"}));
 
     // The report prints the lists as they stand.
-    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is set up here: the report would be printed");
+    if (!QPrinterInfo::defaultPrinter().isNull()) KELO_QSKIP("a printer is set up here: the report would be printed");
     dialogs_->confirmAnswers << true;
     dialogs_->saveAnswers << Path(QStringLiteral("zprava.pdf"));
     Click(doporu()->Tisk);
@@ -313,7 +314,7 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QCOMPARE(dialogs_->errors, QStringList());
     QVERIFY(Bytes(QStringLiteral("zprava.pdf")).startsWith("%PDF-"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) QSKIP("pdftotext is missing (apt-get install poppler-utils): PDF text not checked");
+    if (pdftotext.isEmpty()) KELO_QSKIP("pdftotext is missing (apt-get install poppler-utils): PDF text not checked");
     QProcess process;
     process.start(pdftotext, {Path(QStringLiteral("zprava.pdf")), QStringLiteral("-")});
     QVERIFY(process.waitForFinished(20000));
@@ -438,5 +439,5 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
 
 }  // namespace kelo::ui
 
-QTEST_MAIN(kelo::ui::ConsultationWindowsTest)
+KELO_QTEST_MAIN(kelo::ui::ConsultationWindowsTest)
 #include "consultation_windows_test.moc"
