@@ -389,8 +389,15 @@ TEST(ProgressTest, AnalysesReportTheirWorkAndStopWhenCancelled) {
   EXPECT_EQ(FindImplications(base, {}, &done).size(), 4u * 12 * 11 / 2);
   EXPECT_EQ(done.done.load(), 12 * 11 / 2);
   EXPECT_EQ(done.total.load(), 12 * 11 / 2);
+  // Every rating 0: every pair is alike, and every pair is counted.
   Progress pairsDone;
   EXPECT_EQ(FindSimilarPairs(base, PairKind::Objects, &pairsDone).size(), 36u);
+  EXPECT_EQ(pairsDone.done.load(), 9 * 8 / 2);
+  EXPECT_EQ(pairsDone.total.load(), 9 * 8 / 2);
+  Progress constructPairsDone;
+  EXPECT_EQ(FindSimilarPairs(base, PairKind::Constructs, &constructPairsDone).size(), 66u);
+  EXPECT_EQ(constructPairsDone.done.load(), 12 * 11 / 2);
+  EXPECT_EQ(constructPairsDone.total.load(), 12 * 11 / 2);
 
   Progress cancelled;
   cancelled.cancelled = true;
