@@ -98,7 +98,8 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
       Type(line, name);
       QTest::mouseDClick(line, Qt::LeftButton);
       QVERIFY(konzul()->Panel3->isVisible());
-      QTest::qWait(20);  // the panels shown are laid out before they are clicked
+      // The panels shown are laid out (posted layout requests) before they are clicked.
+      QCoreApplication::sendPostedEvents();
       edit();
       Click(konzul()->OKBtn);
     });
@@ -298,8 +299,12 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
       ClickRadio(v->AnoNeItems->button(1));  // "ne"
     });
     QVERIFY(!vysvetli()->isVisible());
-    // Coming back from the explanation keeps the item where it was dropped.
-    QTest::qWait(50);
+    // Coming back from the explanation keeps the item where it was dropped:
+    // once the window is active again and every event of the return is
+    // handled, a rebuild would have happened.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(doporu()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(doporu()->isVisible());
     QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kůň", "96  pes", "80  slepice"}));
     QCOMPARE(Texts(doporu()->h3), (QStringList{"-80  žába", "96  kočka"}));
