@@ -189,6 +189,8 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
     }
     result.push_back(std::move(pair));
   }
+  // The last part short of a whole report counts too: done ends at total.
+  if (progress) progress->done = progress->total.load();
   return result;
 }
 

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure
+scripts/run-ctest.sh --test-dir build --output-on-failure
 scripts/test-sanitizers.sh

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,19 +24,28 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A new folder under the temporary folder, its name begun with `stem` and
+// made unique, so that two build trees tested at once never share one.
+// Empty when none can be made.
+inline std::filesystem::path MakeScratchFolder(std::string stem) {
+  for (char& c : stem)
+    if (c == '/') c = '_';
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
 // A fresh folder per test, named after it, removed afterwards.
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kelo-") + test->test_suite_name() + "-" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = MakeScratchFolder(std::string("kelo-") + test->test_suite_name() + "-" + test->name());
+    ASSERT_FALSE(dir.empty()) << "no scratch folder: " << std::strerror(errno);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
 
   std::filesystem::path dir;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "cli/Commands.h"
 
 namespace kelo {
@@ -59,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 // rather than proposing what the user has already accepted.
 TEST(AnalysisCliFilesTest, AnUnreadableImplicationsFileIsReported) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "kelo-analysis-cli-imp";
-  fs::remove_all(dir);
+  const fs::path dir = testing::MakeScratchFolder("kelo-analysis-cli-imp");
+  ASSERT_FALSE(dir.empty());
   fs::create_directories(dir / "mesta.imp");
   for (const char* name : {"mesta.tab", "mesta.O"}) fs::copy_file(kData + "analysis/" + name, dir / name);
   std::ostringstream out, err;

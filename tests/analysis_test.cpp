@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -199,6 +200,7 @@ struct ObjectCase {
   int similarity;
   bool listed;
 };
+void PrintTo(const ObjectCase& c, std::ostream* out) { *out << c.label; }
 
 class ObjectThresholdTest : public ::testing::TestWithParam<ObjectCase> {};
 
@@ -210,6 +212,7 @@ TEST_P(ObjectThresholdTest, SimilarityIsTruncatedAndListedFromEighty) {
   ASSERT_EQ(pairs.size(), c.listed ? 1u : 0u) << c.label;
   if (c.listed) {
     EXPECT_EQ(pairs[0].Similarity, c.similarity);
+    EXPECT_EQ(pairs[0].ListText, SimilarityField(c.similarity) + " % shoda mezi x a y");
   }
 }
 
@@ -224,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // D = 402: 79.9, not listed.
                       ObjectCase{"79_9", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
                                  {60, 60, 60, 60, 60, 60, 60, 60, 60, 58}, 79, false},
-                      ObjectCase{"opposite_ends", {100, -100}, {-100, 100}, 0, false}),
+                      ObjectCase{"opposite_ends", {100, -100}, {-100, 100}, 0, false},
+                      // Hand-edited ratings just beyond a byte's reach: D = 28 over two, 93.
+                      ObjectCase{"rated_128", {128, 0}, {100, 0}, 93, true},
+                      ObjectCase{"rated_minus_128", {0, -128}, {0, -100}, 93, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct ConstructCase {
@@ -234,6 +240,7 @@ struct ConstructCase {
   bool reversed;
   bool listed;
 };
+void PrintTo(const ConstructCase& c, std::ostream* out) { *out << c.label; }
 
 class ConstructMeasureTest : public ::testing::TestWithParam<ConstructCase> {};
 
@@ -263,7 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten objects at 80 and 20: D = 600, R = 1000, 100 − 300 / 10 = 70.
         ConstructCase{"seventy", std::vector<int>(10, 80), std::vector<int>(10, 20), 70, false, true},
         ConstructCase{"sixty_nine", std::vector<int>(10, 80), {20, 20, 20, 20, 20, 20, 20, 20, 20, 18}, 69, false, false},
-        ConstructCase{"reversed_seventy", std::vector<int>(10, 80), std::vector<int>(10, -20), 70, true, true}),
+        ConstructCase{"reversed_seventy", std::vector<int>(10, 80), std::vector<int>(10, -20), 70, true, true},
+        // Beyond a byte's reach, over two objects: D = 28 and R = 228, 93
+        // direct; then D = 228 and R = 28, 93 reversed.
+        ConstructCase{"rated_128", {128, 0}, {100, 0}, 93, false, true},
+        ConstructCase{"rated_minus_128", {0, 100}, {0, -128}, 93, true, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FindSimilarPairsTest, NoConstructsOrNoObjectsListNoPair) {
@@ -378,8 +389,15 @@ TEST(ProgressTest, AnalysesReportTheirWorkAndStopWhenCancelled) {
   EXPECT_EQ(FindImplications(base, {}, &done).size(), 4u * 12 * 11 / 2);
   EXPECT_EQ(done.done.load(), 12 * 11 / 2);
   EXPECT_EQ(done.total.load(), 12 * 11 / 2);
+  // Every rating 0: every pair is alike, and every pair is counted.
   Progress pairsDone;
   EXPECT_EQ(FindSimilarPairs(base, PairKind::Objects, &pairsDone).size(), 36u);
+  EXPECT_EQ(pairsDone.done.load(), 9 * 8 / 2);
+  EXPECT_EQ(pairsDone.total.load(), 9 * 8 / 2);
+  Progress constructPairsDone;
+  EXPECT_EQ(FindSimilarPairs(base, PairKind::Constructs, &constructPairsDone).size(), 66u);
+  EXPECT_EQ(constructPairsDone.done.load(), 12 * 11 / 2);
+  EXPECT_EQ(constructPairsDone.total.load(), 12 * 11 / 2);
 
   Progress cancelled;
   cancelled.cancelled = true;

@@ -686,7 +686,9 @@ TEST_F(BaseFilesTest, ALinkedGridFileIsSavedThroughToItsTargetAndStaysALink) {
   fs::create_symlink("data/real.tab", dir / "link.tab");
   ASSERT_TRUE(SaveBase(SmallBase(), dir / "link.tab").ok());
   EXPECT_TRUE(fs::is_symlink(dir / "link.tab"));
-  EXPECT_NE(ReadBytes(dir / "data" / "real.tab"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "data" / "real.tab"),
+            "\xe8ist\xe9\t\x9apinav\xe9\t0\t0\t-35\r\n"
+            "velk\xe9\tmal\xe9\t100\t0\t0\r\n");
   EXPECT_EQ(ReadBytes(dir / "link.O"), "Brno\r\nOstrava\r\nPraha\r\n");
 }
 

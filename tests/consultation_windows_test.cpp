@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "ModalScript.h"
+#include "SkipReport.h"
 #include "Nkon.h"
 #include "Udoporu.h"
 #include "Ukonzul.h"
@@ -97,7 +98,8 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
       Type(line, name);
       QTest::mouseDClick(line, Qt::LeftButton);
       QVERIFY(konzul()->Panel3->isVisible());
-      QTest::qWait(20);  // the panels shown are laid out before they are clicked
+      // The panels shown are laid out (posted layout requests) before they are clicked.
+      QCoreApplication::sendPostedEvents();
       edit();
       Click(konzul()->OKBtn);
     });
@@ -297,14 +299,18 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
       ClickRadio(v->AnoNeItems->button(1));  // "ne"
     });
     QVERIFY(!vysvetli()->isVisible());
-    // Coming back from the explanation keeps the item where it was dropped.
-    QTest::qWait(50);
+    // Coming back from the explanation keeps the item where it was dropped:
+    // once the window is active again and every event of the return is
+    // handled, a rebuild would have happened.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(doporu()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(doporu()->isVisible());
     QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kůň", "96  pes", "80  slepice"}));
     QCOMPARE(Texts(doporu()->h3), (QStringList{"-80  žába", "96  kočka"}));
 
     // The report prints the lists as they stand.
-    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is set up here: the report would be printed");
+    if (!QPrinterInfo::defaultPrinter().isNull()) KELO_QSKIP("a printer is set up here: the report would be printed");
     dialogs_->confirmAnswers << true;
     dialogs_->saveAnswers << Path(QStringLiteral("zprava.pdf"));
     Click(doporu()->Tisk);
@@ -313,7 +319,7 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QCOMPARE(dialogs_->errors, QStringList());
     QVERIFY(Bytes(QStringLiteral("zprava.pdf")).startsWith("%PDF-"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) QSKIP("pdftotext is missing (apt-get install poppler-utils): PDF text not checked");
+    if (pdftotext.isEmpty()) KELO_QSKIP("pdftotext is missing (apt-get install poppler-utils): PDF text not checked");
     QProcess process;
     process.start(pdftotext, {Path(QStringLiteral("zprava.pdf")), QStringLiteral("-")});
     QVERIFY(process.waitForFinished(20000));
@@ -438,5 +444,5 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
 
 }  // namespace kelo::ui
 
-QTEST_MAIN(kelo::ui::ConsultationWindowsTest)
+KELO_QTEST_MAIN(kelo::ui::ConsultationWindowsTest)
 #include "consultation_windows_test.moc"

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <functional>
 
 #include "ModalScript.h"
@@ -29,6 +31,27 @@
 
 namespace kelo::ui {
 namespace {
+
+// Every size a widget is given while watched, whenever the resize comes.
+class SizeLog : public QObject {
+ public:
+  explicit SizeLog(QWidget* widget) { widget->installEventFilter(this); }
+  QList<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) sizes << static_cast<QResizeEvent*>(event)->size();
+    return false;
+  }
+};
+
+// Handles what showing or typing set going (layout requests, resizes) before
+// a size is read.
+void Settle(QWidget* widget) {
+  QVERIFY(QTest::qWaitForWindowExposed(widget));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
 
 // Keys as the user's keyboard sends them: to an open popup, else to the
 // focused widget.
@@ -896,17 +919,19 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     hlavni_->NovaBaze->trigger();
     FillStart({"a", "b", "c", "d", "velmi dlouhé jméno pátého objektu v bázi"});
     QList<QSize> sizes;
+    std::unique_ptr<SizeLog> resizes;
     ModalScript script;
     for (int t = 0; t < 3; ++t) {
-      script.Then(novy, [&sizes, novy] {
-        QTest::qWait(20);
+      script.Then(novy, [&sizes, &resizes, novy] {
+        Settle(novy);
         sizes << novy->size();
+        if (!resizes) resizes = std::make_unique<SizeLog>(novy);  // from the first size shown on
         Type(novy->Edit1, QStringLiteral("v"));
-        QTest::qWait(20);
+        Settle(novy);
         QVERIFY(novy->Edit2->isVisible());
         sizes << novy->size();
         Type(novy->Edit1, QStringLiteral("elmi dlouhá vlastnost"));
-        QTest::qWait(20);
+        Settle(novy);
         sizes << novy->size();
         Click(novy->Storno);
       });
@@ -915,6 +940,9 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(sizes.size(), 9);
     for (const QSize& size : sizes) QCOMPARE(size, sizes.first());
+    // Nor was it resized in between, however late.
+    QVERIFY(resizes);
+    for (const QSize& size : resizes->sizes) QCOMPARE(size, sizes.first());
   }
 
   // Saved consultations that cannot take the change (here a weight that is

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "elicitation/Naming.h"
 #include "elicitation/StartEntries.h"
 
 namespace kelo {
 namespace {
+
+using namespace std::string_view_literals;
 
 // Objects Kočka and pes; constructs rychlý and, as an old file may hold them,
 // both Velký and velký.
@@ -28,11 +32,13 @@ enum class Entered { kObject, kConstruct, kStartEntry };
 struct AcceptCase {
   const char* label;
   Entered kind;
-  const char* name;
-  const char* opposite;  // constructs only
+  std::string_view name;  // a view, so that a name may hold a NUL
+  std::string_view opposite;  // constructs only
   const char* renamed;   // the construct being renamed, or nullptr
   const char* refusal;   // nullptr when accepted, else the start of the message
 };
+
+void PrintTo(const AcceptCase& c, std::ostream* out) { *out << c.label; }
 
 class Acceptance : public ::testing::TestWithParam<AcceptCase> {};
 
@@ -67,18 +73,24 @@ TEST_P(Acceptance, RefusesClashesAndUnstorableNamesWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Acceptance,
     ::testing::Values(
-        AcceptCase{"NewObject", Entered::kObject, "Pes velký", nullptr, nullptr, nullptr},
-        AcceptCase{"ObjectTakenAsTypedEvenEmpty", Entered::kObject, "", nullptr, nullptr, nullptr},
-        AcceptCase{"ObjectWithBlanksIsNotTrimmed", Entered::kObject, " pes ", nullptr, nullptr, nullptr},
-        AcceptCase{"ObjectInOtherCase", Entered::kObject, "KOČKA", nullptr, nullptr, "Objekt tohoto jména už v bázi je."},
-        AcceptCase{"ObjectNamedLikeAConstruct", Entered::kObject, "rychlý", nullptr, nullptr, nullptr},
-        AcceptCase{"ObjectWithTab", Entered::kObject, "a\tb", nullptr, nullptr, "Název objektu"},
-        AcceptCase{"ObjectOutsideWindows1250", Entered::kObject, "λ", nullptr, nullptr, "Název objektu"},
+        AcceptCase{"NewObject", Entered::kObject, "Pes velký", {}, nullptr, nullptr},
+        AcceptCase{"ObjectTakenAsTypedEvenEmpty", Entered::kObject, "", {}, nullptr, nullptr},
+        AcceptCase{"ObjectWithBlanksIsNotTrimmed", Entered::kObject, " pes ", {}, nullptr, nullptr},
+        AcceptCase{"ObjectInOtherCase", Entered::kObject, "KOČKA", {}, nullptr, "Objekt tohoto jména už v bázi je."},
+        AcceptCase{"ObjectNamedLikeAConstruct", Entered::kObject, "rychlý", {}, nullptr, nullptr},
+        AcceptCase{"ObjectWithTab", Entered::kObject, "a\tb", {}, nullptr, "Název objektu"},
+        AcceptCase{"ObjectOutsideWindows1250", Entered::kObject, "λ", {}, nullptr, "Název objektu"},
+        // A NUL would end the name early in the files.
+        AcceptCase{"ObjectWithNul", Entered::kObject, "a\0b"sv, {}, nullptr, "Název objektu"},
         AcceptCase{"NewConstruct", Entered::kConstruct, "levný", "drahý", nullptr, nullptr},
         AcceptCase{"ConstructInOtherCase", Entered::kConstruct, "RYCHLÝ", "pomalý", nullptr,
                    "Konstrukt tohoto jména už v bázi je."},
         AcceptCase{"ConstructWithLineEnd", Entered::kConstruct, "a\nb", "ne", nullptr, "Název konstruktu"},
         AcceptCase{"OppositeWithCr", Entered::kConstruct, "levný", "dra\rhý", nullptr, "Opačná vlastnost"},
+        AcceptCase{"ConstructWithNul", Entered::kConstruct, "le\0vný"sv, "drahý", nullptr,
+                   "Název konstruktu"},
+        AcceptCase{"OppositeWithNul", Entered::kConstruct, "levný", "dra\0hý"sv, nullptr,
+                   "Opačná vlastnost"},
         AcceptCase{"RenameKeepingTheName", Entered::kConstruct, "rychlý", "loudavý", "rychlý", nullptr},
         AcceptCase{"RenameChangingOnlyCase", Entered::kConstruct, "Rychlý", "pomalý", "rychlý", nullptr},
         AcceptCase{"RenameOntoAnother", Entered::kConstruct, "VELKÝ", "malý", "rychlý",
@@ -87,12 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Konstrukt tohoto jména už v bázi je."},
         AcceptCase{"RenameOneOfTwinsOntoTheOtherSecond", Entered::kConstruct, "VELKÝ", "malý", "Velký",
                    "Konstrukt tohoto jména už v bázi je."},
-        AcceptCase{"StartEntryTrimmed", Entered::kStartEntry, "  Pes  z\t\r\n", nullptr, nullptr, nullptr},
-        AcceptCase{"StartEntryBlank", Entered::kStartEntry, " \t ", nullptr, nullptr, "Zadejte název objektu."},
-        AcceptCase{"StartEntryPresent", Entered::kStartEntry, " PES ", nullptr, nullptr,
+        AcceptCase{"StartEntryTrimmed", Entered::kStartEntry, "  Pes  z\t\r\n", {}, nullptr, nullptr},
+        AcceptCase{"StartEntryBlank", Entered::kStartEntry, " \t ", {}, nullptr, "Zadejte název objektu."},
+        AcceptCase{"StartEntryPresent", Entered::kStartEntry, " PES ", {}, nullptr,
                    "Objekt tohoto jména už v bázi je."},
-        AcceptCase{"StartEntryUnstorable", Entered::kStartEntry, "a\tb", nullptr, nullptr, "Název objektu"},
-        AcceptCase{"StartEntryOutsideWindows1250", Entered::kStartEntry, "€ ok, ✓ ne", nullptr, nullptr,
+        AcceptCase{"StartEntryUnstorable", Entered::kStartEntry, "a\tb", {}, nullptr, "Název objektu"},
+        AcceptCase{"StartEntryWithNul", Entered::kStartEntry, "Pes\0z"sv, {}, nullptr,
+                   "Název objektu"},
+        AcceptCase{"StartEntryOutsideWindows1250", Entered::kStartEntry, "€ ok, ✓ ne", {}, nullptr,
                    "Název objektu"}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -15,6 +15,7 @@
 
 #include "ModalScript.h"
 #include "ScratchMount.h"
+#include "SkipReport.h"
 #include "WindowFixture.h"
 #include "Nkon.h"
 #include "Sloucen.h"
@@ -136,7 +137,7 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
   // implication are told, the dialogs stay, and the files stay as they were.
   void consultationAndImplicationInAReadOnlyFolderAreToldAndKeepTheFiles() {
     kelo::testing::ScratchMount mount(std::filesystem::path(Path("ro").toStdString()), "size=1m,mode=0700");
-    if (!mount.mounted()) QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
+    if (!mount.mounted()) KELO_QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
     for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
       QVERIFY(QFile::copy(Path(name), Path(QStringLiteral("ro/") + name)));
     dialogs_->confirmAnswers << false;
@@ -177,7 +178,7 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
 
   void savingIntoAReadOnlyFolderChangesNothing() {
     kelo::testing::ScratchMount mount(std::filesystem::path(Path("ro").toStdString()), "size=1m,mode=0700");
-    if (!mount.mounted()) QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
+    if (!mount.mounted()) KELO_QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
     for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
       QVERIFY(QFile::copy(Path(name), Path(QStringLiteral("ro/") + name)));
     dialogs_->confirmAnswers << false;  // no save of the open base first
@@ -198,5 +199,5 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
 
 }  // namespace kelo::ui
 
-QTEST_MAIN(kelo::ui::FailedSavesWindowTest)
+KELO_QTEST_MAIN(kelo::ui::FailedSavesWindowTest)
 #include "failed_saves_window_test.moc"

@@ -243,7 +243,13 @@ TEST_P(FailedWrites, EachStepOfTheSeamFailedInTurnLeavesOldOrNewFilesNeverAMix) 
       if (writer.sameBytesEachTime) {
         EXPECT_EQ(files, newFiles) << Names(files);
       } else {
-        for (const auto& name : writer.files) EXPECT_NE(files.at(name), oldFiles.at(name)) << name;
+        // A new report: a whole PDF, not the previous one.
+        for (const auto& name : writer.files) {
+          const std::string& bytes = files.at(name);
+          EXPECT_NE(bytes, oldFiles.at(name)) << name;
+          EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u) << name;
+          EXPECT_NE(bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0), std::string::npos) << name;
+        }
       }
     } else {
       EXPECT_TRUE(NamesAFile(writer, *scene, status.message())) << status.message();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <map>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,12 +105,67 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The workbook is a zip package; a name it cannot take writes nothing.
+// One member of a zip package, empty when it is missing.
+std::string ZipMember(const std::filesystem::path& package, const char* member) {
+  int error = 0;
+  zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return {};
+  std::string bytes;
+  zip_stat_t stat;
+  if (zip_stat(archive, member, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+    if (zip_file_t* file = zip_fopen(archive, member, 0)) {
+      bytes.resize(stat.size);
+      if (zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) bytes.clear();
+      zip_fclose(file);
+    }
+  }
+  zip_close(archive);
+  return bytes;
+}
+
+// A cell's place as a spreadsheet names it: row 0, column 27 is AB1.
+std::string CellName(int row, int column) {
+  std::string letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
+// The workbook is a zip package holding one sheet, "Mřížka", with the grid
+// as the CSV has it: a header row of the object names, then one row per
+// construct, its name and opposite before its ratings (as numbers). A name it
+// cannot take writes nothing.
 TEST_F(GridExchange, ExportsAnExcelWorkbook) {
   std::ostringstream out, err;
   const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
   ASSERT_EQ(RunCli({"export", sample.string(), (dir / "d.xlsx").string()}, out, err), 0) << err.str();
   EXPECT_EQ(ReadBytes(dir / "d.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
+
+  pugi::xml_document workbook, sheet;
+  ASSERT_TRUE(workbook.load_string(ZipMember(dir / "d.xlsx", "xl/workbook.xml").c_str()));
+  const auto sheets = workbook.select_nodes("/workbook/sheets/sheet");
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_STREQ(sheets.first().node().attribute("name").value(), "Mřížka");
+  ASSERT_TRUE(sheet.load_string(ZipMember(dir / "d.xlsx", "xl/worksheets/sheet1.xml").c_str()));
+  // Written row by row, the strings stand in the cells themselves.
+  std::map<std::string, std::string> cells;
+  for (const auto& cell : sheet.select_nodes("/worksheet/sheetData/row/c")) {
+    const pugi::xml_node c = cell.node();
+    const std::string type = c.attribute("t").value();
+    EXPECT_TRUE(type.empty() || type == "inlineStr") << c.attribute("r").value() << ": " << type;
+    cells[c.attribute("r").value()] = type == "inlineStr" ? c.child("is").child_value("t") : c.child_value("v");
+  }
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(sample, base).ok());
+  std::map<std::string, std::string> expected = {{"A1", "Konstrukt"}, {"B1", "Opačný pól"}};
+  for (int o = 0; o < base.ObjectCount(); ++o) expected[CellName(0, o + 2)] = base.O().name(o);
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    expected[CellName(k + 1, 0)] = base.K().name(k);
+    expected[CellName(k + 1, 1)] = base.K()[k].Opposite;
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      expected[CellName(k + 1, o + 2)] = std::to_string(base.ConstructValue(o, k));
+  }
+  EXPECT_EQ(cells, expected);
+  EXPECT_EQ(cells["E1"], "Český Krumlov") << "names in UTF-8";
   EXPECT_EQ(RunCli({"export", sample.string(), (dir / "d.ods").string()}, out, err), 1);
   EXPECT_EQ(RunCli({"export", sample.string(), (dir / "none" / "d.xlsx").string()}, out, err), 1);
   EXPECT_NE(err.str().find("d.xlsx"), std::string::npos) << err.str();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,32 +211,65 @@ TEST(SimilarityOrder, ReportsProgressAndStopsWhenCancelled) {
   EXPECT_TRUE(ClusterRows(ObjectRows(base), 6, 3, false, kExactClusteringLimit, &cancelled).Order.empty());
 }
 
-// Constructs × objects; centred, c0 and c1 are orthogonal, so the axes are
-// c0 (20000 of 35000) and c1 (15000), and the objects' coordinates are the
-// centred ratings themselves.
-TEST(PrincipalMapTest, HandComputedThreeByThree) {
-  const std::vector<double> rows = {100, 0, -100,  //
-                                    70, -80, 70,   // mean 20
-                                    10, 10, 10};
-  const PrincipalMap map = ComputePrincipalMap(rows, 3, 3);
+// A grid decomposed by hand: its constructs × objects ratings, the share of
+// each axis, the objects' coordinates and the constructs' loadings.
+struct MapCase {
+  const char* label;
+  int constructs, objects;
+  std::vector<double> rows;
+  std::array<double, 2> explained;
+  std::vector<std::array<double, 2>> objectsAt, loadings;
+};
+void PrintTo(const MapCase& c, std::ostream* out) { *out << c.label; }
+
+class HandComputedMap : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(HandComputedMap, AxesCoordinatesAndLoadings) {
+  const MapCase& c = GetParam();
+  const PrincipalMap map = ComputePrincipalMap(c.rows, c.constructs, c.objects);
   ASSERT_EQ(map.Axes, 2);
-  EXPECT_NEAR(map.Explained[0], 20000.0 / 35000, 1e-12);
-  EXPECT_NEAR(map.Explained[1], 15000.0 / 35000, 1e-12);
-  const double objects[3][2] = {{100, 50}, {0, -100}, {-100, 50}};
-  for (int o = 0; o < 3; ++o)
-    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Objects[o][a], objects[o][a], 1e-9) << o << "," << a;
-  const double constructs[3][2] = {{1, 0}, {0, 1}, {0, 0}};
-  for (int k = 0; k < 3; ++k)
-    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Constructs[k][a], constructs[k][a], 1e-9) << k << "," << a;
+  for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Explained[a], c.explained[a], 1e-12) << a;
+  for (int o = 0; o < c.objects; ++o)
+    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Objects[o][a], c.objectsAt[o][a], 1e-9) << o << "," << a;
+  for (int k = 0; k < c.constructs; ++k)
+    for (int a = 0; a < 2; ++a) EXPECT_NEAR(map.Constructs[k][a], c.loadings[k][a], 1e-9) << k << "," << a;
 
   // The same grid with its signs flipped draws the same way round for the
   // constructs, the objects mirrored with the ratings.
-  std::vector<double> flipped = rows;
+  std::vector<double> flipped = c.rows;
   for (double& v : flipped) v = -v;
-  const PrincipalMap mirrored = ComputePrincipalMap(flipped, 3, 3);
-  EXPECT_NEAR(mirrored.Constructs[0][0], 1, 1e-9);
-  EXPECT_NEAR(mirrored.Objects[0][0], -100, 1e-9);
+  const PrincipalMap mirrored = ComputePrincipalMap(flipped, c.constructs, c.objects);
+  for (int a = 0; a < 2; ++a) {
+    for (int k = 0; k < c.constructs; ++k) EXPECT_NEAR(mirrored.Constructs[k][a], c.loadings[k][a], 1e-9) << k;
+    for (int o = 0; o < c.objects; ++o) EXPECT_NEAR(mirrored.Objects[o][a], -c.objectsAt[o][a], 1e-9) << o;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, HandComputedMap,
+    ::testing::Values(
+        // Centred, c0 and c1 are orthogonal, so the axes are c0 (20000 of
+        // 35000) and c1 (15000), and the objects' coordinates are the centred
+        // ratings themselves.
+        MapCase{"ThreeByThree", 3, 3,
+                {100, 0, -100,  //
+                 70, -80, 70,   // mean 20
+                 10, 10, 10},
+                {20000.0 / 35000, 15000.0 / 35000},
+                {{100, 50}, {0, -100}, {-100, 50}},
+                {{1, 0}, {0, 1}, {0, 0}}},
+        // More constructs than objects. c0 and c2 both lie along (1, 0, −1),
+        // 0.8 and 0.6 of the first axis's 100·√2 (c0² + c2² = 2 · (80² + 60²)
+        // = 20000); c1 alone makes the second (15000); c3 does not vary.
+        MapCase{"MoreConstructsThanObjects", 4, 3,
+                {80, 0, -80,    //
+                 70, -80, 70,   // mean 20
+                 60, 0, -60,    //
+                 10, 10, 10},
+                {20000.0 / 35000, 15000.0 / 35000},
+                {{100, 50}, {0, -100}, {-100, 50}},
+                {{0.8, 0}, {0, 1}, {0.6, 0}, {0, 0}}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PrincipalMapTest, NoVariationGivesNoAxes) {
   EXPECT_EQ(ComputePrincipalMap(std::vector<double>{5, 5, -3, -3}, 2, 2).Axes, 0);

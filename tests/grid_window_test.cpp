@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QRect>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -135,9 +136,11 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
-  // The picture holds every name as SVG text and has the measured size; the
-  // command line draws the same.
+  // The picture holds every name as SVG text; the command line draws it on
+  // a canvas that fits the drawing: nothing reaches an edge (cut off), and
+  // no side is left with a wide white strip.
   void pictureHoldsEveryNameAndItsSize() {
+    constexpr int kWidestWhiteStrip = 30;
     const KnowledgeBase& base = hlavni_->Base();
     const GridArrangement grid = ArrangeGrid(base, true);
     QVERIFY(SaveGridPicture(base, grid, false, Path("g.svg")).ok());
@@ -149,7 +152,18 @@ class GridWindowTest : public QObject, private WindowFixture {
     }
     std::ostringstream out, err;
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("g.png").toStdString(), "--order", "similarity"}, out, err), 0);
-    QCOMPARE(QImage(Path("g.png")).size(), GridPictureSize(base, grid));
+    const QImage png = QImage(Path("g.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!png.isNull());
+    QRect drawn;
+    for (int y = 0; y < png.height(); ++y)
+      for (int x = 0; x < png.width(); ++x)
+        if (png.pixel(x, y) != qRgb(255, 255, 255)) drawn |= QRect(x, y, 1, 1);
+    const int margins[] = {drawn.left(), drawn.top(), png.width() - 1 - drawn.right(), png.height() - 1 - drawn.bottom()};
+    for (const int margin : margins)
+      QVERIFY2(margin >= 1 && margin <= kWidestWhiteStrip,
+               qPrintable(QStringLiteral("drawn %1,%2 %3×%4 on %5×%6")
+                              .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                              .arg(png.width()).arg(png.height())));
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.pdf").toStdString(), "--map"}, out, err), 0);
     QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.gif").toStdString()}, out, err), 1);

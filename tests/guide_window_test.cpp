@@ -17,6 +17,9 @@
 
 namespace kelo::ui {
 
+// A topic puts the caret this many characters past its heading.
+constexpr int kCaretPastHeading = 120;
+
 class GuideWindowTest : public QObject, private WindowFixture {
   Q_OBJECT
 
@@ -83,7 +86,7 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QTextDocument* text = Guide()->Navod->document();
     const int at = text->find(action->text(), 0, QTextDocument::FindCaseSensitively).selectionStart();
     QVERIFY(at >= 0);
-    QCOMPARE(Caret(), at + TPrirucka::kCaretOffset);
+    QCOMPARE(Caret(), at + kCaretPastHeading);
     QVERIFY(Guide()->Navod->hasFocus());
     // The first occurrence is the heading: a bold paragraph of its own.
     const QTextBlock heading = text->findBlock(at);
@@ -94,7 +97,7 @@ class GuideWindowTest : public QObject, private WindowFixture {
     for (QAction* other : Topics())
       if (other != action) {
         const int next = text->find(other->text(), 0, QTextDocument::FindCaseSensitively).selectionStart();
-        QVERIFY(next > at + TPrirucka::kCaretOffset || next < at);
+        QVERIFY(next > at + kCaretPastHeading || next < at);
       }
     const QRect view = Guide()->Navod->viewport()->rect();
     const QRect shown = Guide()->Navod->cursorRect(QTextCursor(heading));

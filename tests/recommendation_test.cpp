@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,64 @@ TEST_F(GridReadForScoring, ScoresAsTheBaseWithValuesInAByteOrBeyond) {
             Percentage(CombineCertainties(std::vector<float>{
                 Contribution(80, 100, ConstructWeight(100, 3)), Contribution(100, -60, ConstructWeight(50, 3)),
                 Contribution(0, 2000000000, ConstructWeight(100, 3))})));
+}
+
+// Bases large enough to be scored on two threads, an even and an odd number
+// of objects. Objects take three kinds in turn: rated as wished on both
+// important constructs (0.8 and 0.8 combine to 0.96), 100 away on both (no
+// contribution, 0), at the other end on both (−0.96); the third construct is
+// weighted 0 and rated anyhow.
+TEST_F(GridReadForScoring, BasesScoredOnTwoThreadsScoreEveryObjectAsOneThreadDoes) {
+  const std::vector<int> weights = {100, 100, 0};
+  const std::vector<int> wished = {100, -100, 0};
+  const std::vector<std::vector<int>> kinds = {{100, -100, 37}, {0, 0, -100}, {-100, 100, 5}};
+  const float handComputed[3] = {0.96f, 0.0f, -0.96f};
+  const int percentages[3] = {96, 0, -96};
+
+  // One object of each kind, scored on the calling thread alone.
+  std::vector<Rated> few;
+  for (int kind = 0; kind < 3; ++kind) few.push_back({"o" + std::to_string(kind), kinds[kind]});
+  const auto oneThread = ScoreObjects(MakeBase(3, few), weights, wished);
+  for (int kind = 0; kind < 3; ++kind) EXPECT_NEAR(oneThread[kind], handComputed[kind], 5e-7) << kind;
+
+  for (const int objects : {16384, 16385}) {
+    std::string names, grid;
+    for (int o = 0; o < objects; ++o) {
+      char name[16];
+      std::snprintf(name, sizeof name, "o%05d", o);  // sorted as numbered
+      names += name;
+      names += "\r\n";
+    }
+    for (int k = 0; k < 3; ++k) {
+      grid += "k" + std::to_string(k) + "\tne k" + std::to_string(k);
+      for (int o = 0; o < objects; ++o) grid += "\t" + std::to_string(kinds[o % 3][k]);
+      grid += "\r\n";
+    }
+    testing::WriteBytes(dir / "velka.O", names);
+    testing::WriteBytes(dir / "velka.tab", grid);
+    KnowledgeBase base;
+    ASSERT_TRUE(LoadBase(dir / "velka.tab", base).ok());
+    ConstructGrid read;
+    ASSERT_TRUE(LoadConstructGrid(dir / "velka.tab", read).ok());
+    ASSERT_EQ(base.ObjectCount(), objects);
+
+    for (const auto& scores : {ScoreObjects(base, weights, wished), ScoreObjects(read.ratings, weights, wished)}) {
+      ASSERT_EQ(scores.size(), static_cast<std::size_t>(objects));
+      int wrong = 0;
+      for (int o = 0; o < objects; ++o)
+        if (scores[o] != oneThread[o % 3] && ++wrong <= 5)
+          ADD_FAILURE() << objects << " objects: object " << o << " scored " << scores[o] << ", not "
+                        << oneThread[o % 3];
+      EXPECT_EQ(wrong, 0) << objects << " objects";
+    }
+    const Recommendation r = BuildRecommendation(base, weights, wished);
+    for (int list = 0; list < 3; ++list) {
+      ASSERT_EQ(r.lists[list].size(), static_cast<std::size_t>((objects - list + 2) / 3)) << objects;
+      // Equal scores follow the object list: its first of each kind leads.
+      EXPECT_EQ(r.lists[list].front().text, std::to_string(percentages[list]) + "  o0000" + std::to_string(list));
+      EXPECT_EQ(r.lists[list].front().object, list);
+    }
+  }
 }
 
 TEST(RecommendationTest, ALongNameIsCutToFiftyCharactersInItsItem) {

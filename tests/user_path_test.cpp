@@ -91,7 +91,7 @@ class UserPathTest : public QObject, private WindowFixture {
       Type(line, QStringLiteral("Cesta"));
       QTest::mouseDClick(line, Qt::LeftButton);
       QVERIFY(konzul->Panel3->isVisible());
-      QTest::qWait(20);
+      QCoreApplication::sendPostedEvents();  // the panels shown are laid out before they are clicked
       for (int tab : {0, 1}) {
         ClickTab(konzul->Hodn, tab);
         ClickRadio(konzul->vahaItems->button(0));

@@ -1,6 +1,8 @@
 // The consultations file. An input's first byte gives the construct count
 // (0 to 15), the rest is the file. Properties: a table that loads, saved,
-// loads again to the same table; a failed load leaves the table as it was.
+// loads again to the same table; every weight and wished value it hands to
+// scoring is the number its text spells; a failed load leaves the table as
+// it was.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,20 @@ std::string Describe(const kelo::ConsultationTable& table) {
     text += '\n';
   }
   return text;
+}
+
+// The integer a text spells, written plainly (no "+", no leading zeros, "-0"
+// as "0"); empty when the text is no integer.
+std::string Plain(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  const auto significant = text.find_first_not_of('0');
+  if (significant == std::string_view::npos) return "0";
+  return (negative ? "-" : "") + std::string(text.substr(significant));
 }
 
 }  // namespace
@@ -52,9 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<int>(c.Weights.size()) < table.ColumnCount() || static_cast<int>(c.Profile.size()) < table.ColumnCount())
       fuzz::PropertyBroken("a consultation without a field per construct", c.Name);
     for (int k = 0; k < table.ColumnCount(); ++k) {
-      const int weight = c.Weight(k), wish = c.WishedValue(k);
-      (void)weight;
-      (void)wish;
+      // A text the file held is kept only when it is read as what it says.
+      if (Plain(c.Weights[k]) != std::to_string(c.Weight(k)))
+        fuzz::PropertyBroken("a weight read as another number", c.Weights[k] + " -> " + std::to_string(c.Weight(k)));
+      if (Plain(c.Profile[k]) != std::to_string(c.WishedValue(k)))
+        fuzz::PropertyBroken("a wished value read as another number",
+                             c.Profile[k] + " -> " + std::to_string(c.WishedValue(k)));
     }
   }
 
