@@ -294,7 +294,7 @@ TEST(TextSupport, ThisInstallationHasTheConverterAndTheCzechCollation) {
 }
 
 struct RefusedName {
-  const char* name;
+  std::string name;  // may hold a NUL
   const char* expectedInMessage;
 };
 
@@ -321,7 +321,9 @@ TEST_P(RefusedNames, AreRefusedByEveryOperationThatNamesARecordAndChangeNothing)
 INSTANTIATE_TEST_SUITE_P(Names, RefusedNames,
                          ::testing::Values(RefusedName{"a\tb", "tabulátor"}, RefusedName{"a\nb", "konec řádku"},
                                            RefusedName{"a\rb", "konec řádku"}, RefusedName{"日本", "Windows-1250"},
-                                           RefusedName{"\xff\xfe", "UTF-8"}));
+                                           RefusedName{"\xff\xfe", "UTF-8"},
+                                           // A NUL would end the name early in the files.
+                                           RefusedName{std::string("a\0b", 3), "nesmí obsahovat"}));
 
 TEST(Model, NamesTheFilesCanHoldAreKeptExactlyAsTyped) {
   KnowledgeBase base;
