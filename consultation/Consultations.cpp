@@ -163,6 +163,11 @@ Result<std::vector<std::string>> ConsultationTable::LoadConsultations(const std:
 std::vector<std::string> ConsultationTable::AssignConsultations(std::vector<Consultation> table, int constructCount) {
   consultations_ = std::move(table);
   columns_ = constructCount;
+  // Every consultation has a field per column, as the reading rules give it.
+  for (auto& c : consultations_) {
+    c.Weights.resize(static_cast<std::size_t>(constructCount), "-1");
+    c.Profile.resize(static_cast<std::size_t>(constructCount), "0");
+  }
   if (current_ >= static_cast<int>(consultations_.size())) current_ = -1;
 
   std::vector<std::pair<NameKeys, std::string>> keyed;

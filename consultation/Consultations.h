@@ -55,9 +55,10 @@ class ConsultationTable {
   Result<std::vector<std::string>> LoadConsultations(const std::filesystem::path& file, int constructCount,
                                                      const ConstructFileOrder& order = {});
 
-  // Takes `consultations` (each with `columns` weights and wishes) as the
-  // table, as a load would, and returns their names in Czech alphabetical
-  // order. For consultations kept in memory while a base has no files.
+  // Takes `consultations` as the table with `columns` columns, as a load
+  // would (missing fields take the fillers, surplus ones go), and returns
+  // their names in Czech alphabetical order. For consultations kept in memory
+  // while a base has no files.
   std::vector<std::string> AssignConsultations(std::vector<Consultation> consultations, int columns);
 
   // Writes the whole table, three lines per consultation, or one empty line
