@@ -108,16 +108,20 @@ bool IsWeightCode(int weight) {
 }
 
 // Consultation i takes file lines 3i+1 (name), 3i+2 (weights), 3i+3 (wishes).
-void CheckConsultationValues(const fs::path& file, const ConsultationTable& table, CheckProblems& problems) {
+// Fields are counted as they stand in the file, also when `order` read them
+// into other positions.
+void CheckConsultationValues(const fs::path& file, const ConsultationTable& table, const ConstructFileOrder& order,
+                             CheckProblems& problems) {
   const auto& consultations = table.consultations();
   for (std::size_t i = 0; i < consultations.size(); ++i) {
     const Consultation& c = consultations[i];
-    for (int k = 0; k < table.ColumnCount(); ++k) {
-      if (const int weight = c.Weight(k); !IsWeightCode(weight))
+    for (int listed = 0; listed < table.ColumnCount(); ++listed) {
+      const int k = order.empty() ? listed : order.column[static_cast<std::size_t>(listed)];
+      if (const int weight = c.Weight(listed); !IsWeightCode(weight))
         problems.Add(AtLine(file, 3 * i + 2,
                                   "váha " + std::to_string(k + 1) + ": " + std::to_string(weight) +
                                       " není 100, 50 ani 0"));
-      if (const int wish = c.WishedValue(k); !InRange(wish, kMinRating, kMaxRating))
+      if (const int wish = c.WishedValue(listed); !InRange(wish, kMinRating, kMaxRating))
         problems.Add(AtLine(file, 3 * i + 3,
                                   "přání " + std::to_string(k + 1) + ": " + std::to_string(wish) +
                                       " je mimo rozsah -100 až 100"));
@@ -152,13 +156,20 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   if (constructCount && fs::exists(consultationsFile, error)) {
     CheckTextForm(consultationsFile, problems);
     ConsultationTable table;
-    if (auto names = table.LoadConsultations(consultationsFile, *constructCount); !names) {
+    if (auto names = table.LoadConsultations(consultationsFile, *constructCount, base.FileOrder()); !names) {
       problems.Add(names.message());
     } else {
       consultationCount = names->size();
-      CheckConsultationValues(consultationsFile, table, problems);
+      CheckConsultationValues(consultationsFile, table, base.FileOrder(), problems);
     }
   }
+
+  // Not a fault: the base opens sorted and its consultations follow their
+  // constructs; the user learns why the next save rewrites the files.
+  if (!base.FileOrder().empty())
+    out << gridFile.string()
+        << ": konstrukty nebyly seřazeny podle abecedy. KELO je seřadí a konzultace přiřadí podle pořadí řádků; "
+           "příští uložení zapíše mřížku i konzultace seřazené.\n";
 
   if (!problems.empty()) {
     problems.Print(err);

@@ -36,12 +36,14 @@ bool LoadOrReport(const fs::path& gridFile, ConstructGrid& grid, std::ostream& e
 
 [[maybe_unused]] int ColumnCount(const KnowledgeBase& base) { return base.K().size(); }
 int ColumnCount(const ConstructGrid& grid) { return grid.constructs.size(); }
+[[maybe_unused]] const ConstructFileOrder& FileOrder(const KnowledgeBase& base) { return base.FileOrder(); }
+const ConstructFileOrder& FileOrder(const ConstructGrid& grid) { return grid.fileOrder; }
 
 template <typename Base>
 bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted<Base>& into, std::ostream& err) {
   if (!LoadOrReport(gridFile, into.base, err)) return false;
   const fs::path file = ConsultationsFileName(gridFile);
-  if (auto names = into.table.LoadConsultations(file, ColumnCount(into.base)); !names) {
+  if (auto names = into.table.LoadConsultations(file, ColumnCount(into.base), FileOrder(into.base)); !names) {
     Report(err, names.message());
     return false;
   }

@@ -52,9 +52,10 @@ Result<std::vector<Consultation>> ReadConsultations(const std::filesystem::path&
     switch ((lineNumber - 1) % kLinesPerConsultation) {
       case 0: {
         std::string name = DecodeCp1250(line);
-        if (name.empty()) return Status::Error(AtLine(file, lineNumber, "konzultace nemá název."));
-        // The file could not hold the name again: every later line would shift.
-        if (auto s = ConsultationTable::CheckConsultationName(name); !s)
+        // An empty name is a consultation like any other (an empty name box
+        // makes one); only a name the file could not hold again would shift
+        // every later line.
+        if (auto s = StorableName(name, "Název konzultace"); !s)
           return Status::Error(AtLine(file, lineNumber, s.message()));
         // Constructs the file has no field for count as unimportant and neutral.
         current = Consultation{std::move(name), std::vector<std::string>(n, "-1"), std::vector<std::string>(n, "0")};
@@ -106,6 +107,32 @@ std::string JoinWithTabs(const std::vector<std::string>& cells) {
   return line;
 }
 
+// A consultation read by file column, with its cells moved to the sorted
+// positions of their constructs; a construct added since gets 0 and 0.
+Consultation InListOrder(Consultation read, const ConstructFileOrder& order) {
+  Consultation listed{std::move(read.Name), std::vector<std::string>(order.column.size(), "0"),
+                      std::vector<std::string>(order.column.size(), "0")};
+  for (std::size_t k = 0; k < order.column.size(); ++k) {
+    const int c = order.column[k];
+    if (c == ConstructFileOrder::kAdded) continue;
+    listed.Weights[k] = std::move(read.Weights[static_cast<std::size_t>(c)]);
+    listed.Profile[k] = std::move(read.Profile[static_cast<std::size_t>(c)]);
+  }
+  return listed;
+}
+
+Consultation InFileOrder(const Consultation& listed, const ConstructFileOrder& order) {
+  const auto columns = static_cast<std::size_t>(order.columns);
+  Consultation written{listed.Name, std::vector<std::string>(columns, "0"), std::vector<std::string>(columns, "0")};
+  for (std::size_t k = 0; k < order.column.size() && k < listed.Weights.size(); ++k) {
+    const int c = order.column[k];
+    if (c == ConstructFileOrder::kAdded) continue;
+    written.Weights[static_cast<std::size_t>(c)] = listed.Weights[k];
+    written.Profile[static_cast<std::size_t>(c)] = listed.Profile[k];
+  }
+  return written;
+}
+
 void MoveCell(std::vector<std::string>& cells, int from, int to) {
   std::string cell = std::move(cells[from]);
   cells.erase(cells.begin() + from);
@@ -119,16 +146,28 @@ int Consultation::Weight(int k) const { return ParseRating(Weights[k]).value_or(
 int Consultation::WishedValue(int k) const { return ParseRating(Profile[k]).value_or(0); }
 
 Result<std::vector<std::string>> ConsultationTable::LoadConsultations(const std::filesystem::path& file,
-                                                                       int constructCount) {
+                                                                       int constructCount,
+                                                                       const ConstructFileOrder& order) {
   std::vector<Consultation> table;
   std::error_code error;
   if (std::filesystem::exists(file, error) || error) {
-    auto parsed = ReadConsultations(file, constructCount);
+    auto parsed = ReadConsultations(file, order.empty() ? constructCount : order.columns);
     if (!parsed) return parsed.status();
     table = std::move(*parsed);
   }
+  if (!order.empty())
+    for (auto& c : table) c = InListOrder(std::move(c), order);
+  return AssignConsultations(std::move(table), constructCount);
+}
+
+std::vector<std::string> ConsultationTable::AssignConsultations(std::vector<Consultation> table, int constructCount) {
   consultations_ = std::move(table);
   columns_ = constructCount;
+  // Every consultation has a field per column, as the reading rules give it.
+  for (auto& c : consultations_) {
+    c.Weights.resize(static_cast<std::size_t>(constructCount), "-1");
+    c.Profile.resize(static_cast<std::size_t>(constructCount), "0");
+  }
   if (current_ >= static_cast<int>(consultations_.size())) current_ = -1;
 
   std::vector<std::pair<NameKeys, std::string>> keyed;
@@ -144,11 +183,18 @@ Result<std::vector<std::string>> ConsultationTable::LoadConsultations(const std:
 }
 
 Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, FileSystem& fs) const {
+  return SaveConsultations(file, ConstructFileOrder{}, fs);
+}
+
+Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, const ConstructFileOrder& order,
+                                            FileSystem& fs) const {
   std::vector<std::string> lines;
   if (consultations_.empty()) lines.emplace_back();
-  for (const auto& c : consultations_) {
-    // A TAB or line end in a name would shift every later line of the file.
-    if (auto s = CheckConsultationName(c.Name); !s)
+  for (const auto& listed : consultations_) {
+    const Consultation& c = order.empty() ? listed : InFileOrder(listed, order);
+    // A TAB or line end in a name would shift every later line of the file;
+    // an empty name reads back as it is.
+    if (auto s = StorableName(c.Name, "Název konzultace"); !s)
       return Status::Error(AtLine(file, lines.size() + 1, s.message()));
     lines.push_back(c.Name);
     lines.push_back(JoinWithTabs(c.Weights));
@@ -233,6 +279,15 @@ Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k
   ConsultationTable table;
   if (auto names = table.LoadConsultations(file, constructCount - 1); !names) return names.status();
   table.InsertColumn(k);
+  return table.SaveConsultations(file, fs);
+}
+
+Status RewriteConsultationsInListOrder(const std::filesystem::path& file, const ConstructFileOrder& order,
+                                       int constructCount, FileSystem& fs) {
+  if (order.empty() || ConsultationsFileMissing(file)) return Status::Ok();
+  if (static_cast<int>(order.column.size()) != constructCount) return PositionError("pořadí konstruktů");
+  ConsultationTable table;
+  if (auto names = table.LoadConsultations(file, constructCount, order); !names) return names.status();
   return table.SaveConsultations(file, fs);
 }
 

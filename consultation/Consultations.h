@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ConstructFileOrder.h"
 #include "model/FileSystem.h"
 #include "model/Status.h"
 
@@ -49,12 +50,25 @@ class ConsultationTable {
   // with a TAB) is an error naming the file and the line, and leaves the
   // table as it was.
   // The current consultation keeps its index while the table still has it.
-  Result<std::vector<std::string>> LoadConsultations(const std::filesystem::path& file, int constructCount);
+  // With a non-empty `order` the file's columns stand in the grid's line
+  // order, and each is read into its construct's sorted position.
+  Result<std::vector<std::string>> LoadConsultations(const std::filesystem::path& file, int constructCount,
+                                                     const ConstructFileOrder& order = {});
+
+  // Takes `consultations` as the table with `columns` columns, as a load
+  // would (missing fields take the fillers, surplus ones go), and returns
+  // their names in Czech alphabetical order. For consultations kept in memory
+  // while a base has no files.
+  std::vector<std::string> AssignConsultations(std::vector<Consultation> consultations, int columns);
 
   // Writes the whole table, three lines per consultation, or one empty line
   // for an empty table; atomically, through `fs`. A name the file cannot hold
   // fails naming the file and the line, and nothing is written.
   Status SaveConsultations(const std::filesystem::path& file, FileSystem& fs = RealFileSystem()) const;
+  // The same, each column written where `order` puts its construct in the
+  // files (a column no construct stands in any more gets 0 and 0).
+  Status SaveConsultations(const std::filesystem::path& file, const ConstructFileOrder& order,
+                           FileSystem& fs = RealFileSystem()) const;
 
   // Finds the first consultation named `name` without regard to letter case,
   // or appends a new one with every weight and wished value 0; either way it
@@ -98,6 +112,11 @@ std::filesystem::path ConsultationsFileName(const std::filesystem::path& current
 // is rewritten.
 Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k, int constructCount,
                                         FileSystem& fs = RealFileSystem());
+
+// Reads the file through `order` and writes it again in list order, as the
+// grid is about to be saved; no file or an empty order, nothing to do.
+Status RewriteConsultationsInListOrder(const std::filesystem::path& file, const ConstructFileOrder& order,
+                                       int constructCount, FileSystem& fs = RealFileSystem());
 
 // After a renamed construct moved from sorted position `from` to `to`: the
 // saved consultations' columns move with it, so every wish stays on its

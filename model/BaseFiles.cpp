@@ -183,7 +183,7 @@ std::vector<std::string> ReadObjectNames(LineReader& reader) {
 // position) where `store` keeps them. On failure all are unspecified.
 template <typename Store>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TKonstrukt>& constructsOut,
-                Store store) {
+                ConstructFileOrder& fileOrderOut, Store store) {
   auto objectReader = LineReader::Open(CompanionFileName(gridFile, ".O"));
   if (!objectReader) return objectReader.status();
   std::vector<std::string> names = ReadObjectNames(*objectReader);
@@ -216,7 +216,9 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   bool inOrder = true;
   for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
   if (!inOrder) store.ReorderColumns(first.constructs, order);
-  store.ReorderRows(constructsOut.AssignUnsorted(std::move(first.names), std::move(first.constructs)));
+  const auto origins = constructsOut.AssignUnsorted(std::move(first.names), std::move(first.constructs));
+  store.ReorderRows(origins);
+  fileOrderOut = ConstructFileOrder::FromOrigins(origins);
   return Status::Ok();
 }
 
@@ -224,7 +226,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   ConstructGrid grid;
-  if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, KeptInRows{grid.objects, grid.ratings});
+  if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
       !status)
     return status;
   into = std::move(grid);
@@ -233,7 +235,7 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_}); !status) return status;
+  if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInConstructs{base.o_}); !status) return status;
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.

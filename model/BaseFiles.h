@@ -39,7 +39,8 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
 
 // Reads the object-name file and the grid file into a new knowledge base.
 // Objects whose lines are out of sorted order take their sorted positions and
-// their columns move with them. Every problem found is reported, one per line
+// their columns move with them; constructs whose lines are take theirs, and
+// the base's FileOrder() keeps their line order for the companion files. Every problem found is reported, one per line
 // of the message, naming the file and the line; on failure `into` is left as
 // it was. Beyond `maxReported` problems the message only counts the rest, so
 // a message box stays readable.
@@ -56,6 +57,8 @@ struct ConstructGrid {
   std::vector<std::string> objects;
   SortedList<TKonstrukt> constructs;
   RatingRows ratings;
+  // Where the constructs' columns stand in the companion files.
+  ConstructFileOrder fileOrder;
 };
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into,
                          std::size_t maxReported = kReportedProblemsForDisplay);

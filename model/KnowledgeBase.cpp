@@ -37,6 +37,7 @@ Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposit
   for (int o = 0; o < o_.size(); ++o) construct.Values.push_back(0);
   const int position = k_.Add(std::move(name), std::move(construct));
   InsertNeutralConstructColumn(position);
+  fileOrder_.Added(position);
   return position;
 }
 
@@ -71,7 +72,7 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
   for (int o = 0; o < kStartObjects; ++o) construct.Values.push_back(0);
-  k_.Add(std::move(name), std::move(construct));
+  fileOrder_.Added(k_.Add(std::move(name), std::move(construct)));
   return Status::Ok();
 }
 
@@ -84,17 +85,20 @@ Result<int> KnowledgeBase::ReplaceConstruct(int k, std::string name, std::string
   const int position = k_.Rename(k, std::move(name));
   if (position != k)
     for (int o = 0; o < o_.size(); ++o) o_[o].Values.move(k, position);
+  fileOrder_.Moved(k, position);
   return position;
 }
 
 void KnowledgeBase::RemoveConstruct(int k) {
   for (int o = 0; o < o_.size(); ++o) o_[o].Values.erase(k);
   k_.Remove(k);
+  fileOrder_.Removed(k);
 }
 
 void KnowledgeBase::Clear() {
   o_.Clear();
   k_.Clear();
+  fileOrder_ = {};
 }
 
 void KnowledgeBase::InsertNeutralObjectColumn(int position) {

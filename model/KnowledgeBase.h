@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ConstructFileOrder.h"
 #include "Records.h"
 #include "SortedList.h"
 #include "Status.h"
@@ -58,11 +59,19 @@ class KnowledgeBase {
 
   void Clear();
 
+  // Where the constructs' columns stand in the companion files of the grid
+  // this base was opened from; empty when they are in list order. Followed
+  // through every change of construct positions.
+  const ConstructFileOrder& FileOrder() const { return fileOrder_; }
+  // After a save wrote the grid and its companions in list order.
+  void FilesInListOrder() { fileOrder_ = {}; }
+
  private:
   friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);
 
   SortedList<TObjekt> o_;
   SortedList<TKonstrukt> k_;
+  ConstructFileOrder fileOrder_;
 
   bool IsFreshStart() const;
   void InsertNeutralObjectColumn(int position);

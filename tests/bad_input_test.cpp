@@ -41,7 +41,7 @@ TEST_P(BadInputThroughCheck, GivesTheMessageOfItsRow) {
 
 TEST(BadInputTables, HaveRowsForEveryFormat) {
   EXPECT_GE(testing::ReadBadInputTable(kBad + "/base.tsv").size(), 10u);
-  EXPECT_GE(testing::ReadBadInputTable(kBad + "/consultations.tsv").size(), 4u);
+  EXPECT_GE(testing::ReadBadInputTable(kBad + "/consultations.tsv").size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BadInputThroughCheck, ::testing::ValuesIn(AllRows()), [](const auto& info) {

@@ -184,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CutShortBeforeTrailingEmptyLines", "a\r\n1\t2\r\n3\t4\r\nb\r\n5\r\n",
                 "řádek 4: konzultaci „b“ chybí řádek přání."},
         // Names the file could not hold again: the lines after them would shift.
-        BadFile{"EmptyName", "\r\n1\t2\r\n3\t4\r\n", "řádek 1: konzultace nemá název."},
         BadFile{"TabInName", "a\tb\r\n1\t2\r\n3\t4\r\n",
                 "řádek 1: Název konzultace nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly "
                 "uložit."},
@@ -235,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"a", "-1", "-1", "0", "0"}, {"b", "0", "0", "3", "4"}}},
         ReadableFile{"LastConsultationsEmptyLinesThenMore", "a\r\n100\t50\r\n\r\n\r\n", 2,
                      {{"a", "-1", "-1", "0", "0"}}},
-        ReadableFile{"NoConstructs", "a\r\n\r\n\r\nb\r\n\r\n\r\n", 0, {{"a"}, {"b"}}}),
+        ReadableFile{"NoConstructs", "a\r\n\r\n\r\nb\r\n\r\n\r\n", 0, {{"a"}, {"b"}}},
+        // An empty name box makes a consultation of an empty name.
+        ReadableFile{"EmptyNameFirst", "\r\n1\t2\r\n3\t4\r\n", 2, {{"", "1", "2", "3", "4"}}},
+        ReadableFile{"EmptyNameBetween", "a\r\n100\t50\r\n1\t2\r\n\r\n0\t100\r\n-5\t5\r\nb\r\n0\t0\r\n0\t0\r\n", 2,
+                     {{"a", "100", "50", "1", "2"}, {"", "0", "100", "-5", "5"}, {"b", "0", "0", "0", "0"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ConsultationsTest, RemovingAConstructDropsItsColumnAndCreatesNoFile) {

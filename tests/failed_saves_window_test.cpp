@@ -176,6 +176,34 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
     QVERIFY(!QFile::exists(Path("ro/dovolena.imp")));
   }
 
+  // "Uložit bázi znalostí?" on closing, answered Yes: a save that fails
+  // keeps the window and the base; a cancelled file dialog still closes.
+  void closingAfterASaveThatFailedStaysOpen_data() {
+    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("save failed") << true << true;
+    QTest::newRow("file dialog cancelled") << false << false;
+  }
+  void closingAfterASaveThatFailedStaysOpen() {
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, staysOpen);
+    MakeGridUnwritable();
+    const QStringList names = ConstructNames();
+    dialogs_->confirmAnswers << true;  // "Uložit bázi znalostí?"
+    if (chooseFile) {
+      dialogs_->saveAnswers << Path("dovolena.tab");
+      dialogs_->confirmAnswers << true;  // "Přepsat bázi znalostí?"
+    } else {
+      dialogs_->saveAnswers << std::nullopt;
+    }
+    QCOMPARE(hlavni_->close(), !staysOpen);
+    QCOMPARE(hlavni_->isVisible(), staysOpen);
+    QCOMPARE(dialogs_->errors.size(), staysOpen ? 1 : 0);
+    QCOMPARE(ConstructNames(), names);
+    QCOMPARE(hlavni_->CurrentFileName(), Path("dovolena.tab"));
+    QCOMPARE(Bytes("dovolena.kon"), consultations_);
+  }
+
   void savingIntoAReadOnlyFolderChangesNothing() {
     kelo::testing::ScratchMount mount(std::filesystem::path(Path("ro").toStdString()), "size=1m,mode=0700");
     if (!mount.mounted()) KELO_QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));

@@ -14,7 +14,6 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
-#include "consultation/Consultations.h"
 #include "elicitation/Naming.h"
 #include "model/FileSnapshot.h"
 
@@ -25,10 +24,6 @@ namespace kelo::ui {
 namespace {
 
 std::string Std(const QString& text) { return text.toStdString(); }
-
-std::filesystem::path ConsultationsFileOf(const THlavni& hlavni) {
-  return ConsultationsFileName(std::filesystem::path(Std(hlavni.CurrentFileName())));
-}
 
 }  // namespace
 
@@ -174,8 +169,8 @@ void TNovy::OKBtnClick() {
   const bool changesColumns = Mode() == 3 || Mode() == 5;
   std::optional<FileSnapshot> keptConsultations;
   std::optional<KnowledgeBase> before;
-  if (changesColumns) {
-    auto snapshot = FileSnapshot::Take(ConsultationsFileOf(hlavni));
+  if (changesColumns && hlavni.HasFiles()) {
+    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
     if (!snapshot) {
       hlavni.ShowError(snapshot.status());
       return;
@@ -187,7 +182,9 @@ void TNovy::OKBtnClick() {
   }
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
   if (!ApplyMode()) return;
-  if (Mode() > 1 && !hlavni.SaveBase()) {
+  // A base never saved asks for its file here; cancelled, it keeps the change
+  // in memory and stays unsaved.
+  if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
     if (keptConsultations) {
       hlavni.Base() = std::move(*before);
       Tag = tagBefore;
@@ -235,7 +232,7 @@ bool TNovy::ApplyMode() {
       if (!position.ok()) return false;
       // Saved consultations that cannot take the new column would end up a
       // construct off; the construct goes again and nothing is saved.
-      const auto inserted = InsertConstructIntoConsultations(ConsultationsFileOf(hlavni), *position, base.K().size());
+      const auto inserted = hlavni.ConsultationsAfterInsert(*position);
       if (!inserted.ok()) {
         base.RemoveConstruct(*position);
         hlavni.ShowError(inserted);
@@ -250,7 +247,7 @@ bool TNovy::ApplyMode() {
       const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
-      const auto moved = MoveConstructInConsultations(ConsultationsFileOf(hlavni), from, *position, base.K().size());
+      const auto moved = hlavni.ConsultationsAfterMove(from, *position);
       if (!moved.ok()) {
         // The old name was stored before, so it is taken back.
         if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok())

@@ -12,8 +12,9 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "consultation/Consultations.h"
 #include "model/FileSnapshot.h"
+
+#include <optional>
 
 namespace kelo::ui {
 namespace {
@@ -80,7 +81,7 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
 
 void TSloucen::Open(const MergePair& pair) {
   pair_ = pair;
-  baseFile_ = forms_.Hlavni->CurrentFileName();
+  baseNumber_ = forms_.Hlavni->BaseNumber();
   Panel1->show();
   Label1->hide();
   Moznosti->hide();
@@ -132,22 +133,26 @@ void TSloucen::NeClick() {
   const MergeChoice choice = !chosen ? MergeChoice::Typed : index == 0 ? MergeChoice::First : MergeChoice::Second;
 
   THlavni& hlavni = *forms_.Hlavni;
-  // Another base opened meanwhile may hold constructs of the same names.
-  if (hlavni.CurrentFileName() != baseFile_) {
+  // Another base opened meanwhile may hold constructs of the same names; the
+  // same base saved under another name is still the one.
+  if (hlavni.BaseNumber() != baseNumber_) {
     forms_.dialogs->Notice(this, QStringLiteral("Mezitím byla otevřena jiná báze znalostí. Konstrukty se nesloučily."));
     hide();
     return;
   }
   KnowledgeBase& base = hlavni.Base();
   const int countBefore = base.ConstructCount();
-  const auto consultations = ConsultationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
-  // A merge whose files cannot all be written is taken back whole: the base
-  // as it was, the consultations file as it was, so that the grid and the
-  // consultations' columns never disagree on disk or in memory.
-  const auto keptConsultations = FileSnapshot::Take(consultations);
-  if (!keptConsultations) {
-    hlavni.ShowError(keptConsultations.status());
-    return;
+  // A merge whose files cannot all be written is taken back whole when there
+  // are saved consultations: the base as it was, the consultations file as it
+  // was, so that the grid and the consultations' columns never disagree.
+  std::optional<FileSnapshot> keptConsultations;
+  if (hlavni.HasFiles()) {
+    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
+    if (!snapshot) {
+      hlavni.ShowError(snapshot.status());
+      return;
+    }
+    if (snapshot->existed()) keptConsultations = std::move(*snapshot);
   }
   KnowledgeBase before = base;
   const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
@@ -158,16 +163,18 @@ void TSloucen::NeClick() {
   hide();
   // The saved consultations keep one column per construct: the removed
   // construct's column goes, and a renamed one's moves with it.
-  auto status = RemoveConstructFromConsultations(consultations, outcome->Removed, countBefore);
+  auto status = hlavni.ConsultationsAfterRemove(outcome->Removed, countBefore);
   if (status && outcome->KeptAfter != outcome->KeptBefore)
-    status = MoveConstructInConsultations(consultations, outcome->KeptBefore, outcome->KeptAfter, base.ConstructCount());
+    status = hlavni.ConsultationsAfterMove(outcome->KeptBefore, outcome->KeptAfter);
   if (!status) hlavni.ShowError(status);
   // Saved at once, like every other change of names, so the grid on disk and
-  // the realigned consultations agree.
-  const bool saved = status && hlavni.SaveBase();
-  if (!saved) {
+  // the realigned consultations agree. A base never saved asks for its file;
+  // cancelled, it keeps the merge in memory.
+  const auto saved = status ? hlavni.SaveChanged() : THlavni::SaveOutcome::Failed;
+  if (!status || (saved == THlavni::SaveOutcome::Failed && keptConsultations)) {
     base = std::move(before);
-    if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+    if (keptConsultations)
+      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
   }
   hlavni.RefreshLists();
   hlavni.ShowCounts();

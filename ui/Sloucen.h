@@ -47,8 +47,8 @@ class TSloucen final : public QDialog {
 
   Forms& forms_;
   MergePair pair_;
-  // The grid file of the base the pair was found in.
-  QString baseFile_;
+  // The base the pair was found in (THlavni::BaseNumber).
+  int baseNumber_ = -1;
 };
 
 }  // namespace kelo::ui

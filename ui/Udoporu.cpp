@@ -148,7 +148,7 @@ const Consultation* TDoporu::CurrentConsultation() {
   // Constructs added or renamed elsewhere have realigned the file's columns;
   // reading it again keeps every wish on its construct.
   const int constructs = forms_.Hlavni->Base().K().size();
-  auto names = konzul.Ulozene.LoadConsultations(konzul.ConsultationsFile(), constructs);
+  auto names = forms_.Hlavni->LoadConsultations(konzul.Ulozene);
   if (!names) {
     forms_.Hlavni->ShowError(names.status());
     konzul.Tag = -1;

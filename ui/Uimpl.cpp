@@ -135,10 +135,9 @@ void TImpl::ShowModal() {
 
 bool TImpl::FormActivate() {
   THlavni& hlavni = *forms_.Hlavni;
-  file_ = ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()));
   // An unreadable file is not replaced: the next "platí" would overwrite the
-  // implications it holds.
-  auto accepted = LoadAcceptedImplications(file_);
+  // implications it holds. A base never saved keeps them in memory.
+  auto accepted = hlavni.LoadImplications();
   if (!accepted) {
     hlavni.ShowError(accepted.status());
     return false;
@@ -236,7 +235,7 @@ void TImpl::AnoNeClick(int item) {
 }
 
 void TImpl::SaveAccepted() {
-  if (auto status = SaveAcceptedImplications(file_, accepted_); !status) forms_.Hlavni->ShowError(status);
+  if (auto status = forms_.Hlavni->StoreImplications(accepted_); !status) forms_.Hlavni->ShowError(status);
 }
 
 void TImpl::OKBtnClick() {

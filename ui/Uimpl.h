@@ -69,7 +69,6 @@ class TImpl final : public QDialog {
   void SaveAccepted();
 
   Forms& forms_;
-  std::filesystem::path file_;
   std::vector<std::string> accepted_;
   std::vector<ImplicationProposal> proposals_;
   NameListModel* acceptedModel_ = nullptr;

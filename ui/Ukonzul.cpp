@@ -23,6 +23,7 @@
 #include "Udoporu.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "consultation/Recommendation.h"
 
 namespace kelo::ui {
 namespace {
@@ -128,10 +129,9 @@ void TKonzul::ShowModal() {
                            QStringLiteral("Báze nemá žádný konstrukt, podle kterého by šlo konzultovat."));
     return;
   }
-  file_ = ConsultationsFileName(std::filesystem::path(forms_.Hlavni->CurrentFileName().toStdString()));
   // Edits not saved on an earlier visit are gone. A file that cannot be read
   // keeps the dialog shut: its OK would overwrite the saved consultations.
-  auto names = Ulozene.LoadConsultations(file_, base.K().size());
+  auto names = forms_.Hlavni->LoadConsultations(Ulozene);
   if (!names) {
     forms_.Hlavni->ShowError(names.status());
     return;
@@ -177,7 +177,10 @@ bool TKonzul::eventFilter(QObject* watched, QEvent* event) {
 
 void TKonzul::Volba() {
   const QString name = Testy->currentText();
-  if (auto status = ConsultationTable::CheckConsultationName(name.toStdString()); !status) {
+  // A saved consultation is picked whatever its name, also an empty one read
+  // from the file; only a new name must be one the file can hold.
+  const bool saved = FindConsultation(Ulozene, name.toStdString()) >= 0;
+  if (auto status = ConsultationTable::CheckConsultationName(name.toStdString()); !saved && !status) {
     forms_.dialogs->Notice(this, QString::fromStdString(status.message()));
     return;
   }
@@ -226,7 +229,8 @@ void TKonzul::vahaClick(int item) {
 void TKonzul::OKBtnClick() {
   if (Tag < 0) return;
   // A failed save keeps the dialog open, so the entry is not lost.
-  if (auto status = Ulozene.SaveConsultations(file_); !status) {
+  // A base never saved keeps them in memory until its first save.
+  if (auto status = forms_.Hlavni->StoreConsultations(Ulozene); !status) {
     forms_.Hlavni->ShowError(status);
     return;
   }

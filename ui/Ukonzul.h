@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <filesystem>
-
 #include "consultation/Consultations.h"
 
 class QButtonGroup;
@@ -41,8 +39,6 @@ class TKonzul final : public QDialog {
   int Tag = -1;
   // The saved consultations of the open base, loaded at each showing.
   ConsultationTable Ulozene;
-  // The file they were loaded from.
-  const std::filesystem::path& ConsultationsFile() const { return file_; }
   // The current consultation's name as the user typed or picked it.
   QString ConsultationName() const;
   // Empties the name box, its text and its list.
@@ -74,7 +70,6 @@ class TKonzul final : public QDialog {
   void SetHints(bool shown);
 
   Forms& forms_;
-  std::filesystem::path file_;
 };
 
 }  // namespace kelo::ui

@@ -26,8 +26,10 @@
 #include "Unapoveda.h"
 #include "Uoprkon.h"
 #include "Umrizka.h"
+#include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
+#include "model/FileSnapshot.h"
 
 namespace kelo::ui {
 namespace {
@@ -173,7 +175,13 @@ std::pair<int, int> THlavni::ListLefts(int clientWidth, int listWidth) {
 }
 
 void THlavni::closeEvent(QCloseEvent* event) {
-  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) UlozitClick();
+  // A save that failed keeps the window, and the base, open; a cancelled
+  // file dialog still closes.
+  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?")) &&
+      UlozitClick() == SaveOutcome::Failed) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 
@@ -251,11 +259,63 @@ void THlavni::ShodaKClick() {
 
 void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
 
-bool THlavni::SaveBase() {
-  const auto status = kelo::SaveBase(base_, ToPath(currentFileName_));
-  if (!status.ok()) {
+bool THlavni::SaveBase() { return WriteBase(Companions::Same, currentFileName_); }
+
+bool THlavni::WriteBase(Companions companions, const QString& previousFileName) {
+  const auto grid = ToPath(currentFileName_);
+  // Companions rewritten along with the grid, as they stood, put back should
+  // the grid not be written, so the files on disk never disagree.
+  std::vector<FileSnapshot> kept;
+  const auto rewrite = [&](const std::filesystem::path& file, const auto& write) -> Status {
+    auto snapshot = FileSnapshot::Take(file);
+    if (!snapshot) return snapshot.status();
+    kept.push_back(std::move(*snapshot));
+    return write(file);
+  };
+  Status status = Status::Ok();
+  if (companions == Companions::First && !unsavedConsultations_.consultations().empty())
+    status = rewrite(ConsultationsFileName(grid),
+                     [&](const std::filesystem::path& file) { return unsavedConsultations_.SaveConsultations(file); });
+  if (status && companions == Companions::First && !unsavedImplications_.empty())
+    status = rewrite(ImplicationsFileName(grid), [&](const std::filesystem::path& file) {
+      return SaveAcceptedImplications(file, unsavedImplications_);
+    });
+  // Saved under another name, the base takes its consultations and accepted
+  // implications along, or they would seem lost.
+  if (status && companions == Companions::Moved) {
+    const auto from = ToPath(previousFileName);
+    std::error_code error;
+    if (std::filesystem::exists(ConsultationsFileName(from), error))
+      status = rewrite(ConsultationsFileName(grid), [&](const std::filesystem::path& file) -> Status {
+        ConsultationTable table;
+        if (auto names = table.LoadConsultations(ConsultationsFileName(from), base_.ConstructCount(), base_.FileOrder());
+            !names)
+          return names.status();
+        return table.SaveConsultations(file);
+      });
+    if (status && std::filesystem::exists(ImplicationsFileName(from), error))
+      status = rewrite(ImplicationsFileName(grid), [&](const std::filesystem::path& file) -> Status {
+        auto accepted = LoadAcceptedImplications(ImplicationsFileName(from));
+        if (!accepted) return accepted.status();
+        return SaveAcceptedImplications(file, *accepted);
+      });
+  }
+  // The grid is written sorted: its consultations follow it.
+  if (status && companions == Companions::Same && !base_.FileOrder().empty())
+    status = rewrite(ConsultationsFileName(grid), [&](const std::filesystem::path& file) {
+      return RewriteConsultationsInListOrder(file, base_.FileOrder(), base_.ConstructCount());
+    });
+  if (status) status = kelo::SaveBase(base_, grid);
+  if (!status) {
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      if (auto restored = it->Restore(); !restored) ShowError(restored);
     ShowError(status);
     return false;
+  }
+  base_.FilesInListOrder();
+  if (companions == Companions::First) {
+    unsavedConsultations_ = ConsultationTable();
+    unsavedImplications_.clear();
   }
   return true;
 }
@@ -272,8 +332,86 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
   QDir::setCurrent(file.absolutePath());
   if (file.exists() && !forms_.dialogs->Confirm(this, QStringLiteral("Přepsat bázi znalostí?")))
     return SaveOutcome::Cancelled;
+  const QString previous = currentFileName_;
+  const Companions companions = previous.isEmpty()                        ? Companions::First
+                                : previous == file.absoluteFilePath() ? Companions::Same
+                                                                          : Companions::Moved;
   SetCurrentFileName(file.absoluteFilePath());
+  if (WriteBase(companions, previous)) return SaveOutcome::Saved;
+  // Nothing was written under the new name: the base still belongs to its
+  // files, or to none (its consultations then stay in memory).
+  SetCurrentFileName(previous);
+  return SaveOutcome::Failed;
+}
+
+THlavni::SaveOutcome THlavni::SaveChanged() {
+  if (!HasFiles()) return UlozitClick();
   return SaveBase() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+std::filesystem::path THlavni::ConsultationsFile() const {
+  return HasFiles() ? ConsultationsFileName(ToPath(currentFileName_)) : std::filesystem::path();
+}
+
+Result<std::vector<std::string>> THlavni::LoadConsultations(ConsultationTable& into) const {
+  if (!HasFiles()) {
+    auto consultations = unsavedConsultations_.consultations();
+    return into.AssignConsultations(std::move(consultations), base_.ConstructCount());
+  }
+  return into.LoadConsultations(ConsultationsFile(), base_.ConstructCount(), base_.FileOrder());
+}
+
+Status THlavni::StoreConsultations(const ConsultationTable& table) {
+  if (!HasFiles()) {
+    auto consultations = table.consultations();
+    unsavedConsultations_.AssignConsultations(std::move(consultations), table.ColumnCount());
+    return Status::Ok();
+  }
+  // Until the grid is saved sorted, its consultations keep its line order.
+  return table.SaveConsultations(ConsultationsFile(), base_.FileOrder());
+}
+
+Result<std::vector<std::string>> THlavni::LoadImplications() const {
+  if (!HasFiles()) return unsavedImplications_;
+  return LoadAcceptedImplications(ImplicationsFileName(ToPath(currentFileName_)));
+}
+
+Status THlavni::StoreImplications(const std::vector<std::string>& accepted) {
+  if (!HasFiles()) {
+    unsavedImplications_ = accepted;
+    return Status::Ok();
+  }
+  return SaveAcceptedImplications(ImplicationsFileName(ToPath(currentFileName_)), accepted);
+}
+
+// With the files in another order than the list, the base's file order has
+// followed the change, and the save that comes next rewrites the
+// consultations in list order.
+Status THlavni::ConsultationsAfterInsert(int k) {
+  if (!HasFiles()) {
+    unsavedConsultations_.InsertColumn(k);
+    return Status::Ok();
+  }
+  if (!base_.FileOrder().empty()) return Status::Ok();
+  return InsertConstructIntoConsultations(ConsultationsFile(), k, base_.ConstructCount());
+}
+
+Status THlavni::ConsultationsAfterMove(int from, int to) {
+  if (!HasFiles()) {
+    if (from != to) unsavedConsultations_.MoveColumn(from, to);
+    return Status::Ok();
+  }
+  if (!base_.FileOrder().empty()) return Status::Ok();
+  return MoveConstructInConsultations(ConsultationsFile(), from, to, base_.ConstructCount());
+}
+
+Status THlavni::ConsultationsAfterRemove(int k, int countBefore) {
+  if (!HasFiles()) {
+    unsavedConsultations_.RemoveColumn(k);
+    return Status::Ok();
+  }
+  if (!base_.FileOrder().empty()) return Status::Ok();
+  return RemoveConstructFromConsultations(ConsultationsFile(), k, countBefore);
 }
 
 bool THlavni::CloseBase() {
@@ -283,6 +421,9 @@ bool THlavni::CloseBase() {
     if (UlozitClick() == SaveOutcome::Failed) return false;
   }
   base_.Clear();
+  unsavedConsultations_ = ConsultationTable();
+  unsavedImplications_.clear();
+  ++baseNumber_;
   RefreshLists();
   emit BaseClosed();
   return true;

@@ -3,8 +3,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "consultation/Consultations.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
 
@@ -44,8 +47,36 @@ class THlavni final : public QMainWindow {
   bool SaveBase();
   enum class SaveOutcome { Saved, Cancelled, Failed };
   // Lets the user choose the file, asks before overwriting, saves. Cancelled
-  // when the user cancels the dialog or refuses to overwrite.
+  // when the user cancels the dialog or refuses to overwrite. A failed save
+  // leaves the current file name as it was.
   SaveOutcome UlozitClick();
+  // The save after a change of names: a base never saved asks for its file as
+  // "Uložit" does, and stays unsaved, with the change, when the user cancels.
+  SaveOutcome SaveChanged();
+
+  // Whether the base has files yet; a base never saved has no companion
+  // files: its consultations and accepted implications are kept here and
+  // written with it at its first save.
+  bool HasFiles() const { return !currentFileName_.isEmpty(); }
+  // Counts the bases emptied, so a window working for one base can tell that
+  // another was opened or started meanwhile.
+  int BaseNumber() const { return baseNumber_; }
+
+  // The saved consultations of the open base, read in the order of its
+  // constructs; their names, sorted. A file that cannot be read is an error
+  // and leaves `into` as it was.
+  Result<std::vector<std::string>> LoadConsultations(ConsultationTable& into) const;
+  Status StoreConsultations(const ConsultationTable& table);
+  Result<std::vector<std::string>> LoadImplications() const;
+  Status StoreImplications(const std::vector<std::string>& accepted);
+  // Keep the saved consultations' columns on their constructs after the base
+  // gained construct k, moved one from `from` to `to`, or lost construct k
+  // (of `countBefore`). On failure nothing was written.
+  Status ConsultationsAfterInsert(int k);
+  Status ConsultationsAfterMove(int from, int to);
+  Status ConsultationsAfterRemove(int k, int countBefore);
+  // The consultations file of the current file name (none without one).
+  std::filesystem::path ConsultationsFile() const;
   // Offers to save a non-empty base, then empties it. Returns false when a
   // save the user asked for failed: the base is then kept.
   bool CloseBase();
@@ -112,10 +143,18 @@ class THlavni final : public QMainWindow {
   void ShodaKClick();
   void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
+  // What happens to the companion files when the grid is written: the same
+  // file again, another name (the base's files were `previousFileName`), or
+  // the first save of a base kept in memory.
+  enum class Companions { Same, Moved, First };
+  bool WriteBase(Companions companions, const QString& previousFileName);
 
   Forms& forms_;
   KnowledgeBase base_;
   QString currentFileName_;
+  int baseNumber_ = 0;
+  ConsultationTable unsavedConsultations_;
+  std::vector<std::string> unsavedImplications_;
   QLabel* Image1 = nullptr;
   QLabel* Image3 = nullptr;
   NameListModel* objectModel_ = nullptr;
