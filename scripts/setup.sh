@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   poppler-utils
   libeigen3-dev qt6-svg-dev libxlsxwriter-dev
+  libzip-dev libpugixml-dev
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,162 @@
+#include "GridSuiteXml.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace kelo {
+namespace {
+
+// The line of a node, for messages, from its byte offset.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') ends_.push_back(i);
+  }
+  std::string At(std::ptrdiff_t offset) const {
+    if (offset < 0) return {};
+    const auto line = std::lower_bound(ends_.begin(), ends_.end(), static_cast<std::size_t>(offset)) - ends_.begin();
+    return foreign::LineAt(static_cast<std::size_t>(line) + 1);
+  }
+
+ private:
+  std::vector<std::size_t> ends_;
+};
+
+std::string NameOf(const pugi::xml_node& node) {
+  if (const auto name = node.child("name")) return name.text().get();
+  if (const auto attribute = node.attribute("name")) return attribute.value();
+  return node.text().get();
+}
+
+}  // namespace
+
+Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  const Lines lines(bytes);
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+  if (!parsed) {
+    problems.Add(lines.At(parsed.offset), std::string("XML nelze přečíst: ") + parsed.description());
+    return problems.status();
+  }
+  const auto find = [&](const char* name) { return document.select_node((std::string("//") + name).c_str()).node(); };
+  const pugi::xml_node elements = find("elements"), constructs = find("constructs"), ratings = find("ratings");
+  for (const auto& [node, name] : {std::pair{elements, "elements"}, {constructs, "constructs"}, {ratings, "ratings"}})
+    if (!node) problems.Add("", std::string("chybí prvek <") + name + ">");
+  if (!problems.empty()) return problems.status();
+
+  ForeignGrid grid;
+  std::map<std::string, std::size_t> elementAt, constructAt;
+  const auto where = [&](const pugi::xml_node& node, const std::string& id) {
+    return lines.At(node.offset_debug()) + " (<" + node.name() + " id=\"" + id.substr(0, 20) + "\">)";
+  };
+  for (const auto& element : elements.children("element")) {
+    const std::string id = element.attribute("id").value();
+    const std::string at = where(element, id);
+    if (id.empty()) problems.Add(at, "prvek nemá id");
+    else if (!elementAt.emplace(id, grid.elements.size()).second) problems.Add(at, "id prvku se opakuje");
+    grid.elements.push_back({NameOf(element), at});
+  }
+  for (const auto& construct : constructs.children("construct")) {
+    const std::string id = construct.attribute("id").value();
+    const std::string at = where(construct, id);
+    if (id.empty()) problems.Add(at, "konstrukt nemá id");
+    else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, "id konstruktu se opakuje");
+    std::vector<pugi::xml_node> poles;
+    for (const auto& pole : construct.children("pole")) poles.push_back(pole);
+    if (poles.size() != 2) problems.Add(at, "konstrukt má " + std::to_string(poles.size()) + " póly, má mít dva");
+    ForeignGrid::Construct c;
+    c.left = {poles.size() > 0 ? NameOf(poles[0]) : std::string(), at};
+    c.right = {poles.size() > 1 ? NameOf(poles[1]) : std::string(), at};
+    c.ratingsWhere = at;
+    grid.constructs.push_back(std::move(c));
+  }
+  const std::size_t n = grid.elements.size();
+  grid.ratings.assign(n * grid.constructs.size(), std::nullopt);
+  const auto min = foreign::ParseNumber(ratings.attribute("min").value());
+  const auto max = foreign::ParseNumber(ratings.attribute("max").value());
+  if (min && max) {
+    grid.scale = {*min, *max};
+    grid.scaleWhere = lines.At(ratings.offset_debug());
+  } else if (ratings.attribute("min") || ratings.attribute("max")) {
+    problems.Add(lines.At(ratings.offset_debug()), "atributy min a max prvku <ratings> mají být čísla");
+  }
+  std::set<std::size_t> rated;
+  for (const auto& rating : ratings.children("rating")) {
+    const std::string at = lines.At(rating.offset_debug());
+    const auto element = elementAt.find(rating.attribute("ele_id").value());
+    const auto construct = constructAt.find(rating.attribute("con_id").value());
+    if (element == elementAt.end() || construct == constructAt.end()) {
+      problems.Add(at, std::string("hodnocení odkazuje na neznámý ") +
+                           (element == elementAt.end() ? "prvek (ele_id)" : "konstrukt (con_id)"));
+      continue;
+    }
+    const std::size_t cell = construct->second * n + element->second;
+    if (!rated.insert(cell).second) {
+      problems.Add(at, "hodnocení téhož prvku na témž konstruktu je tu podruhé");
+      continue;
+    }
+    const std::string value = rating.attribute("value") ? rating.attribute("value").value() : rating.text().get();
+    if (foreign::Trim(value).empty()) continue;  // missing
+    const auto number = foreign::ParseNumber(value);
+    if (!number) {
+      problems.Add(at, "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      continue;
+    }
+    grid.ratings[cell] = number;
+  }
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file) {
+  if (auto status = foreign::CheckExportable(base, file); !status) return status;
+  pugi::xml_document document;
+  auto declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  auto root = document.append_child("gridsuite");
+  auto elements = root.append_child("elements");
+  for (int o = 0; o < base.ObjectCount(); ++o) {
+    auto element = elements.append_child("element");
+    element.append_attribute("id") = o + 1;
+    element.append_child("name").text() = base.O().name(o).c_str();
+  }
+  auto constructs = root.append_child("constructs");
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    auto construct = constructs.append_child("construct");
+    construct.append_attribute("id") = k + 1;
+    auto left = construct.append_child("pole");
+    left.append_attribute("id") = 1;
+    left.append_child("name").text() = base.K().name(k).c_str();
+    auto right = construct.append_child("pole");
+    right.append_attribute("id") = 2;
+    right.append_child("name").text() = base.K()[k].Opposite.c_str();
+  }
+  auto ratings = root.append_child("ratings");
+  ratings.append_attribute("min") = -100;
+  ratings.append_attribute("max") = 100;
+  for (int k = 0; k < base.ConstructCount(); ++k)
+    for (int o = 0; o < base.ObjectCount(); ++o) {
+      auto rating = ratings.append_child("rating");
+      rating.append_attribute("ele_id") = o + 1;
+      rating.append_attribute("con_id") = k + 1;
+      rating.text() = -base.ConstructValue(o, k);
+    }
+  std::ostringstream out;
+  document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  return out.str();
+}
+
+Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, FileSystem& fs) {
+  auto text = GridSuiteXmlFromBase(base, file);
+  if (!text) return text.status();
+  return WriteFilesAtomically({{file, std::move(*text)}}, fs);
+}
+
+}  // namespace kelo
