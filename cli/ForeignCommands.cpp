@@ -110,8 +110,10 @@ int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
   const std::filesystem::path gridFile = files[0], out = files[1];
   const std::string extension = Extension(out);
   if (separator && extension != ".csv") return BadArguments(err, "export: --sep platí jen pro výstup .csv");
-  if (extension != ".csv" && extension != ".xlsx" && extension != ".txt" && extension != ".xml")
-    return BadArguments(err, "export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());
+  if (extension != ".csv" && extension != ".xlsx" && extension != ".txt" && extension != ".xml") {
+    Report(err, "kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());
+    return 1;
+  }
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
   Status status = Status::Ok();
