@@ -5,11 +5,8 @@
 #include <system_error>
 
 #include "cli/ExchangeCommands.h"
-#include "model/GridCsv.h"
+#include "model/GridExport.h"
 #include "model/GridImport.h"
-#include "model/GridSuiteXml.h"
-#include "model/GridXlsx.h"
-#include "model/RepGridText.h"
 
 namespace kelo {
 namespace {
@@ -110,17 +107,13 @@ int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
   const std::filesystem::path gridFile = files[0], out = files[1];
   const std::string extension = Extension(out);
   if (separator && extension != ".csv") return BadArguments(err, "export: --sep platí jen pro výstup .csv");
-  if (extension != ".csv" && extension != ".xlsx" && extension != ".txt" && extension != ".xml") {
+  if (!IsGridExportFile(out)) {
     Report(err, "kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());
     return 1;
   }
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
-  Status status = Status::Ok();
-  if (extension == ".csv") status = ExportGridCsv(base, out, separator.value_or(','));
-  else if (extension == ".xlsx") status = ExportGridXlsx(base, out, gridFile.stem().string());
-  else if (extension == ".txt") status = ExportRepGridText(base, out);
-  else status = ExportGridSuiteXml(base, out);
+  const Status status = ExportGrid(base, out, gridFile.stem().string(), separator.value_or(','));
   if (!status) {
     Report(err, status.message());
     return 1;

@@ -112,6 +112,8 @@ class THlavni final : public QMainWindow {
   void ShodaKClick();
   void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
+  // Another tool's grid or a CSV as a new base without a file name.
+  void OpenForeignGrid(const QString& fileName);
 
   Forms& forms_;
   KnowledgeBase base_;
