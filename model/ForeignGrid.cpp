@@ -238,11 +238,11 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
     if (any && low < high) {
       haveScale = true;
       notices.push_back("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, " +
-                        Number(low) + " až " + Number(high) + " (jinou zadá volba --scale MIN MAX).");
+                        Number(low) + " až " + Number(high) + "; jinou stupnici zadá kelo-cli import --scale MIN MAX.");
     } else if (m > 0 && n > 0) {
       problems.Add("", any ? "stupnici nelze určit: všechna hodnocení jsou " + Number(low) +
-                                 " (zadejte ji volbou --scale MIN MAX)"
-                           : "stupnici nelze určit: soubor nemá žádné hodnocení (zadejte ji volbou --scale MIN MAX)");
+                                 " (zadá ji kelo-cli import --scale MIN MAX)"
+                           : "stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji kelo-cli import --scale MIN MAX)");
     }
   } else if (!(low < high)) {
     problems.Add(scaleWhere, "stupnice " + Number(low) + " až " + Number(high) +

@@ -213,7 +213,8 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     return problems.status();
   }
   for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
-    const auto& [rowIndex, row] = *it;
+    const std::size_t rowIndex = it->first;
+    const auto& row = it->second;
     const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
     ForeignGrid::Construct construct{{text(0), CellAt(rowIndex, 0)}, {text(n + 1), CellAt(rowIndex, n + 1)},
                                      foreign::LineAt(rowIndex + 1)};
