@@ -253,8 +253,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   if (haveScale) {
     for (std::size_t k = 0; k < m; ++k)
       for (std::size_t e = 0; e < n; ++e) {
-        const auto& r = grid.ratings[k * n + e];
+        auto& r = grid.ratings[k * n + e];
         if (!r) continue;
+        // A spreadsheet's arithmetic may leave an end of the scale a hair off.
+        const double slack = (high - low) * 1e-9;
+        if (*r < low && *r >= low - slack) r = low;
+        if (*r > high && *r <= high + slack) r = high;
         if (*r < low || *r > high) {
           problems.Add(grid.constructs[k].ratingsWhere, "hodnocení " + std::to_string(e + 1) + " (" + Number(*r) +
                                                             ") je mimo stupnici " + Number(low) + " až " + Number(high));

@@ -77,6 +77,13 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     grid.constructs.push_back(std::move(c));
   }
   const std::size_t n = grid.elements.size();
+  // Every pair gets a cell, so a file of many short elements and constructs
+  // could ask for far more memory than its own size.
+  constexpr std::size_t kMostRatings = 20'000'000;
+  if (n > 0 && grid.constructs.size() > kMostRatings / n) {
+    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostRatings) + " hodnocení");
+    return problems.status();
+  }
   grid.ratings.assign(n * grid.constructs.size(), std::nullopt);
   const auto min = foreign::ParseNumber(ratings.attribute("min").value());
   const auto max = foreign::ParseNumber(ratings.attribute("max").value());

@@ -130,6 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ELEMENTS\nA\nB\nC\nD\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
                  "RATINGS\n2 3 5 6\nEND RATINGS\nRANGE 1 7\n",
                  "x|y|67 33 -33 -67\nA,B,C,D", {}},
+        // A formula's 7.000000000000001 is still the scale's end.
+        GoodFile{"NearTheEnd", "g.txt",
+                 "ELEMENTS\nA\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
+                 "RATINGS\n0.9999999999999999 7.000000000000001\nEND RATINGS\nRANGE 1 7\n",
+                 "x|y|100 -100\nA,B", {}},
         // Windows-1250 text where it is not UTF-8.
         GoodFile{"Cp1250Gridstat", "g.dat", "t\n1 2\n\xe8ist\xe9 - \x9a" "ediv\xe9\n\x8e" "atec\nM\xec" "ln\xed" "k\n1 2\n",
                  "čisté|šedivé|-100 100\nMělník,Žatec", {"Soubor neuvádí stupnici"}}),
