@@ -68,7 +68,9 @@ TEST_P(GoodForeignFiles, GiveTheirBase) {
   for (const auto& notice : row.notices)
     EXPECT_NE(Notices(*imported).find(notice), std::string::npos) << "missing notice: " << notice << "\nin:\n"
                                                                    << Notices(*imported);
-  if (row.notices.empty()) EXPECT_EQ(Notices(*imported), "");
+  if (row.notices.empty()) {
+    EXPECT_EQ(Notices(*imported), "");
+  }
 }
 
 const std::string kMissing = "Chybí 1 hodnocení; v bázi mají hodnotu 0";
