@@ -63,6 +63,10 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   const std::filesystem::path in = files[0], gridFile = files[1];
 
   auto bytes = foreign::ReadForeignFile(in);
+  if (!bytes && HasForeignGridExtension(in)) {
+    Report(err, bytes.message());
+    return 1;
+  }
   const ForeignFormat format = bytes ? DetectForeignFormat(in, *bytes) : ForeignFormat::None;
   if (format == ForeignFormat::None) {
     if (options.scale) return BadArguments(err, "import: --scale platí jen pro mřížky jiných programů, ne pro CSV");

@@ -69,7 +69,7 @@ int ConvertRating(double r, double min, double max);
 namespace foreign {
 
 // Files larger than this are refused before they are read.
-inline constexpr std::size_t kMaxForeignFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxForeignFileBytes = std::size_t{256} << 20;
 
 // The whole file, or "Cannot open file <path> (...)" when it cannot be read,
 // is not a regular file or is larger than kMaxForeignFileBytes.

@@ -3,9 +3,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <map>
-#include <set>
-#include <sstream>
+#include <unordered_map>
+#include <vector>
 
 namespace kelo {
 namespace {
@@ -51,7 +50,7 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   if (!problems.empty()) return problems.status();
 
   ForeignGrid grid;
-  std::map<std::string, std::size_t> elementAt, constructAt;
+  std::unordered_map<std::string, std::size_t> elementAt, constructAt;
   const auto where = [&](const pugi::xml_node& node, const std::string& id) {
     return lines.At(node.offset_debug()) + " (<" + node.name() + " id=\"" + id.substr(0, 20) + "\">)";
   };
@@ -93,26 +92,28 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   } else if (ratings.attribute("min") || ratings.attribute("max")) {
     problems.Add(lines.At(ratings.offset_debug()), "atributy min a max prvku <ratings> mají být čísla");
   }
-  std::set<std::size_t> rated;
+  std::vector<bool> rated(grid.ratings.size());
   for (const auto& rating : ratings.children("rating")) {
-    const std::string at = lines.At(rating.offset_debug());
+    // Only a problem needs the line.
+    const auto at = [&] { return lines.At(rating.offset_debug()); };
     const auto element = elementAt.find(rating.attribute("ele_id").value());
     const auto construct = constructAt.find(rating.attribute("con_id").value());
     if (element == elementAt.end() || construct == constructAt.end()) {
-      problems.Add(at, std::string("hodnocení odkazuje na neznámý ") +
+      problems.Add(at(), std::string("hodnocení odkazuje na neznámý ") +
                            (element == elementAt.end() ? "prvek (ele_id)" : "konstrukt (con_id)"));
       continue;
     }
     const std::size_t cell = construct->second * n + element->second;
-    if (!rated.insert(cell).second) {
-      problems.Add(at, "hodnocení téhož prvku na témž konstruktu je tu podruhé");
+    if (rated[cell]) {
+      problems.Add(at(), "hodnocení téhož prvku na témž konstruktu je tu podruhé");
       continue;
     }
+    rated[cell] = true;
     const std::string value = rating.attribute("value") ? rating.attribute("value").value() : rating.text().get();
     if (foreign::Trim(value).empty()) continue;  // missing
     const auto number = foreign::ParseNumber(value);
     if (!number) {
-      problems.Add(at, "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      problems.Add(at(), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
       continue;
     }
     grid.ratings[cell] = number;
@@ -123,41 +124,41 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
 
 Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file) {
   if (auto status = foreign::CheckExportable(base, file); !status) return status;
-  pugi::xml_document document;
-  auto declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  auto root = document.append_child("gridsuite");
-  auto elements = root.append_child("elements");
-  for (int o = 0; o < base.ObjectCount(); ++o) {
-    auto element = elements.append_child("element");
-    element.append_attribute("id") = o + 1;
-    element.append_child("name").text() = base.O().name(o).c_str();
-  }
-  auto constructs = root.append_child("constructs");
-  for (int k = 0; k < base.ConstructCount(); ++k) {
-    auto construct = constructs.append_child("construct");
-    construct.append_attribute("id") = k + 1;
-    auto left = construct.append_child("pole");
-    left.append_attribute("id") = 1;
-    left.append_child("name").text() = base.K().name(k).c_str();
-    auto right = construct.append_child("pole");
-    right.append_attribute("id") = 2;
-    right.append_child("name").text() = base.K()[k].Opposite.c_str();
-  }
-  auto ratings = root.append_child("ratings");
-  ratings.append_attribute("min") = -100;
-  ratings.append_attribute("max") = 100;
-  for (int k = 0; k < base.ConstructCount(); ++k)
-    for (int o = 0; o < base.ObjectCount(); ++o) {
-      auto rating = ratings.append_child("rating");
-      rating.append_attribute("ele_id") = o + 1;
-      rating.append_attribute("con_id") = k + 1;
-      rating.text() = -base.ConstructValue(o, k);
+  // Written as text, not through a document tree: a grid of millions of
+  // ratings would otherwise take gigabytes.
+  const auto escaped = [](std::string& out, std::string_view text) {
+    for (const char c : text) {
+      if (c == '&') out += "&amp;";
+      else if (c == '<') out += "&lt;";
+      else if (c == '>') out += "&gt;";
+      else out += c;
     }
-  std::ostringstream out;
-  document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  return out.str();
+  };
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gridsuite>\n  <elements>\n";
+  for (int o = 0; o < base.ObjectCount(); ++o) {
+    out += "    <element id=\"" + std::to_string(o + 1) + "\"><name>";
+    escaped(out, base.O().name(o));
+    out += "</name></element>\n";
+  }
+  out += "  </elements>\n  <constructs>\n";
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    out += "    <construct id=\"" + std::to_string(k + 1) + "\">\n      <pole id=\"1\"><name>";
+    escaped(out, base.K().name(k));
+    out += "</name></pole>\n      <pole id=\"2\"><name>";
+    escaped(out, base.K()[k].Opposite);
+    out += "</name></pole>\n    </construct>\n";
+  }
+  out += "  </constructs>\n  <ratings min=\"-100\" max=\"100\">\n";
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    const std::string construct = std::to_string(k + 1);
+    for (int o = 0; o < base.ObjectCount(); ++o) {
+      out += "    <rating ele_id=\"" + std::to_string(o + 1) + "\" con_id=\"" + construct + "\">";
+      out += std::to_string(-base.ConstructValue(o, k));
+      out += "</rating>\n";
+    }
+  }
+  out += "  </ratings>\n</gridsuite>\n";
+  return out;
 }
 
 Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, FileSystem& fs) {

@@ -317,6 +317,9 @@ TEST_F(ForeignExchange, RefusedImportCreatesNothing) {
   EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << "the scale was given: " << out.str();
   EXPECT_EQ(ReadBytes(dir / "g.tab"), "x\ty\t60\t20\r\n");
 
+  // An unreadable file of another tool is reported as such, not read as CSV.
+  EXPECT_EQ(Run({"import", Path("chybi.xml"), Path("h.tab")}), 1);
+  EXPECT_EQ(err.str().rfind("Cannot open file " + Path("chybi.xml"), 0), 0u) << err.str();
   EXPECT_EQ(Run({"import", "--scale", "5", Path("g.dat"), Path("h.tab")}), 2);
   EXPECT_EQ(Run({"import", "--scale", "5", "1", Path("g.dat"), Path("h.tab")}), 2);
   EXPECT_EQ(Run({"import", "--bogus", Path("g.dat"), Path("h.tab")}), 2);
