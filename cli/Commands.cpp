@@ -18,6 +18,8 @@
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/ForeignCommands.h"
+#include "cli/PictureNumbers.h"
 #ifdef KELO_PICTURE
 #include "cli/PictureCommand.h"
 #endif
@@ -46,11 +48,16 @@ constexpr const char* kUsage =
     "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
     "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
     "                              tištěná zpráva téže konzultace jako soubor PDF\n"
-    "  kelo-cli export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx\n"
-    "                              mřížka jako CSV (UTF-8) nebo sešit Excelu\n"
-    "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
-    "                              nová báze z CSV; existující bázi přepíše jen\n"
+    "  kelo-cli export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml\n"
+    "                              mřížka jako CSV (UTF-8 s BOM), sešit Excelu,\n"
+    "                              text OpenRepGrid nebo XML GridSuite\n"
+    "  kelo-cli import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab\n"
+    "                              nová báze z CSV nebo z mřížky OpenRepGrid (.txt,\n"
+    "                              .xlsx), GridSuite (.xml), Gridstat, Gridcor (.dat)\n"
+    "                              či Idiogrid (.grd); existující bázi přepíše jen\n"
     "                              s volbou --force\n"
+    "  kelo-cli order SOUBOR.tab   pořadí podle podobnosti a spoje obou stromů (TSV)\n"
+    "  kelo-cli map SOUBOR.tab     podíly os a souřadnice mapy (TSV)\n"
 #ifdef KELO_PICTURE
     "  kelo-cli picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]\n"
     "                              obrázek mřížky (nebo mapy), jak ho kreslí okno\n"
@@ -201,9 +208,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
       {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
       {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
-      {{"export"}, 2, "soubor .tab a výstupní soubor .csv nebo .xlsx", [](const CliArgs& a, std::ostream&, std::ostream& e) { return ExportCommand(a[0], a[1], e); }},
-      {{"import", "--force"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], true, o, e); }},
-      {{"import"}, 2, "vstupní soubor .csv a soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return ImportCommand(a[0], a[1], false, o, e); }},
+      {{"export"}, kOwnArguments, "", ExportAnyCommand},
+      {{"import"}, kOwnArguments, "", ImportAnyCommand},
+      {{"order"}, 1, "právě jeden soubor .tab", OrderCommand},
+      {{"map"}, 1, "právě jeden soubor .tab", MapCommand},
 #ifdef KELO_PICTURE
       {{"picture"}, kOwnArguments, "", PictureCommand},
 #endif

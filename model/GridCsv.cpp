@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CzechCollation.h"
+#include "ForeignGrid.h"
 #include "RatingTexts.h"
 #include "TextFile.h"
 
@@ -16,8 +17,9 @@ namespace {
 constexpr const char* kNameHeader = "Konstrukt";
 constexpr const char* kOppositeHeader = "Opačný pól";
 
-void AppendField(std::string& out, std::string_view field) {
-  const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+void AppendField(std::string& out, std::string_view field, char separator) {
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  const bool quote = field.find_first_of(special) != std::string_view::npos ||
                      (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!quote) {
     out += field;
@@ -62,14 +64,18 @@ class Problems {
   Status status() const {
     std::string text = text_;
     if (count_ > max_) text += "… a dalších " + std::to_string(count_ - max_) + " problémů\n";
+    if (!found_.empty()) text += file_.string() + ": nalezen " + found_ + "\n";
     return Status::Error(text);
   }
+  // What the reader found, said at the end of a refusal.
+  void SetFound(std::string found) { found_ = std::move(found); }
 
  private:
   const std::filesystem::path& file_;
   std::size_t max_;
   std::size_t count_ = 0;
   std::string text_;
+  std::string found_;
 };
 
 // Reads the text (lines joined by LF) record by record; quoted fields may
@@ -77,7 +83,10 @@ class Problems {
 // fields keep their buffers from record to record.
 class RecordReader {
  public:
-  RecordReader(std::string_view text, Problems& problems) : text_(text), problems_(problems) {}
+  RecordReader(std::string_view text, char separator, Problems& problems)
+      : text_(text), problems_(problems) {
+    stops_[0] = separator;
+  }
 
   // The next record into `record`; false at the end or after an unclosed
   // quote (reported).
@@ -114,10 +123,10 @@ class RecordReader {
         }
       }
       // Unquoted text, or text after the closing quote, belongs to the field.
-      const std::size_t end = std::min(text_.find_first_of(",\n", i_), text_.size());
+      const std::size_t end = std::min(text_.find_first_of(std::string_view(stops_, 2), i_), text_.size());
       field.text.append(text_.substr(i_, end - i_));
       i_ = end;
-      if (i_ < text_.size() && text_[i_] == ',') {
+      if (i_ < text_.size() && text_[i_] == stops_[0]) {
         ++i_;
         continue;
       }
@@ -131,30 +140,59 @@ class RecordReader {
  private:
   std::string_view text_;
   Problems& problems_;
+  char stops_[2] = {',', '\n'};  // the separator and the record's end
   std::size_t i_ = 0, line_ = 1;
   bool failed_ = false;
 };
+
+// UTF-8 with or without its byte-order mark, or else Windows-1250 (what a
+// Czech Excel writes).
+std::string DecodeCsvText(std::string_view bytes, std::string& encoding) {
+  return foreign::DecodeForeignText(bytes, &encoding);
+}
+
+// The separator a header line uses most, outside quotes: comma, semicolon or
+// TAB; a comma when it has none.
+char FindSeparator(std::string_view text) {
+  std::size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    else if (quoted) continue;
+    else if (c == '\n') break;
+    else if (c == ',') ++commas;
+    else if (c == ';') ++semicolons;
+    else if (c == '\t') ++tabs;
+  }
+  if (tabs > commas && tabs >= semicolons) return '\t';
+  if (semicolons > commas) return ';';
+  return ',';
+}
+
+std::string SeparatorName(char separator) {
+  return separator == ';' ? "středník" : separator == '\t' ? "tabulátor" : "čárka";
+}
 
 bool IsBlank(const Record& record) { return record.size() == 1 && record[0].text.empty(); }
 
 }  // namespace
 
-std::string GridToCsv(const KnowledgeBase& base) {
-  std::string out;
-  AppendField(out, kNameHeader);
-  out += ',';
-  AppendField(out, kOppositeHeader);
+std::string GridToCsv(const KnowledgeBase& base, char separator) {
+  std::string out = "\xEF\xBB\xBF";
+  AppendField(out, kNameHeader, separator);
+  out += separator;
+  AppendField(out, kOppositeHeader, separator);
   for (int o = 0; o < base.ObjectCount(); ++o) {
-    out += ',';
-    AppendField(out, base.O().name(o));
+    out += separator;
+    AppendField(out, base.O().name(o), separator);
   }
   out += "\r\n";
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    AppendField(out, base.K().name(k));
-    out += ',';
-    AppendField(out, base.K()[k].Opposite);
+    AppendField(out, base.K().name(k), separator);
+    out += separator;
+    AppendField(out, base.K()[k].Opposite, separator);
     for (int o = 0; o < base.ObjectCount(); ++o) {
-      out += ',';
+      out += separator;
       out += std::to_string(base.ConstructValue(o, k));
     }
     out += "\r\n";
@@ -166,21 +204,28 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
   return WriteFilesAtomically({{csvFile, GridToCsv(base)}}, fs);
 }
 
+Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator, FileSystem& fs) {
+  return WriteFilesAtomically({{csvFile, GridToCsv(base, separator)}}, fs);
+}
+
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
                                   std::size_t maxReported) {
   Problems problems(csvFile, maxReported);
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string encoding;
+  const std::string decoded = DecodeCsvText(bytes, encoding);
   std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
+  text.reserve(decoded.size());
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    if (decoded[i] == '\r') {
       text += '\n';
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
     } else {
-      text += bytes[i];
+      text += decoded[i];
     }
   }
-  RecordReader reader(text, problems);
+  const char separator = FindSeparator(text);
+  problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding);
+  RecordReader reader(text, separator, problems);
   Record header;
   if (!reader.Next(header)) {
     if (problems.empty()) problems.Add(1, 0, "chybí záhlaví s názvy objektů");

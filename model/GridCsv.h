@@ -11,25 +11,32 @@
 
 namespace kelo {
 
-// The grid as CSV for other tools: UTF-8 without a byte-order mark, comma
-// separated, CR LF line ends, fields quoted where they hold a comma, a quote,
-// a line end or outer blanks. A header row "Konstrukt", "Opačný pól", then the
+// The grid as CSV for other tools: UTF-8 with a byte-order mark (so that
+// Excel reads it as UTF-8), separated by `separator` (a comma, or ';' for a
+// Czech Excel, or TAB), CR LF line ends, fields quoted where they hold the
+// separator, a quote, a line end or outer blanks. A header row "Konstrukt", "Opačný pól", then the
 // object names in list order; one row per construct in list order: its name,
 // its opposite, its ratings as integers.
-std::string GridToCsv(const KnowledgeBase& base);
+std::string GridToCsv(const KnowledgeBase& base, char separator = ',');
 
 // Writes GridToCsv to `csvFile`, replacing it whole or not at all.
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile,
                      FileSystem& fs = RealFileSystem());
+Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator,
+                     FileSystem& fs = RealFileSystem());
 
-// Reads CSV in the layout above (a UTF-8 byte-order mark and LF or CR LF line
-// ends accepted; the header's first two cells may say anything) into a new
+// Reads CSV in the layout above (LF or CR LF line ends; the header's first two
+// cells may say anything) into a new
 // knowledge base. Every problem is reported, one per line of the message as
 // "<file>, řádek L, sloupec C: ...": a rating that is not an integer or lies
 // outside -100..100, a name the base files cannot hold or that is empty,
 // a name repeated without regard to letter case, a row with another number of
 // fields than the header, an unclosed quote. Beyond `maxReported` problems
-// the rest are only counted. On any problem nothing is returned.
+// the rest are only counted. On any problem nothing is returned, and the
+// message ends with what the reader found: "oddělovač …, kódování …".
+// The separator is the one of comma, semicolon and TAB found most often in the
+// header line (outside quotes); the text is UTF-8 with or without a byte-order
+// mark, or else Windows-1250, as a Czech Excel saves it.
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
                                   std::size_t maxReported = 20);
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported = 20);

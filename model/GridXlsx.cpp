@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,6 +23,22 @@ std::filesystem::path PrivateTemporary() {
 }  // namespace
 
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, FileSystem& fs) {
+  return ExportGridXlsx(base, xlsxFile, std::string_view(), fs);
+}
+
+namespace {
+
+// Characters, not bytes, so Czech names are not sized too wide.
+double TextWidth(std::string_view utf8) {
+  double width = 0;
+  for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+}  // namespace
+
+Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, std::string_view title,
+                      FileSystem& fs) {
   if (base.ObjectCount() + 2 > LXW_COL_MAX)
     return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
                          xlsxFile.string() + " nevznikl.");
@@ -31,6 +48,22 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
   lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
   if (!workbook) return Status::Error("Cannot create file " + xlsxFile.string());
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Mřížka");
+  std::string titleText(title);
+  lxw_doc_properties properties{};
+  properties.title = titleText.data();
+  if (!titleText.empty()) workbook_set_properties(workbook, &properties);
+  // The names' columns as wide as their longest name (within reason); the
+  // header and those columns stay in view while the ratings scroll.
+  double nameWidth = TextWidth("Konstrukt"), oppositeWidth = TextWidth("Opačný pól");
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    nameWidth = std::max(nameWidth, TextWidth(base.K().name(k)));
+    oppositeWidth = std::max(oppositeWidth, TextWidth(base.K()[k].Opposite));
+  }
+  worksheet_set_column(sheet, 0, 0, std::min(nameWidth + 2, 60.0), nullptr);
+  worksheet_set_column(sheet, 1, 1, std::min(oppositeWidth + 2, 60.0), nullptr);
+  if (base.ObjectCount() > 0)
+    worksheet_set_column(sheet, 2, static_cast<lxw_col_t>(base.ObjectCount() + 1), 5, nullptr);
+  worksheet_freeze_panes(sheet, 1, 2);
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);
   lxw_format* objectName = workbook_add_format(workbook);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "FileSystem.h"
 #include "KnowledgeBase.h"
@@ -14,6 +15,10 @@ namespace kelo {
 // rating cell shaded from the opposite pole (-100) through white to the own
 // pole (100). The file is replaced whole or not at all.
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile,
+                      FileSystem& fs = RealFileSystem());
+// The same with the columns sized to their names, the header row and the
+// names' columns frozen, and `title` (the base's name) as the document title.
+Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, std::string_view title,
                       FileSystem& fs = RealFileSystem());
 
 }  // namespace kelo

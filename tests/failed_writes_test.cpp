@@ -22,6 +22,7 @@
 #include "TempFolder.h"
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
+#include "model/GridExport.h"
 #include "model/BaseFiles.h"
 #include "model/Cp1250.h"
 #ifdef KELO_REPORT_PDF
@@ -147,6 +148,11 @@ const Writer kWriters[] = {
     {"RemoveConstructFromConsultations",
      {"b.kon"},
      [](Scene& s, FileSystem& f) { return RemoveConstructFromConsultations(s.Consultations(), 1, 3, f); }},
+    {"ExportRepGridText", {"b.txt"}, [](Scene& s, FileSystem& f) { return ExportGrid(s.base, s.dir / "b.txt", "b", ',', f); }},
+    {"ExportGridSuiteXml", {"b.xml"}, [](Scene& s, FileSystem& f) { return ExportGrid(s.base, s.dir / "b.xml", "b", ',', f); }},
+    {"ExportGridCsvSemicolon",
+     {"b.csv"},
+     [](Scene& s, FileSystem& f) { return ExportGrid(s.base, s.dir / "b.csv", "b", ';', f); }},
     {"SaveAcceptedImplications",
      {"b.imp"},
      [](Scene& s, FileSystem& f) { return SaveAcceptedImplications(s.dir / "b.imp", s.accepted, f); }},

@@ -29,7 +29,7 @@ TEST_F(GridExchange, ExportThenImportReproducesTheBase) {
   EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
   EXPECT_EQ(ReadBytes(dir / "d.O"), ReadBytes(std::filesystem::path(KELO_EXAMPLES) / "dovolena.O"));
   const std::string csv = ReadBytes(dir / "d.csv");
-  EXPECT_EQ(csv.rfind("Konstrukt,Opačný pól,", 0), 0u) << "UTF-8 header";
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFKonstrukt,Opačný pól,", 0), 0u) << "UTF-8 header after a byte-order mark";
 
   // An existing base is kept unless asked.
   WriteBytes(dir / "d.tab", "kept");
@@ -49,7 +49,7 @@ TEST(GridCsv, QuotingAndForeignLayouts) {
   ASSERT_TRUE(base.AddNewConstruct("levný", "drahý, \"hodně\"").ok());
   base.SetValue(-35, 1, 0);
   const std::string csv = GridToCsv(base);
-  EXPECT_EQ(csv, "Konstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
+  EXPECT_EQ(csv, "\xEF\xBB\xBFKonstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
                  "levný,\"drahý, \"\"hodně\"\"\",0,-35\r\n");
   auto back = GridFromCsv(csv, "x.csv");
   ASSERT_TRUE(back.ok()) << back.message();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -29,6 +30,7 @@
 #include "WaitCursor.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "model/GridExport.h"
 
 namespace kelo::ui {
 
@@ -282,8 +284,11 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   OK = new QPushButton(QStringLiteral("Hotovo"), this);
   UlozitObrazek = new QPushButton(QStringLiteral("Uložit obrázek…"), this);
   UlozitObrazek->setAutoDefault(false);
+  Exportovat = new QPushButton(QStringLiteral("Exportovat mřížku…"), this);
+  Exportovat->setAutoDefault(false);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(UlozitObrazek);
+  bottom->addWidget(Exportovat);
   bottom->addStretch();
   bottom->addWidget(OK);
   auto* layout = new QVBoxLayout(this);
@@ -292,6 +297,7 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
 
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
+  connect(Exportovat, &QPushButton::clicked, this, &TMrizka::ExportovatClick);
   connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
   // The map is computed when it is looked at.
   connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -372,6 +378,24 @@ void TMrizka::UlozitObrazekClick() {
   {
     WaitCursor wait;
     status = SaveGridPicture(forms_.Hlavni->Base(), grid_, map, *chosen);
+  }
+  if (!status) forms_.dialogs->Error(this, QString::fromStdString(status.message()));
+}
+
+void TMrizka::ExportovatClick() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Exportovat mřížku pro jiný program");
+  request.filter = QStringLiteral("OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)");
+  request.defaultSuffix = QStringLiteral("txt");
+  request.directory = QDir::currentPath();
+  const auto chosen = forms_.dialogs->SaveFile(this, request);
+  if (!chosen) return;
+  const std::filesystem::path file(chosen->toStdString());
+  const QString title = QFileInfo(forms_.Hlavni->CurrentFileName()).completeBaseName();
+  Status status = Status::Ok();
+  {
+    WaitCursor wait;
+    status = ExportGrid(forms_.Hlavni->Base(), file, title.toStdString());
   }
   if (!status) forms_.dialogs->Error(this, QString::fromStdString(status.message()));
 }

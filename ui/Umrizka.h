@@ -44,12 +44,16 @@ class TMrizka final : public QDialog {
   QPushButton* OK = nullptr;
   // Saves the view on the current tab as PNG, SVG or PDF.
   QPushButton* UlozitObrazek = nullptr;
+  // Writes the grid for another tool: OpenRepGrid text, GridSuite XML, CSV
+  // or an Excel workbook.
+  QPushButton* Exportovat = nullptr;
 
  private:
   // Runs on every activation and on a change of order: rebuilds from the base.
   void FormActivate();
   void CellClick(int row, int column);
   void UlozitObrazekClick();
+  void ExportovatClick();
   // Recomputes the map if the base or the ratings changed since.
   void ShowMap();
 

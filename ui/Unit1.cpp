@@ -30,6 +30,8 @@
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
 #include "model/FileSnapshot.h"
+#include "model/GridCsv.h"
+#include "model/GridImport.h"
 
 namespace kelo::ui {
 namespace {
@@ -40,6 +42,9 @@ constexpr int kListTop = 24;
 constexpr int kStatusPanelWidth = 250;
 
 const QString kBaseFilter = QStringLiteral("Báze znalostí KELO (*.tab)");
+// Grids of other tools and spreadsheets open as a new, unsaved base.
+const QString kOpenFilter = kBaseFilter + QStringLiteral(
+    ";;Mřížky jiných programů (*.txt *.xlsx *.xml *.dat *.grd *.csv);;Všechny soubory (*)");
 
 std::filesystem::path ToPath(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
@@ -434,12 +439,18 @@ void THlavni::OtevritClick() {
   // Until an Open succeeds there is no base whose files an automatic save
   // could rightly overwrite.
   SetCurrentFileName(QString());
-  FileDialogRequest request{QStringLiteral("Vyberte uložený soubor"), kBaseFilter, QStringLiteral("tab"),
+  FileDialogRequest request{QStringLiteral("Vyberte uložený soubor"), kOpenFilter, QStringLiteral("tab"),
                             QDir::currentPath(), QString()};
   auto chosen = forms_.dialogs->OpenFile(this, request);
   if (!chosen) return;
   const QFileInfo file(*chosen);
   QDir::setCurrent(file.absolutePath());
+  if (file.suffix().compare(QStringLiteral("tab"), Qt::CaseInsensitive) != 0 &&
+      (HasForeignGridExtension(ToPath(file.fileName())) ||
+       file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)) {
+    OpenForeignGrid(file.absoluteFilePath());
+    return;
+  }
   const auto status = [&] {
     // A large base takes a while to read; the error display comes after.
     const WaitCursor waiting;
@@ -454,6 +465,31 @@ void THlavni::OtevritClick() {
   ShowLists(true, true);
   EnableBaseMenus();
   ShowCounts();
+}
+
+void THlavni::OpenForeignGrid(const QString& fileName) {
+  const std::filesystem::path path = ToPath(fileName);
+  Result<ImportedGrid> imported = [&]() -> Result<ImportedGrid> {
+    const WaitCursor waiting;
+    if (HasForeignGridExtension(path)) return ImportForeignGrid(path);
+    auto base = ImportGridCsv(path);
+    if (!base) return base.status();
+    return ImportedGrid{std::move(*base), {}};
+  }();
+  if (!imported) {
+    ShowError(imported.status());
+    return;
+  }
+  base_ = std::move(imported->base);
+  RefreshLists();
+  ShowLists(true, true);
+  EnableBaseMenus();
+  ShowCounts();
+  if (!imported->notices.empty()) {
+    QString text;
+    for (const auto& notice : imported->notices) text += QString::fromStdString(notice) + u'\n';
+    forms_.dialogs->Notice(this, text.trimmed());
+  }
 }
 
 void THlavni::NovaBazeClick() {

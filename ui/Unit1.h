@@ -148,6 +148,8 @@ class THlavni final : public QMainWindow {
   // the first save of a base kept in memory.
   enum class Companions { Same, Moved, First };
   bool WriteBase(Companions companions, const QString& previousFileName);
+  // Another tool's grid or a CSV as a new base without a file name.
+  void OpenForeignGrid(const QString& fileName);
 
   Forms& forms_;
   KnowledgeBase base_;

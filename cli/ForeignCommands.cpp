@@ -1,0 +1,128 @@
+#include "cli/ForeignCommands.h"
+
+#include <cctype>
+#include <string>
+#include <system_error>
+
+#include "cli/ExchangeCommands.h"
+#include "model/GridExport.h"
+#include "model/GridImport.h"
+
+namespace kelo {
+namespace {
+
+constexpr int kBadArguments = 2;
+
+std::string Extension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+int BadArguments(std::ostream& err, const std::string& what) {
+  Report(err, "kelo-cli " + what);
+  return kBadArguments;
+}
+
+bool ExistsRefused(const std::filesystem::path& gridFile, std::ostream& err) {
+  for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O")}) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+      Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  constexpr const char* kNeeds =
+      "import: potřebuje [--force] [--scale MIN MAX] vstupní soubor (.csv .txt .xlsx .xml .dat .grd) a soubor .tab";
+  bool force = false;
+  ImportOptions options;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+    } else if (args[i] == "--scale") {
+      if (i + 2 >= args.size()) return BadArguments(err, kNeeds);
+      const auto low = foreign::ParseNumber(args[i + 1]), high = foreign::ParseNumber(args[i + 2]);
+      if (!low || !high || !(*low < *high))
+        return BadArguments(err, "import: --scale potřebuje dvě čísla, nejmenší a největší hodnotu stupnice");
+      options.scale = {{*low, *high}};
+      i += 2;
+    } else if (args[i].size() > 2 && args[i].rfind("--", 0) == 0) {
+      return BadArguments(err, "import: neznámá volba " + args[i] + " (--force, --scale MIN MAX)");
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return BadArguments(err, kNeeds);
+  const std::filesystem::path in = files[0], gridFile = files[1];
+
+  auto bytes = foreign::ReadForeignFile(in);
+  if (!bytes && HasForeignGridExtension(in)) {
+    Report(err, bytes.message());
+    return 1;
+  }
+  const ForeignFormat format = bytes ? DetectForeignFormat(in, *bytes) : ForeignFormat::None;
+  if (format == ForeignFormat::None) {
+    if (options.scale) return BadArguments(err, "import: --scale platí jen pro mřížky jiných programů, ne pro CSV");
+    return ImportCommand(in, gridFile, force, out, err);
+  }
+  if (!force && ExistsRefused(gridFile, err)) return 1;
+  auto imported = ImportForeignBytes(format, *bytes, in, options);
+  if (!imported) {
+    Report(err, imported.message());
+    return 1;
+  }
+  for (const std::string& notice : imported->notices) out << "Upozornění: " << notice << '\n';
+  if (auto status = SaveBase(imported->base, gridFile); !status) {
+    Report(err, status.message());
+    return 1;
+  }
+  out << "Báze znalostí uložena (" << ForeignFormatName(format) << "). Počet objektů: "
+      << imported->base.ObjectCount() << ", počet konstruktů: " << imported->base.ConstructCount() << ".\n";
+  return 0;
+}
+
+int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
+  constexpr const char* kNeeds = "export: potřebuje [--sep ODDĚLOVAČ] soubor .tab a výstupní soubor "
+                                 ".csv, .xlsx, .txt (OpenRepGrid) nebo .xml (GridSuite)";
+  std::optional<char> separator;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--sep") {
+      if (i + 1 >= args.size()) return BadArguments(err, kNeeds);
+      const std::string& given = args[++i];
+      if (given == ",") separator = ',';
+      else if (given == ";") separator = ';';
+      else if (given == "\t" || given == "tab" || given == "TAB") separator = '\t';
+      else return BadArguments(err, "export: oddělovač je ',', ';' nebo tab, ne '" + given + "'");
+    } else if (args[i].size() > 2 && args[i].rfind("--", 0) == 0) {
+      return BadArguments(err, "export: neznámá volba " + args[i] + " (--sep)");
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return BadArguments(err, kNeeds);
+  const std::filesystem::path gridFile = files[0], out = files[1];
+  const std::string extension = Extension(out);
+  if (separator && extension != ".csv") return BadArguments(err, "export: --sep platí jen pro výstup .csv");
+  if (!IsGridExportFile(out)) {
+    Report(err, "kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());
+    return 1;
+  }
+  KnowledgeBase base;
+  if (!LoadOrReport(gridFile, base, err)) return 1;
+  const Status status = ExportGrid(base, out, gridFile.stem().string(), separator.value_or(','));
+  if (!status) {
+    Report(err, status.message());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kelo

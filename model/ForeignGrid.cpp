@@ -1,0 +1,332 @@
+#include "ForeignGrid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unordered_map>
+
+#include "Cp1250.h"
+#include "CzechCollation.h"
+
+namespace kelo {
+namespace foreign {
+
+Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::is_regular_file(status))
+    return Status::Error("Cannot open file " + file.string() + (error ? " (" + error.message() + ")" : " (není to soubor)"));
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) return Status::Error("Cannot open file " + file.string() + " (" + error.message() + ")");
+  if (size > kMaxForeignFileBytes)
+    return Status::Error("Cannot open file " + file.string() + " (soubor je větší než " +
+                         std::to_string(kMaxForeignFileBytes >> 20) + " MB)");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Status::Error("Cannot open file " + file.string());
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return Status::Error("Cannot open file " + file.string() + " (chyba čtení)");
+  return bytes;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      length = 2, code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t j = 1; j < length; ++j) {
+      const auto d = static_cast<unsigned char>(text[i + j]);
+      if ((d & 0xC0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string DecodeForeignText(std::string_view bytes, std::string* encoding) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes)) {
+      if (encoding) *encoding = "UTF-8 s BOM";
+      return std::string(bytes);
+    }
+  } else if (IsValidUtf8(bytes)) {
+    if (encoding) *encoding = "UTF-8";
+    return std::string(bytes);
+  }
+  if (encoding) *encoding = "Windows-1250";
+  return DecodeCp1250(bytes);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > start) fields.push_back(text.substr(start, i - start));
+  }
+  return fields;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.size() > 40) return std::nullopt;
+  std::string copy(text);
+  if (copy.front() == '+') copy.erase(0, 1);
+  std::replace(copy.begin(), copy.end(), ',', '.');
+  double value = 0;
+  const auto [end, error] = std::from_chars(copy.data(), copy.data() + copy.size(), value);
+  if (error != std::errc() || end != copy.data() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string LineAt(std::size_t lineNumber) { return "řádek " + std::to_string(lineNumber); }
+
+void Problems::Add(std::string_view where, std::string_view what) {
+  if (count_++ >= max_) return;
+  text_ += file_.string();
+  if (!where.empty()) {
+    text_ += ", ";
+    text_ += where;
+  }
+  text_ += ": ";
+  text_ += what;
+  text_ += '\n';
+}
+
+Status Problems::status() const {
+  std::string text = text_;
+  if (count_ > max_) text += "… a dalších " + std::to_string(count_ - max_) + " problémů\n";
+  return Status::Error(text);
+}
+
+}  // namespace foreign
+
+int ConvertRating(double r, double min, double max) {
+  // With whole numbers the quotient is exact wherever it ends in .5, so
+  // std::round (half away from zero) sees the true value.
+  return static_cast<int>(std::round((100 * (max - min) - 200 * (r - min)) / (max - min)));
+}
+
+namespace {
+
+std::string Number(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+// A name for a message, cut so a huge one never floods it.
+std::string Echo(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  if (text.size() <= kLongest) return std::string(text);
+  std::size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "…";
+}
+
+}  // namespace
+
+Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
+                                       const ImportOptions& options) {
+  foreign::Problems problems(file);
+  std::vector<std::string> notices;
+  const std::size_t n = grid.elements.size(), m = grid.constructs.size();
+  if (grid.ratings.size() != n * m) {
+    problems.Add("", "počet hodnocení neodpovídá počtu prvků a konstruktů");
+    return problems.status();
+  }
+
+  std::vector<std::string> changed;
+  const auto trim = [&](ForeignGrid::Named& name) {
+    const std::string_view trimmed = foreign::Trim(name.text);
+    if (trimmed.size() == name.text.size()) return;
+    changed.push_back(name.where + ": „" + Echo(name.text) + "“ → „" + Echo(trimmed) + "“");
+    name.text = std::string(trimmed);
+  };
+  const auto check = [&](const ForeignGrid::Named& name, std::string_view what, bool mayBeEmpty,
+                         std::unordered_map<std::string, std::string>* seen) {
+    if (name.text.empty()) {
+      if (!mayBeEmpty) problems.Add(name.where, std::string(what) + " je prázdný");
+      return;
+    }
+    if (auto status = StorableName(name.text, what); !status) {
+      problems.Add(name.where, status.message());
+      return;
+    }
+    if (!seen) return;
+    const auto [it, added] = seen->emplace(MatchKey(name.text), name.where);
+    if (!added)
+      problems.Add(name.where, std::string(what) + " „" + Echo(name.text) + "“ se opakuje (" + it->second +
+                                   ", bez ohledu na velikost písmen)");
+  };
+  std::unordered_map<std::string, std::string> elementNames, constructNames;
+  for (auto& element : grid.elements) {
+    trim(element);
+    check(element, "Název objektu", false, &elementNames);
+  }
+  for (auto& construct : grid.constructs) {
+    trim(construct.left);
+    trim(construct.right);
+    check(construct.left, "Název konstruktu", false, &constructNames);
+    check(construct.right, "Opačný pól", true, nullptr);
+  }
+
+  // The scale: the user's, the file's, or the ratings' own extent.
+  bool haveScale = options.scale.has_value() || grid.scale.has_value();
+  double low = options.scale ? options.scale->first : grid.scale ? grid.scale->first : 0;
+  double high = options.scale ? options.scale->second : grid.scale ? grid.scale->second : 0;
+  const std::string scaleWhere = options.scale ? "volba --scale" : grid.scaleWhere;
+  std::size_t missing = 0;
+  for (const auto& r : grid.ratings) missing += !r.has_value();
+  if (!haveScale) {
+    bool any = false;
+    for (const auto& r : grid.ratings) {
+      if (!r) continue;
+      low = any ? std::min(low, *r) : *r;
+      high = any ? std::max(high, *r) : *r;
+      any = true;
+    }
+    if (any && low < high) {
+      haveScale = true;
+      notices.push_back("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, " +
+                        Number(low) + " až " + Number(high) + "; jinou stupnici zadá kelo-cli import --scale MIN MAX.");
+    } else if (m > 0 && n > 0) {
+      problems.Add("", any ? "stupnici nelze určit: všechna hodnocení jsou " + Number(low) +
+                                 " (zadá ji kelo-cli import --scale MIN MAX)"
+                           : "stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji kelo-cli import --scale MIN MAX)");
+    }
+  } else if (!(low < high)) {
+    problems.Add(scaleWhere, "stupnice " + Number(low) + " až " + Number(high) +
+                                 " je prázdná (nejmenší hodnota musí být menší než největší)");
+    haveScale = false;
+  }
+  std::vector<int> converted(grid.ratings.size(), 0);
+  if (haveScale) {
+    for (std::size_t k = 0; k < m; ++k)
+      for (std::size_t e = 0; e < n; ++e) {
+        auto& r = grid.ratings[k * n + e];
+        if (!r) continue;
+        // A spreadsheet's arithmetic may leave an end of the scale a hair off.
+        const double slack = (high - low) * 1e-9;
+        if (*r < low && *r >= low - slack) r = low;
+        if (*r > high && *r <= high + slack) r = high;
+        if (*r < low || *r > high) {
+          problems.Add(grid.constructs[k].ratingsWhere, "hodnocení " + std::to_string(e + 1) + " (" + Number(*r) +
+                                                            ") je mimo stupnici " + Number(low) + " až " + Number(high));
+          continue;
+        }
+        converted[k * n + e] = ConvertRating(*r, low, high);
+      }
+  }
+  if (!problems.empty()) return problems.status();
+
+  if (missing > 0)
+    notices.push_back("Chybí " + std::to_string(missing) + " hodnocení; v bázi mají hodnotu 0 (ani jeden pól).");
+  if (!changed.empty()) {
+    std::string text = "Názvy upraveny (mezery na okrajích odstraněny): " + std::to_string(changed.size());
+    constexpr std::size_t kListed = 5;
+    for (std::size_t i = 0; i < changed.size() && i < kListed; ++i) text += "\n  " + changed[i];
+    if (changed.size() > kListed) text += "\n  …";
+    notices.push_back(text);
+  }
+
+  ImportedGrid imported;
+  KnowledgeBase& base = imported.base;
+  for (const auto& element : grid.elements)
+    if (auto added = base.AddNewObject(element.text); !added) return added.status();
+  for (const auto& construct : grid.constructs)
+    if (auto added = base.AddNewConstruct(construct.left.text, construct.right.text); !added) return added.status();
+  std::vector<int> objectAt(n), constructAt(m);
+  for (std::size_t e = 0; e < n; ++e) objectAt[e] = base.O().IndexOf(grid.elements[e].text);
+  for (std::size_t k = 0; k < m; ++k) constructAt[k] = base.K().IndexOf(grid.constructs[k].left.text);
+  for (std::size_t k = 0; k < m; ++k)
+    for (std::size_t e = 0; e < n; ++e)
+      if (const int v = converted[k * n + e]; v != 0) base.SetValue(v, objectAt[e], constructAt[k]);
+  imported.notices = std::move(notices);
+  return imported;
+}
+
+}  // namespace kelo
+
+namespace kelo::foreign {
+
+Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& file, NameCheck nameProblem) {
+  std::string problems;
+  std::size_t count = 0;
+  const auto add = [&](const std::string& text) {
+    if (count++ < 20) problems += text + '\n';
+  };
+  const auto name = [&](std::string_view kind, const std::string& text, bool mayBeEmpty, bool isConstruct) {
+    if (text.empty()) {
+      if (!mayBeEmpty) add(std::string(kind) + " bez názvu");
+      return;
+    }
+    if (Trim(text).size() != text.size()) add(std::string(kind) + " „" + Echo(text) + "“ má mezery na okraji");
+    if (nameProblem)
+      if (const std::string why = nameProblem(text, isConstruct); !why.empty())
+        add(std::string(kind) + " „" + Echo(text) + "“ " + why);
+  };
+  for (int o = 0; o < base.ObjectCount(); ++o) name("Objekt", base.O().name(o), false, false);
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    name("Konstrukt", base.K().name(k), false, true);
+    name("Opačný pól", base.K()[k].Opposite, true, false);
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      if (const int v = base.ConstructValue(o, k); v < -100 || v > 100)
+        add("Konstrukt „" + Echo(base.K().name(k)) + "“, objekt „" + Echo(base.O().name(o)) + "“: hodnocení " +
+            std::to_string(v) + " je mimo rozsah -100 až 100");
+  }
+  if (count == 0) return Status::Ok();
+  if (count > 20) problems += "… a dalších " + std::to_string(count - 20) + " problémů\n";
+  return Status::Error(problems + file.string() + " nevznikl: tento formát by bázi nevrátil beze změny.");
+}
+
+}  // namespace kelo::foreign

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "KnowledgeBase.h"
+#include "Status.h"
+
+namespace kelo {
+
+// A grid as another tool stores it, read but not yet turned into a knowledge
+// base: names as the file has them, ratings on the file's own scale. Every
+// reader fills one of these and BuildImportedBase applies the one conversion
+// rule, so that all formats agree.
+struct ForeignGrid {
+  // Where a piece stands in the file, for messages: "řádek 4", "buňka B3",
+  // "prvek <element id=\"2\">".
+  struct Named {
+    std::string text;
+    std::string where;
+  };
+  struct Construct {
+    Named left;   // becomes the construct's name
+    Named right;  // becomes its opposite
+    std::string ratingsWhere;  // where its row of ratings stands
+  };
+  std::vector<Named> elements;
+  std::vector<Construct> constructs;
+  // Constructs × elements, row-major; nothing for a missing rating.
+  std::vector<std::optional<double>> ratings;
+  // The scale the file states, if it states one.
+  std::optional<std::pair<double, double>> scale;
+  std::string scaleWhere;
+};
+
+// How a foreign grid is read: a scale given by the user, which wins over the
+// file's own.
+struct ImportOptions {
+  std::optional<std::pair<double, double>> scale;
+};
+
+// A knowledge base made from another tool's file, with every notice the
+// import gives (missing ratings, the scale assumed, names changed), ready for
+// the user.
+struct ImportedGrid {
+  KnowledgeBase base;
+  std::vector<std::string> notices;
+};
+
+// The one conversion rule: the left pole is the construct's name, the right
+// its opposite; a rating r on [min, max] becomes round(100 − 200 (r − min) /
+// (max − min)), half away from zero, so min is +100 (the left pole fully) and
+// max −100; a missing rating becomes 0. Names are trimmed. Refused, nothing
+// made, with every problem named by file and place: a name the files cannot
+// hold or that is empty, a name repeated without regard to letter case, a
+// rating off the scale, a scale that is empty. Without a scale from the file or
+// the options the lowest and highest rating are used, with a notice.
+Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
+                                       const ImportOptions& options = {});
+
+// round(100 − 200 (r − min) / (max − min)), half away from zero.
+int ConvertRating(double r, double min, double max);
+
+namespace foreign {
+
+// Files larger than this are refused before they are read.
+inline constexpr std::size_t kMaxForeignFileBytes = std::size_t{256} << 20;
+
+// The whole file, or "Cannot open file <path> (...)" when it cannot be read,
+// is not a regular file or is larger than kMaxForeignFileBytes.
+Result<std::string> ReadForeignFile(const std::filesystem::path& file);
+
+// The text as UTF-8: without a UTF-8 byte-order mark, kept when it is valid
+// UTF-8, otherwise read as Windows-1250. `encoding` (if given) receives the
+// name of what was found: "UTF-8 s BOM", "UTF-8" or "Windows-1250".
+std::string DecodeForeignText(std::string_view bytes, std::string* encoding = nullptr);
+bool IsValidUtf8(std::string_view text);
+
+// The lines of a text; a line ends at CR, LF or CR LF.
+std::vector<std::string_view> SplitLines(std::string_view text);
+// Without blanks (spaces, TABs, other ASCII white space) at either end.
+std::string_view Trim(std::string_view text);
+// Whitespace-separated fields.
+std::vector<std::string_view> SplitFields(std::string_view text);
+// A number as a field writes it ("3", "-2.5", "4,5" with a decimal comma).
+std::optional<double> ParseNumber(std::string_view text);
+// "řádek N"
+std::string LineAt(std::size_t lineNumber);
+// Problems gathered while reading a file, each as "<file>, <where>: <what>";
+// beyond a screenful only counted.
+class Problems {
+ public:
+  explicit Problems(std::filesystem::path file, std::size_t max = 20) : file_(std::move(file)), max_(max) {}
+  void Add(std::string_view where, std::string_view what);
+  bool empty() const { return count_ == 0; }
+  Status status() const;
+
+ private:
+  std::filesystem::path file_;
+  std::size_t max_;
+  std::size_t count_ = 0;
+  std::string text_;
+};
+
+}  // namespace foreign
+}  // namespace kelo
+
+namespace kelo::foreign {
+
+// Ok when exporting the base and importing the file again gives the same
+// base: every name non-empty (an opposite may be empty) and without blanks at
+// either end, every rating within -100..100. `nameProblem` adds a format's
+// own refusal of a name (returns what is wrong, or empty); `isConstruct` says
+// which kind of name it is given. Every problem names the object or
+// construct; the message says that `file` was not written.
+using NameCheck = std::string (*)(std::string_view name, bool isConstruct);
+Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& file, NameCheck nameProblem = nullptr);
+
+}  // namespace kelo::foreign

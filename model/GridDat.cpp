@@ -1,0 +1,234 @@
+#include "GridDat.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+using foreign::LineAt;
+
+// The non-blank lines of a text with their numbers, taken one at a time.
+class Lines {
+ public:
+  Lines(std::string_view bytes, const std::filesystem::path& file, foreign::Problems& problems)
+      : text_(foreign::DecodeForeignText(bytes)), problems_(problems) {
+    (void)file;
+    const auto all = foreign::SplitLines(text_);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!foreign::Trim(all[i]).empty()) lines_.emplace_back(i + 1, all[i]);
+  }
+  // The next line, or nothing (reported once, with what was expected).
+  std::optional<std::pair<std::size_t, std::string_view>> Next(std::string_view expected) {
+    if (next_ < lines_.size()) return lines_[next_++];
+    if (!ended_) {
+      const std::size_t last = lines_.empty() ? 0 : lines_.back().first;
+      problems_.Add(LineAt(last), "soubor končí, chybí " + std::string(expected));
+    }
+    ended_ = true;
+    return std::nullopt;
+  }
+  bool ended() const { return ended_; }
+  // Reports text after the grid.
+  void ExpectEnd() {
+    if (next_ < lines_.size() && !ended_)
+      problems_.Add(LineAt(lines_[next_].first), "za mřížkou následuje další text; počty na začátku souboru "
+                                                 "neodpovídají");
+  }
+
+ private:
+  std::string text_;
+  foreign::Problems& problems_;
+  std::vector<std::pair<std::size_t, std::string_view>> lines_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
+};
+
+// Counts are capped so a hostile header cannot ask for a huge grid.
+constexpr double kMostItems = 100000;
+
+std::optional<std::size_t> Count(std::string_view field) {
+  const auto value = foreign::ParseNumber(field);
+  if (!value || *value < 0 || *value > kMostItems || std::floor(*value) != *value) return std::nullopt;
+  return static_cast<std::size_t>(*value);
+}
+
+bool IsMissing(std::string_view field) { return field == "NA" || field == "?" || field == "-"; }
+
+// A row of n ratings separated by blanks.
+void ReadRatingRow(std::pair<std::size_t, std::string_view> line, std::size_t n, ForeignGrid& grid,
+                   ForeignGrid::Construct& construct, foreign::Problems& problems) {
+  construct.ratingsWhere = LineAt(line.first);
+  const auto fields = foreign::SplitFields(line.second);
+  if (fields.size() != n) {
+    problems.Add(LineAt(line.first),
+                 "řádek má " + std::to_string(fields.size()) + " hodnocení, prvků je " + std::to_string(n));
+    return;  // refused: the ratings need not line up any more
+  }
+  for (std::size_t e = 0; e < n; ++e) {
+    if (IsMissing(fields[e])) {
+      grid.ratings.emplace_back();
+      continue;
+    }
+    const auto value = foreign::ParseNumber(fields[e]);
+    if (!value)
+      problems.Add(LineAt(line.first),
+                   "hodnocení " + std::to_string(e + 1) + " „" + std::string(fields[e].substr(0, 40)) + "“ není číslo");
+    grid.ratings.push_back(value);
+  }
+}
+
+// Two counts at the start of a line ("nC nE" and whatever follows).
+bool ReadCounts(std::optional<std::pair<std::size_t, std::string_view>> line, std::size_t wanted,
+                std::vector<std::size_t>& counts, std::string_view what, foreign::Problems& problems) {
+  if (!line) return false;
+  const auto fields = foreign::SplitFields(line->second);
+  counts.clear();
+  for (std::size_t i = 0; i < wanted && i < fields.size(); ++i)
+    if (const auto count = Count(fields[i])) counts.push_back(*count);
+  if (counts.size() != wanted) {
+    problems.Add(LineAt(line->first), "má tu stát " + std::string(what));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LooksLikeGridcor(std::string_view bytes) {
+  const std::string text = foreign::DecodeForeignText(bytes.substr(0, 4096));
+  for (const auto line : foreign::SplitLines(text)) {
+    if (foreign::Trim(line).empty()) continue;
+    const auto fields = foreign::SplitFields(line);
+    if (fields.size() < 3) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!Count(fields[i])) return false;
+    return true;
+  }
+  return false;
+}
+
+Result<ForeignGrid> ReadGridstat(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  Lines lines(bytes, file, problems);
+  ForeignGrid grid;
+  std::vector<std::size_t> counts;
+  if (!lines.Next("název mřížky") ||
+      !ReadCounts(lines.Next("počet konstruktů a prvků"), 2, counts, "počet konstruktů a počet prvků", problems))
+    return problems.status();
+  const std::size_t m = counts[0], n = counts[1];
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k) {
+    const auto line = lines.Next("konstrukt " + std::to_string(k + 1));
+    if (!line) break;
+    std::string_view text = line->second, left = text, right;
+    for (const std::string_view separator : {" - ", " / ", " : ", "/", ":", "-"}) {
+      if (const std::size_t at = text.find(separator); at != std::string_view::npos) {
+        left = text.substr(0, at);
+        right = text.substr(at + separator.size());
+        break;
+      }
+    }
+    grid.constructs.push_back({{std::string(left), LineAt(line->first)}, {std::string(right), LineAt(line->first)}, {}});
+  }
+  for (std::size_t e = 0; e < n && !lines.ended(); ++e)
+    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+      grid.elements.push_back({std::string(line->second), LineAt(line->first)});
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+    if (const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1)))
+      ReadRatingRow(*line, n, grid, grid.constructs[k], problems);
+  lines.ExpectEnd();
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+Result<ForeignGrid> ReadGridcor(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  Lines lines(bytes, file, problems);
+  ForeignGrid grid;
+  std::vector<std::size_t> counts;
+  const auto header = lines.Next("počet konstruktů, prvků a nejvyšší hodnota");
+  if (!ReadCounts(header, 3, counts, "počet konstruktů, počet prvků a nejvyšší hodnota stupnice", problems) ||
+      !lines.Next("název mřížky"))
+    return problems.status();
+  const std::size_t m = counts[0], n = counts[1];
+  if (counts[2] < 2 || counts[2] > 9) {
+    problems.Add(LineAt(header->first), "nejvyšší hodnota stupnice má být 2 až 9, ne " + std::to_string(counts[2]));
+    return problems.status();
+  }
+  grid.scale = {1, static_cast<double>(counts[2])};
+  grid.scaleWhere = LineAt(header->first);
+  grid.constructs.resize(m);
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k) {
+    const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1));
+    if (!line) break;
+    grid.constructs[k].ratingsWhere = LineAt(line->first);
+    std::vector<std::optional<double>> row;
+    for (const char c : line->second) {
+      if (c == ' ' || c == '\t') continue;
+      if (c >= '0' && c <= '9') row.emplace_back(c - '0');
+      else row.emplace_back(std::nullopt), problems.Add(LineAt(line->first), std::string("„") + c + "“ není číslice");
+    }
+    if (row.size() != n) {
+      problems.Add(LineAt(line->first), "řádek má " + std::to_string(row.size()) + " hodnocení, prvků je " +
+                                            std::to_string(n));
+      continue;
+    }
+    grid.ratings.insert(grid.ratings.end(), row.begin(), row.end());
+  }
+  for (std::size_t e = 0; e < n && !lines.ended(); ++e)
+    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+      grid.elements.push_back({std::string(line->second), LineAt(line->first)});
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+    if (const auto line = lines.Next("levý pól " + std::to_string(k + 1)))
+      grid.constructs[k].left = {std::string(line->second), LineAt(line->first)};
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+    if (const auto line = lines.Next("pravý pól " + std::to_string(k + 1)))
+      grid.constructs[k].right = {std::string(line->second), LineAt(line->first)};
+  lines.ExpectEnd();
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+Result<ForeignGrid> ReadIdiogrid(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  Lines lines(bytes, file, problems);
+  ForeignGrid grid;
+  if (!lines.Next("název mřížky")) return problems.status();
+  const auto scaleLine = lines.Next("typ a stupnice (nejnižší a nejvyšší hodnota)");
+  if (!scaleLine) return problems.status();
+  const auto scaleFields = foreign::SplitFields(scaleLine->second);
+  const auto low = scaleFields.size() >= 2 ? foreign::ParseNumber(scaleFields[scaleFields.size() - 2]) : std::nullopt;
+  const auto high = scaleFields.size() >= 2 ? foreign::ParseNumber(scaleFields.back()) : std::nullopt;
+  if (!low || !high) {
+    problems.Add(LineAt(scaleLine->first), "má tu stát typ mřížky, nejnižší a nejvyšší hodnota stupnice");
+    return problems.status();
+  }
+  grid.scale = {*low, *high};
+  grid.scaleWhere = LineAt(scaleLine->first);
+  std::vector<std::size_t> counts;
+  if (!ReadCounts(lines.Next("počet konstruktů, prvků a pólů"), 3, counts,
+                  "počet konstruktů, počet prvků a počet pólů", problems))
+    return problems.status();
+  const std::size_t m = counts[0], n = counts[1];
+  grid.constructs.resize(m);
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+    if (const auto line = lines.Next("levý pól " + std::to_string(k + 1)))
+      grid.constructs[k].left = {std::string(line->second), LineAt(line->first)};
+  if (counts[2] != 1)
+    for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+      if (const auto line = lines.Next("pravý pól " + std::to_string(k + 1)))
+        grid.constructs[k].right = {std::string(line->second), LineAt(line->first)};
+  for (std::size_t k = 0; k < m && !lines.ended(); ++k)
+    if (const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1)))
+      ReadRatingRow(*line, n, grid, grid.constructs[k], problems);
+  for (std::size_t e = 0; e < n && !lines.ended(); ++e)
+    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+      grid.elements.push_back({std::string(line->second), LineAt(line->first)});
+  lines.ExpectEnd();
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+}  // namespace kelo

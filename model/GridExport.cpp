@@ -1,0 +1,38 @@
+#include "GridExport.h"
+
+#include <cctype>
+#include <string>
+
+#include "GridCsv.h"
+#include "GridSuiteXml.h"
+#include "GridXlsx.h"
+#include "RepGridText.h"
+
+namespace kelo {
+namespace {
+
+std::string Extension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+bool IsGridExportFile(const std::filesystem::path& file) {
+  const std::string e = Extension(file);
+  return e == ".txt" || e == ".xml" || e == ".csv" || e == ".xlsx";
+}
+
+Status ExportGrid(const KnowledgeBase& base, const std::filesystem::path& file, std::string_view title,
+                  char csvSeparator, FileSystem& fs) {
+  const std::string e = Extension(file);
+  if (e == ".txt") return ExportRepGridText(base, file, fs);
+  if (e == ".xml") return ExportGridSuiteXml(base, file, fs);
+  if (e == ".csv") return ExportGridCsv(base, file, csvSeparator, fs);
+  if (e == ".xlsx") return ExportGridXlsx(base, file, title, fs);
+  return Status::Error("Mřížka se vyváží do souboru .txt (OpenRepGrid), .xml (GridSuite), .csv nebo .xlsx, ne " +
+                       file.string());
+}
+
+}  // namespace kelo

@@ -1,0 +1,170 @@
+#include "GridSuiteXml.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+// The line of a node, for messages, from its byte offset.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') ends_.push_back(i);
+  }
+  std::string At(std::ptrdiff_t offset) const {
+    if (offset < 0) return {};
+    const auto line = std::lower_bound(ends_.begin(), ends_.end(), static_cast<std::size_t>(offset)) - ends_.begin();
+    return foreign::LineAt(static_cast<std::size_t>(line) + 1);
+  }
+
+ private:
+  std::vector<std::size_t> ends_;
+};
+
+std::string NameOf(const pugi::xml_node& node) {
+  if (const auto name = node.child("name")) return name.text().get();
+  if (const auto attribute = node.attribute("name")) return attribute.value();
+  return node.text().get();
+}
+
+}  // namespace
+
+Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  const Lines lines(bytes);
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+  if (!parsed) {
+    problems.Add(lines.At(parsed.offset), std::string("XML nelze přečíst: ") + parsed.description());
+    return problems.status();
+  }
+  const auto find = [&](const char* name) { return document.select_node((std::string("//") + name).c_str()).node(); };
+  const pugi::xml_node elements = find("elements"), constructs = find("constructs"), ratings = find("ratings");
+  for (const auto& [node, name] : {std::pair{elements, "elements"}, {constructs, "constructs"}, {ratings, "ratings"}})
+    if (!node) problems.Add("", std::string("chybí prvek <") + name + ">");
+  if (!problems.empty()) return problems.status();
+
+  ForeignGrid grid;
+  std::unordered_map<std::string, std::size_t> elementAt, constructAt;
+  const auto where = [&](const pugi::xml_node& node, const std::string& id) {
+    return lines.At(node.offset_debug()) + " (<" + node.name() + " id=\"" + id.substr(0, 20) + "\">)";
+  };
+  for (const auto& element : elements.children("element")) {
+    const std::string id = element.attribute("id").value();
+    const std::string at = where(element, id);
+    if (id.empty()) problems.Add(at, "prvek nemá id");
+    else if (!elementAt.emplace(id, grid.elements.size()).second) problems.Add(at, "id prvku se opakuje");
+    grid.elements.push_back({NameOf(element), at});
+  }
+  for (const auto& construct : constructs.children("construct")) {
+    const std::string id = construct.attribute("id").value();
+    const std::string at = where(construct, id);
+    if (id.empty()) problems.Add(at, "konstrukt nemá id");
+    else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, "id konstruktu se opakuje");
+    std::vector<pugi::xml_node> poles;
+    for (const auto& pole : construct.children("pole")) poles.push_back(pole);
+    if (poles.size() != 2) problems.Add(at, "konstrukt má " + std::to_string(poles.size()) + " póly, má mít dva");
+    ForeignGrid::Construct c;
+    c.left = {poles.size() > 0 ? NameOf(poles[0]) : std::string(), at};
+    c.right = {poles.size() > 1 ? NameOf(poles[1]) : std::string(), at};
+    c.ratingsWhere = at;
+    grid.constructs.push_back(std::move(c));
+  }
+  const std::size_t n = grid.elements.size();
+  // Every pair gets a cell, so a file of many short elements and constructs
+  // could ask for far more memory than its own size.
+  constexpr std::size_t kMostRatings = 20'000'000;
+  if (n > 0 && grid.constructs.size() > kMostRatings / n) {
+    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostRatings) + " hodnocení");
+    return problems.status();
+  }
+  grid.ratings.assign(n * grid.constructs.size(), std::nullopt);
+  const auto min = foreign::ParseNumber(ratings.attribute("min").value());
+  const auto max = foreign::ParseNumber(ratings.attribute("max").value());
+  if (min && max) {
+    grid.scale = {*min, *max};
+    grid.scaleWhere = lines.At(ratings.offset_debug());
+  } else if (ratings.attribute("min") || ratings.attribute("max")) {
+    problems.Add(lines.At(ratings.offset_debug()), "atributy min a max prvku <ratings> mají být čísla");
+  }
+  std::vector<bool> rated(grid.ratings.size());
+  for (const auto& rating : ratings.children("rating")) {
+    // Only a problem needs the line.
+    const auto at = [&] { return lines.At(rating.offset_debug()); };
+    const auto element = elementAt.find(rating.attribute("ele_id").value());
+    const auto construct = constructAt.find(rating.attribute("con_id").value());
+    if (element == elementAt.end() || construct == constructAt.end()) {
+      problems.Add(at(), std::string("hodnocení odkazuje na neznámý ") +
+                           (element == elementAt.end() ? "prvek (ele_id)" : "konstrukt (con_id)"));
+      continue;
+    }
+    const std::size_t cell = construct->second * n + element->second;
+    if (rated[cell]) {
+      problems.Add(at(), "hodnocení téhož prvku na témž konstruktu je tu podruhé");
+      continue;
+    }
+    rated[cell] = true;
+    const std::string value = rating.attribute("value") ? rating.attribute("value").value() : rating.text().get();
+    if (foreign::Trim(value).empty()) continue;  // missing
+    const auto number = foreign::ParseNumber(value);
+    if (!number) {
+      problems.Add(at(), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      continue;
+    }
+    grid.ratings[cell] = number;
+  }
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file) {
+  if (auto status = foreign::CheckExportable(base, file); !status) return status;
+  // Written as text, not through a document tree: a grid of millions of
+  // ratings would otherwise take gigabytes.
+  const auto escaped = [](std::string& out, std::string_view text) {
+    for (const char c : text) {
+      if (c == '&') out += "&amp;";
+      else if (c == '<') out += "&lt;";
+      else if (c == '>') out += "&gt;";
+      else out += c;
+    }
+  };
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gridsuite>\n  <elements>\n";
+  for (int o = 0; o < base.ObjectCount(); ++o) {
+    out += "    <element id=\"" + std::to_string(o + 1) + "\"><name>";
+    escaped(out, base.O().name(o));
+    out += "</name></element>\n";
+  }
+  out += "  </elements>\n  <constructs>\n";
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    out += "    <construct id=\"" + std::to_string(k + 1) + "\">\n      <pole id=\"1\"><name>";
+    escaped(out, base.K().name(k));
+    out += "</name></pole>\n      <pole id=\"2\"><name>";
+    escaped(out, base.K()[k].Opposite);
+    out += "</name></pole>\n    </construct>\n";
+  }
+  out += "  </constructs>\n  <ratings min=\"-100\" max=\"100\">\n";
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    const std::string construct = std::to_string(k + 1);
+    for (int o = 0; o < base.ObjectCount(); ++o) {
+      out += "    <rating ele_id=\"" + std::to_string(o + 1) + "\" con_id=\"" + construct + "\">";
+      out += std::to_string(-base.ConstructValue(o, k));
+      out += "</rating>\n";
+    }
+  }
+  out += "  </ratings>\n</gridsuite>\n";
+  return out;
+}
+
+Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, FileSystem& fs) {
+  auto text = GridSuiteXmlFromBase(base, file);
+  if (!text) return text.status();
+  return WriteFilesAtomically({{file, std::move(*text)}}, fs);
+}
+
+}  // namespace kelo

@@ -1,0 +1,237 @@
+#include "RepGridXlsx.h"
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+// No part of a workbook may unpack to more than this: a small hostile file
+// could otherwise claim gigabytes.
+constexpr zip_uint64_t kLargestPart = zip_uint64_t{64} << 20;
+constexpr std::size_t kMostColumns = 16384;
+constexpr std::size_t kMostRows = 1048576;
+// Cells held while a sheet is read, and ratings it may ask for.
+constexpr std::size_t kMostCells = 4'000'000;
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ZipCloser>;
+
+// One part of the workbook; nothing when it is absent; an error when it is
+// too large or unreadable.
+Result<std::optional<std::string>> ReadPart(zip_t* archive, const std::string& name,
+                                            const std::filesystem::path& file) {
+  zip_file_t* part = zip_fopen(archive, name.c_str(), 0);
+  if (!part) return std::optional<std::string>();
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const zip_int64_t read = zip_fread(part, buffer, sizeof buffer);
+    if (read < 0) {
+      zip_fclose(part);
+      return Status::Error(file.string() + ": část sešitu " + name + " nelze rozbalit");
+    }
+    if (read == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(read));
+    if (bytes.size() > kLargestPart) {
+      zip_fclose(part);
+      return Status::Error(file.string() + ": část sešitu " + name + " je větší než " +
+                           std::to_string(kLargestPart >> 20) + " MB");
+    }
+  }
+  zip_fclose(part);
+  return std::optional<std::string>(std::move(bytes));
+}
+
+std::string ColumnName(std::size_t column) {
+  std::string name;
+  for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return name;
+}
+
+std::string CellAt(std::size_t row, std::size_t column) { return "buňka " + ColumnName(column) + std::to_string(row + 1); }
+
+// "B3" → column 1, row 2 (from 0).
+std::optional<std::pair<std::size_t, std::size_t>> ParseReference(std::string_view reference) {
+  std::size_t i = 0, column = 0, row = 0;
+  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && i < 3)
+    column = column * 26 + static_cast<std::size_t>(reference[i++] - 'A' + 1);
+  const std::size_t digits = i;
+  while (i < reference.size() && reference[i] >= '0' && reference[i] <= '9' && i - digits < 8)
+    row = row * 10 + static_cast<std::size_t>(reference[i++] - '0');
+  if (column == 0 || row == 0 || i != reference.size() || column > kMostColumns || row > kMostRows)
+    return std::nullopt;
+  return std::pair{row - 1, column - 1};
+}
+
+// The text of a rich or plain string item: every <t> below it, in order.
+std::string StringItem(const pugi::xml_node& item) {
+  std::string text;
+  for (const auto& t : item.select_nodes(".//t")) text += t.node().text().get();
+  return text;
+}
+
+using Sheet = std::map<std::size_t, std::map<std::size_t, std::string>>;  // row → column → text
+
+}  // namespace
+
+Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesystem::path& file) {
+  foreign::Problems problems(file);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  Archive archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
+  if (!archive) {
+    if (source) zip_source_free(source);
+    zip_error_fini(&error);
+    problems.Add("", "není to sešit Excelu (.xlsx): soubor nelze otevřít jako archiv zip");
+    return problems.status();
+  }
+  zip_error_fini(&error);
+
+  // The first sheet, through the workbook and its relationships.
+  std::string sheetName = "xl/worksheets/sheet1.xml";
+  auto workbook = ReadPart(archive.get(), "xl/workbook.xml", file);
+  auto relations = ReadPart(archive.get(), "xl/_rels/workbook.xml.rels", file);
+  if (!workbook) return workbook.status();
+  if (!relations) return relations.status();
+  if (*workbook && *relations) {
+    pugi::xml_document book, rels;
+    if (book.load_string((*workbook)->c_str()) && rels.load_string((*relations)->c_str())) {
+      const auto sheet = book.select_node("//*[local-name()='sheet']").node();
+      const std::string id = sheet.attribute("r:id").value();
+      for (const auto& relation : rels.select_nodes("//*[local-name()='Relationship']"))
+        if (relation.node().attribute("Id").value() == id && !id.empty()) {
+          const std::string target = relation.node().attribute("Target").value();
+          sheetName = !target.empty() && target.front() == '/' ? target.substr(1) : "xl/" + target;
+        }
+    }
+  }
+  auto sheetPart = ReadPart(archive.get(), sheetName, file);
+  if (!sheetPart) return sheetPart.status();
+  if (!*sheetPart) {
+    problems.Add("", "sešit nemá první list (" + sheetName + ")");
+    return problems.status();
+  }
+  std::vector<std::string> shared;
+  auto sharedPart = ReadPart(archive.get(), "xl/sharedStrings.xml", file);
+  if (!sharedPart) return sharedPart.status();
+  if (*sharedPart) {
+    pugi::xml_document strings;
+    if (!strings.load_string((*sharedPart)->c_str())) {
+      problems.Add("", "sdílené řetězce sešitu (xl/sharedStrings.xml) nejsou platné XML");
+      return problems.status();
+    }
+    for (const auto& item : strings.document_element().children("si")) shared.push_back(StringItem(item));
+  }
+
+  pugi::xml_document sheetXml;
+  if (const auto parsed = sheetXml.load_string((*sheetPart)->c_str()); !parsed) {
+    problems.Add("", "první list sešitu není platné XML (" + std::string(parsed.description()) + ")");
+    return problems.status();
+  }
+  Sheet cells;
+  std::size_t nextRow = 0, cellCount = 0;
+  for (const auto& row : sheetXml.document_element().child("sheetData").children("row")) {
+    std::size_t rowIndex = nextRow;
+    if (const auto r = row.attribute("r")) {
+      const auto number = foreign::ParseNumber(r.value());
+      if (!number || *number < 1 || *number > kMostRows) {
+        problems.Add("", std::string("řádek listu s neplatným číslem „") + r.value() + "“");
+        return problems.status();
+      }
+      rowIndex = static_cast<std::size_t>(*number) - 1;
+    }
+    nextRow = rowIndex + 1;
+    std::size_t nextColumn = 0;
+    for (const auto& cell : row.children("c")) {
+      std::size_t column = nextColumn;
+      if (const auto r = cell.attribute("r")) {
+        const auto reference = ParseReference(r.value());
+        if (!reference) {
+          problems.Add("", std::string("buňka s neplatným odkazem „") + std::string(r.value()).substr(0, 20) + "“");
+          return problems.status();
+        }
+        column = reference->second;
+      }
+      nextColumn = column + 1;
+      const std::string type = cell.attribute("t").value();
+      std::string text;
+      if (type == "s") {
+        const auto index = foreign::ParseNumber(cell.child("v").text().get());
+        if (!index || *index < 0 || *index >= static_cast<double>(shared.size())) {
+          problems.Add(CellAt(rowIndex, column), "odkaz na sdílený řetězec, který sešit nemá");
+          continue;
+        }
+        text = shared[static_cast<std::size_t>(*index)];
+      } else if (type == "inlineStr") {
+        text = StringItem(cell.child("is"));
+      } else {
+        text = cell.child("v").text().get();
+      }
+      if (text.empty()) continue;
+      if (++cellCount > kMostCells) {
+        problems.Add("", "list má víc než " + std::to_string(kMostCells) + " vyplněných buněk");
+        return problems.status();
+      }
+      cells[rowIndex][column] = std::move(text);
+    }
+  }
+  if (!problems.empty()) return problems.status();
+  if (cells.empty()) {
+    problems.Add("", "první list sešitu je prázdný");
+    return problems.status();
+  }
+
+  ForeignGrid grid;
+  const auto& [headerRow, header] = *cells.begin();
+  // The scale's maximum is the last number of the header after its first cell.
+  std::optional<std::size_t> maxColumn;
+  for (const auto& [column, text] : header)
+    if (column > 0 && foreign::ParseNumber(text)) maxColumn = column;
+  const auto min = header.count(0) ? foreign::ParseNumber(header.at(0)) : std::nullopt;
+  if (!min || !maxColumn) {
+    problems.Add(foreign::LineAt(headerRow + 1),
+                 "záhlaví má v první buňce nejnižší hodnotu stupnice, pak názvy prvků a za nimi nejvyšší hodnotu");
+    return problems.status();
+  }
+  grid.scale = {*min, *foreign::ParseNumber(header.at(*maxColumn))};
+  grid.scaleWhere = foreign::LineAt(headerRow + 1);
+  const std::size_t n = *maxColumn - 1;
+  for (std::size_t c = 1; c <= n; ++c)
+    grid.elements.push_back({header.count(c) ? header.at(c) : std::string(), CellAt(headerRow, c)});
+  if ((cells.size() - 1) * n > kMostCells) {
+    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostCells) + " hodnocení");
+    return problems.status();
+  }
+  for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
+    const std::size_t rowIndex = it->first;
+    const auto& row = it->second;
+    const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
+    ForeignGrid::Construct construct{{text(0), CellAt(rowIndex, 0)}, {text(n + 1), CellAt(rowIndex, n + 1)},
+                                     foreign::LineAt(rowIndex + 1)};
+    for (std::size_t c = 1; c <= n; ++c) {
+      const std::string value = text(c);
+      if (foreign::Trim(value).empty() || value == "NA") {
+        grid.ratings.emplace_back();
+        continue;
+      }
+      const auto number = foreign::ParseNumber(value);
+      if (!number) problems.Add(CellAt(rowIndex, c), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      grid.ratings.push_back(number);
+    }
+    grid.constructs.push_back(std::move(construct));
+  }
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
+}  // namespace kelo

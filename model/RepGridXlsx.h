@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "ForeignGrid.h"
+#include "Status.h"
+
+namespace kelo {
+
+// OpenRepGrid's Excel layout, first sheet of an .xlsx workbook: the first row
+// holds the scale's minimum, the element names and the scale's maximum (a
+// column after it, such as "preferred", is ignored); each further row holds a
+// construct: left pole, one rating per element (empty or "NA" when missing),
+// right pole. Shared and inline strings are both read. Problems are reported
+// by cell or row; a workbook that is not a readable zip of sheets is refused.
+Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesystem::path& file);
+
+}  // namespace kelo

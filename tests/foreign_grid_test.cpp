@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "cli/Commands.h"
+#include "model/BaseFiles.h"
+#include "model/GridCsv.h"
+#include "model/GridImport.h"
+#include "model/GridSuiteXml.h"
+#include "model/RepGridText.h"
+
+namespace kelo {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const std::filesystem::path kForeign = std::filesystem::path(KELO_TEST_DATA) / "foreign";
+
+// The base as its grid file would hold it: each construct "name|opposite|
+// ratings in object order", then the objects, so that a wrong column, pole or
+// sign shows in the failure.
+std::string Shape(const KnowledgeBase& base) {
+  std::string text;
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    text += base.K().name(k) + "|" + base.K()[k].Opposite + "|";
+    for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? " " : "") + std::to_string(base.ConstructValue(o, k));
+    text += "\n";
+  }
+  for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? "," : "") + base.O().name(o);
+  return text;
+}
+
+std::string Notices(const ImportedGrid& grid) {
+  std::string text;
+  for (const auto& notice : grid.notices) text += notice + "\n";
+  return text;
+}
+
+// One grid of three elements on a 1..5 scale, one rating missing, as every
+// format writes it: velké rates Praha 1, Brno 3, Ostrava 5; levné rates
+// Praha 2, Brno missing, Ostrava 4.
+constexpr const char* kCommon = "levné|drahé|0 -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
+
+struct GoodFile {
+  const char* label;
+  const char* file;   // its name decides the format
+  std::string bytes;  // empty: read the file from tests/data/foreign
+  std::string shape;
+  std::vector<std::string> notices;  // each must appear
+  ImportOptions options = {};
+};
+
+class GoodForeignFiles : public ::testing::TestWithParam<GoodFile> {};
+
+TEST_P(GoodForeignFiles, GiveTheirBase) {
+  const GoodFile& row = GetParam();
+  const std::string bytes = row.bytes.empty() ? ReadBytes(kForeign / row.file) : row.bytes;
+  const auto format = DetectForeignFormat(row.file, bytes);
+  ASSERT_NE(format, ForeignFormat::None);
+  const auto imported = ImportForeignBytes(format, bytes, row.file, row.options);
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(Shape(imported->base), row.shape);
+  for (const auto& notice : row.notices)
+    EXPECT_NE(Notices(*imported).find(notice), std::string::npos) << "missing notice: " << notice << "\nin:\n"
+                                                                   << Notices(*imported);
+  if (row.notices.empty()) {
+    EXPECT_EQ(Notices(*imported), "");
+  }
+}
+
+const std::string kMissing = "Chybí 1 hodnocení; v bázi mají hodnotu 0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GoodForeignFiles,
+    ::testing::Values(
+        GoodFile{"RepGridText", "g.txt",
+                 "Mřížka z kurzu\nELEMENTS\nPraha\nBrno\nOstrava\nEND ELEMENTS\n"
+                 "CONSTRUCTS\nvelké : malé\nlevné:drahé\nEND CONSTRUCTS\n"
+                 "RATINGS\n1 3 5\n2 NA 4\nEND RATINGS\nRANGE\n1 5\nEND RANGE\n",
+                 kCommon, {kMissing}},
+        // Blocks in another order, the one-line RANGE, CR line ends, "?" and
+        // the optional blocks skipped.
+        GoodFile{"RepGridTextShuffled", "g.txt",
+                 "RATINGS\r1 3 5\r2 ? 4\rEND RATINGS\rPREFERRED\rleft\rright\rEND PREFERRED\r"
+                 "RANGE 1 5\rCONSTRUCTS\rvelké : malé\rlevné : drahé\rEND CONSTRUCTS\r"
+                 "BIPOLAR IMPLICATIONS\r1 2\rEND BIPOLAR IMPLICATIONS\rELEMENTS\rPraha\rBrno\rOstrava\rEND ELEMENTS\r",
+                 kCommon, {kMissing}},
+        GoodFile{"GridSuiteXml", "g.xml",
+                 "<?xml version=\"1.0\"?><gridsuite><elements>"
+                 "<element id=\"e1\"><name>Praha</name></element><element id=\"e2\" name=\"Brno\"/>"
+                 "<element id=\"e3\">Ostrava</element></elements><constructs>"
+                 "<construct id=\"c1\"><pole><name>velké</name></pole><pole><name>malé</name></pole></construct>"
+                 "<construct id=\"c2\"><pole name=\"levné\"/><pole>drahé</pole></construct></constructs>"
+                 "<ratings min=\"1\" max=\"5\"><rating ele_id=\"e3\" con_id=\"c1\">5</rating>"
+                 "<rating ele_id=\"e1\" con_id=\"c1\">1</rating><rating ele_id=\"e2\" con_id=\"c1\">3</rating>"
+                 "<rating ele_id=\"e1\" con_id=\"c2\">2</rating><rating ele_id=\"e3\" con_id=\"c2\">4</rating>"
+                 "</ratings></gridsuite>",
+                 kCommon, {kMissing}},
+        GoodFile{"Idiogrid", "g.grd",
+                 "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
+                 kCommon, {kMissing}},
+        // No scale: the ratings' own extent, said in a notice.
+        GoodFile{"Gridstat", "g.dat",
+                 "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
+                 kCommon, {kMissing, "Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, 1 až 5"}},
+        GoodFile{"GridstatScaleGiven", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\n2 8\n",
+                 "světlé|tmavé|60 -60\nA,B", {}, ImportOptions{{{0, 10}}}},
+        // Brno's 3 is the scale's middle, as neutral as a missing rating.
+        GoodFile{"Gridcor", "g.dat", "2 3 5\nMřížka z kurzu\n1 3 5\n2 3 4\nPraha\nBrno\nOstrava\nvelké\nlevné\nmalé\ndrahé\n",
+                 kCommon, {}},
+        GoodFile{"XlsxSharedStrings", "spolecna_sdilene.xlsx", "", kCommon,
+                 {kMissing, "buňka A4: „levné “ → „levné“"}},
+        GoodFile{"XlsxInlineStrings", "spolecna_vlozene.xlsx", "", kCommon, {kMissing}},
+        // OpenRepGrid's minimum is the left pole: -100 on its scale is +100 here.
+        GoodFile{"ReversedScale", "g.txt",
+                 "ELEMENTS\nA\nB\nC\nEND ELEMENTS\nCONSTRUCTS\nteplé : studené\nEND CONSTRUCTS\n"
+                 "RATINGS\n-100 35 100\nEND RATINGS\nRANGE\n-100 100\nEND RANGE\n",
+                 "teplé|studené|100 -35 -100\nA,B,C", {}},
+        // Outer blanks go, with a notice naming each; inner ones stay.
+        GoodFile{"NamesTrimmed", "g.txt",
+                 "ELEMENTS\n  Nové Město \nB\nEND ELEMENTS\nCONSTRUCTS\n\tvelmi  velké :  malé\t\nEND CONSTRUCTS\n"
+                 "RATINGS\n1 7\nEND RATINGS\nRANGE\n1 7\nEND RANGE\n",
+                 "velmi  velké|malé|-100 100\nB,Nové Město",
+                 {"Názvy upraveny (mezery na okrajích odstraněny): 3", "řádek 2: „  Nové Město “ → „Nové Město“"}},
+        // A seven-point scale rounds to whole ratings, halves away from zero.
+        GoodFile{"Rounding", "g.txt",
+                 "ELEMENTS\nA\nB\nC\nD\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
+                 "RATINGS\n2 3 5 6\nEND RATINGS\nRANGE 1 7\n",
+                 "x|y|67 33 -33 -67\nA,B,C,D", {}},
+        // A formula's 7.000000000000001 is still the scale's end.
+        GoodFile{"NearTheEnd", "g.txt",
+                 "ELEMENTS\nA\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
+                 "RATINGS\n0.9999999999999999 7.000000000000001\nEND RATINGS\nRANGE 1 7\n",
+                 "x|y|100 -100\nA,B", {}},
+        // Windows-1250 text where it is not UTF-8.
+        GoodFile{"Cp1250Gridstat", "g.dat", "t\n1 2\n\xe8ist\xe9 - \x9a" "ediv\xe9\n\x8e" "atec\nM\xec" "ln\xed" "k\n1 2\n",
+                 "čisté|šedivé|-100 100\nMělník,Žatec", {"Soubor neuvádí stupnici"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ConvertRating, HalvesAwayFromZero) {
+  EXPECT_EQ(ConvertRating(1, 0, 400), 100);    // 99.5
+  EXPECT_EQ(ConvertRating(399, 0, 400), -100);  // -99.5
+  EXPECT_EQ(ConvertRating(3, 0, 400), 99);      // 98.5
+  EXPECT_EQ(ConvertRating(201, 0, 400), -1);    // -0.5
+  EXPECT_EQ(ConvertRating(199, 0, 400), 1);     // 0.5
+  EXPECT_EQ(ConvertRating(2.5, 1, 4), 0);
+  EXPECT_EQ(ConvertRating(1, 1, 4), 100);
+  EXPECT_EQ(ConvertRating(4, 1, 4), -100);
+}
+
+struct BadFile {
+  const char* label;
+  const char* file;
+  std::string bytes;  // empty: read the file from tests/data/foreign
+  std::vector<std::string> messages;  // each must appear, in this order
+};
+
+class BadForeignFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadForeignFiles, RefusedNamingTheLine) {
+  const BadFile& row = GetParam();
+  const std::string bytes = row.bytes.empty() ? ReadBytes(kForeign / row.file) : row.bytes;
+  const auto imported = ImportForeignBytes(DetectForeignFormat(row.file, bytes), bytes, row.file);
+  ASSERT_FALSE(imported.ok()) << Shape(imported->base);
+  std::size_t from = 0;
+  for (const std::string& message : row.messages) {
+    const auto at = imported.message().find(message, from);
+    EXPECT_NE(at, std::string::npos) << "missing: " << message << "\nin:\n" << imported.message();
+    if (at != std::string::npos) from = at + message.size();
+  }
+}
+
+const std::string kTxtHead = "ELEMENTS\nA\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BadForeignFiles,
+    ::testing::Values(
+        BadFile{"TxtNoRatings", "b.txt", "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n",
+                {"b.txt: chybí blok RATINGS … END RATINGS"}},
+        BadFile{"TxtUnclosedBlock", "b.txt", "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\n",
+                {"b.txt, řádek 4: blok CONSTRUCTS nemá konec (END CONSTRUCTS)"}},
+        BadFile{"TxtShortRow", "b.txt", kTxtHead + "RATINGS\n1\nEND RATINGS\nRANGE 1 5\n",
+                {"b.txt, řádek 9: řádek má 1 hodnocení, prvků je 2"}},
+        BadFile{"TxtRowsMissing", "b.txt",
+                "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nz : w\nEND CONSTRUCTS\nRATINGS\n1\nEND RATINGS\n",
+                {"b.txt, řádek 8: blok RATINGS má 1 řádků, konstruktů je 2"}},
+        BadFile{"TxtNotANumber", "b.txt", kTxtHead + "RATINGS\n1 hodně\nEND RATINGS\nRANGE 1 5\n",
+                {"b.txt, řádek 9: hodnocení 2 „hodně“ není číslo"}},
+        BadFile{"TxtOffTheScale", "b.txt", kTxtHead + "RATINGS\n1 9\nEND RATINGS\nRANGE 1 5\n",
+                {"b.txt, řádek 9: hodnocení 2 (9) je mimo stupnici 1 až 5"}},
+        BadFile{"TxtScaleBackwards", "b.txt", kTxtHead + "RATINGS\n1 2\nEND RATINGS\nRANGE\n5 1\nEND RANGE\n",
+                {"b.txt, řádek 12: stupnice 5 až 1 je prázdná"}},
+        BadFile{"TxtDuplicateElement", "b.txt",
+                "ELEMENTS\nPraha\npraha \nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\nRATINGS\n1 2\nEND RATINGS\n",
+                {"b.txt, řádek 3: Název objektu „praha“ se opakuje (řádek 2, bez ohledu na velikost písmen)"}},
+        BadFile{"TxtDuplicateConstruct", "b.txt",
+                "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nX : z\nEND CONSTRUCTS\nRATINGS\n1\n2\nEND RATINGS\n",
+                {"b.txt, řádek 6: Název konstruktu „X“ se opakuje (řádek 5"}},
+        BadFile{"TxtNameNotStorable", "b.txt",
+                "ELEMENTS\nA\x01\tB\nC\nEND ELEMENTS\nCONSTRUCTS\n日本 : y\nEND CONSTRUCTS\nRATINGS\n1 2\nEND RATINGS\n",
+                {"b.txt, řádek 2: Název objektu", "b.txt, řádek 6: Název konstruktu"}},
+        BadFile{"TxtEmptyName", "b.txt", "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\n : y\nEND CONSTRUCTS\nRATINGS\n1\nEND RATINGS\n",
+                {"b.txt, řádek 5: Název konstruktu je prázdný"}},
+        BadFile{"TxtNoScaleAllEqual", "b.txt", kTxtHead + "RATINGS\n3 3\nEND RATINGS\n",
+                {"b.txt: stupnici nelze určit: všechna hodnocení jsou 3"}},
+        BadFile{"XmlBroken", "b.xml", "<gridsuite>\n<elements>\n<element id=\"1\">A</elem>\n",
+                {"b.xml, řádek 3: XML nelze přečíst"}},
+        BadFile{"XmlNoRatings", "b.xml", "<g><elements/><constructs/></g>", {"b.xml: chybí prvek <ratings>"}},
+        BadFile{"XmlUnknownElement", "b.xml",
+                "<g><elements><element id=\"1\">A</element></elements><constructs><construct id=\"1\"><pole>x</pole>"
+                "<pole>y</pole></construct></constructs>\n<ratings min=\"1\" max=\"5\">\n"
+                "<rating ele_id=\"2\" con_id=\"1\">3</rating></ratings></g>",
+                {"b.xml, řádek 3: hodnocení odkazuje na neznámý prvek (ele_id)"}},
+        BadFile{"XmlOnePole", "b.xml",
+                "<g><elements><element id=\"1\">A</element></elements><constructs>\n<construct id=\"1\"><pole>x</pole>"
+                "</construct></constructs><ratings/></g>",
+                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 póly, má mít dva"}},
+        BadFile{"XmlSameRatingTwice", "b.xml",
+                "<g><elements><element id=\"1\">A</element></elements><constructs><construct id=\"1\"><pole>x</pole>"
+                "<pole>y</pole></construct></constructs><ratings min=\"1\" max=\"5\">\n<rating ele_id=\"1\" con_id=\"1\">3"
+                "</rating>\n<rating ele_id=\"1\" con_id=\"1\">4</rating></ratings></g>",
+                {"b.xml, řádek 3: hodnocení téhož prvku na témž konstruktu je tu podruhé"}},
+        BadFile{"GridstatBadCounts", "b.dat", "titul\ndva tři\n", {"b.dat, řádek 2: má tu stát počet konstruktů a počet prvků"}},
+        BadFile{"GridstatShort", "b.dat", "titul\n1 3\nx - y\nA\nB\n", {"b.dat, řádek 5: soubor končí, chybí prvek 3"}},
+        BadFile{"GridstatTrailing", "b.dat", "titul\n1 1\nx - y\nA\n3\n4\n",
+                {"b.dat, řádek 6: za mřížkou následuje další text"}},
+        BadFile{"GridcorNotADigit", "b.dat", "1 2 5\nt\n1x\nA\nB\nx\ny\n", {"b.dat, řádek 3: „x“ není číslice"}},
+        BadFile{"GridcorScale", "b.dat", "1 2 12\nt\n11\nA\nB\nx\ny\n",
+                {"b.dat, řádek 1: nejvyšší hodnota stupnice má být 2 až 9, ne 12"}},
+        BadFile{"IdiogridLongRow", "b.grd", "t\n1 1 7\n1 2 2\nx\ny\n1 2 3\nA\nB\n",
+                {"b.grd, řádek 6: řádek má 3 hodnocení, prvků je 2"}},
+        BadFile{"IdiogridNoScale", "b.grd", "t\nbipolar\n", {"b.grd, řádek 2: má tu stát typ mřížky"}},
+        BadFile{"XlsxNotZip", "b.xlsx", "ELEMENTS\n", {"b.xlsx: není to sešit Excelu (.xlsx)"}},
+        BadFile{"XlsxRatingText", "vadna_bunka.xlsx", "", {"vadna_bunka.xlsx, buňka C2: hodnocení „hodně“ není číslo"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class ForeignExchange : public testing::TempFolderTest {
+ protected:
+  int Run(const std::vector<std::string>& args) {
+    out.str(""), err.str("");
+    return RunCli(args, out, err);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  std::ostringstream out, err;
+};
+
+// The sample base out to each format and back in gives both files byte for byte.
+TEST_F(ForeignExchange, SampleBaseRoundTripsThroughBothWriters) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  for (const char* format : {"txt", "xml"}) {
+    SCOPED_TRACE(format);
+    const std::string file = Path((std::string("d.") + format).c_str());
+    ASSERT_EQ(Run({"export", sample.string(), file}), 0) << err.str();
+    ASSERT_EQ(Run({"import", "--force", file, Path("d.tab")}), 0) << err.str();
+    EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
+    EXPECT_EQ(ReadBytes(dir / "d.O"), ReadBytes(std::filesystem::path(KELO_EXAMPLES) / "dovolena.O"));
+  }
+}
+
+// A foreign file → KELO → the same format → KELO: the same base both times.
+TEST_F(ForeignExchange, ForeignFilesRoundTripThroughKelo) {
+  WriteBytes(dir / "a.txt", "ELEMENTS\nPraha\nBrno\nOstrava\nEND ELEMENTS\nCONSTRUCTS\nvelké : malé\nlevné:drahé\n"
+                            "END CONSTRUCTS\nRATINGS\n1 3 5\n2 NA 4\nEND RATINGS\nRANGE\n1 5\nEND RANGE\n");
+  ASSERT_TRUE(std::filesystem::copy_file(kForeign / "spolecna_sdilene.xlsx", dir / "a.xlsx"));
+  for (const auto& [in, again] : {std::pair{"a.txt", "b.txt"}, std::pair{"a.txt", "b.xml"}, std::pair{"a.xlsx", "b.xml"}}) {
+    SCOPED_TRACE(std::string(in) + " → " + again);
+    ASSERT_EQ(Run({"import", "--force", Path(in), Path("a.tab")}), 0) << err.str();
+    EXPECT_NE(out.str().find("Upozornění: Chybí 1 hodnocení"), std::string::npos) << out.str();
+    ASSERT_EQ(Run({"export", Path("a.tab"), Path(again)}), 0) << err.str();
+    ASSERT_EQ(Run({"import", "--force", Path(again), Path("b.tab")}), 0) << err.str();
+    EXPECT_EQ(ReadBytes(dir / "b.tab"), ReadBytes(dir / "a.tab"));
+    EXPECT_EQ(ReadBytes(dir / "b.O"), ReadBytes(dir / "a.O"));
+    auto base = ImportForeignGrid(dir / again);
+    ASSERT_TRUE(base.ok()) << base.message();
+    EXPECT_EQ(Shape(base->base), kCommon);
+  }
+}
+
+// What a format cannot hold faithfully is refused before anything is written.
+TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject(" Praha").ok());
+  ASSERT_TRUE(base.AddNewConstruct("poměr 1:2", "jiný").ok());
+  base.SetValue(150, 0, 0);
+  ASSERT_TRUE(SaveBase(base, dir / "x.tab").ok());
+  ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.txt")}), 1);
+  EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Konstrukt „poměr 1:2“ obsahuje dvojtečku"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+  ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.xml")}), 1);
+  EXPECT_EQ(err.str().find("dvojtečku"), std::string::npos) << "XML holds a colon";
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+}
+
+// A refused import writes nothing and keeps what stood there; arguments are
+// checked before anything is read.
+TEST_F(ForeignExchange, RefusedImportCreatesNothing) {
+  WriteBytes(dir / "b.dat", "titul\n1 3\nx - y\nA\nB\n");
+  EXPECT_EQ(Run({"import", Path("b.dat"), Path("b.tab")}), 1);
+  EXPECT_NE(err.str().find("soubor končí, chybí prvek 3"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.tab"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.O"));
+
+  WriteBytes(dir / "g.dat", "titul\n1 2\nx - y\nA\nB\n2 4\n");
+  WriteBytes(dir / "g.tab", "kept");
+  EXPECT_EQ(Run({"import", Path("g.dat"), Path("g.tab")}), 1);
+  EXPECT_NE(err.str().find("--force"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "g.tab"), "kept");
+  ASSERT_EQ(Run({"import", "--force", "--scale", "0", "10", Path("g.dat"), Path("g.tab")}), 0) << err.str();
+  EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << "the scale was given: " << out.str();
+  EXPECT_EQ(ReadBytes(dir / "g.tab"), "x\ty\t60\t20\r\n");
+
+  // An unreadable file of another tool is reported as such, not read as CSV.
+  EXPECT_EQ(Run({"import", Path("chybi.xml"), Path("h.tab")}), 1);
+  EXPECT_EQ(err.str().rfind("Cannot open file " + Path("chybi.xml"), 0), 0u) << err.str();
+  EXPECT_EQ(Run({"import", "--scale", "5", Path("g.dat"), Path("h.tab")}), 2);
+  EXPECT_EQ(Run({"import", "--scale", "5", "1", Path("g.dat"), Path("h.tab")}), 2);
+  EXPECT_EQ(Run({"import", "--bogus", Path("g.dat"), Path("h.tab")}), 2);
+  EXPECT_EQ(Run({"export", "--sep", "|", Path("g.tab"), Path("h.csv")}), 2);
+  EXPECT_EQ(Run({"export", "--sep", ";", Path("g.tab"), Path("h.txt")}), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "h.tab"));
+}
+
+// CSV as spreadsheets save it: the separator and the encoding are found.
+struct SpreadsheetCsv {
+  const char* label;
+  std::string bytes;
+  std::string shape;
+};
+
+class SpreadsheetCsvFiles : public ::testing::TestWithParam<SpreadsheetCsv> {};
+
+TEST_P(SpreadsheetCsvFiles, GiveTheirBase) {
+  const auto base = GridFromCsv(GetParam().bytes, "s.csv");
+  ASSERT_TRUE(base.ok()) << base.message();
+  EXPECT_EQ(Shape(*base), GetParam().shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SpreadsheetCsvFiles,
+    ::testing::Values(
+        // A Czech Excel: semicolons, Windows-1250, a comma inside a name.
+        SpreadsheetCsv{"SemicolonCp1250", "Konstrukt;Opa\xe8n\xfd p\xf3l;\"Praha, Brno\";\x8e" "atec\r\n"
+                                          "levn\xfd;drah\xfd;10;-20\r\n",
+                       "levný|drahý|10 -20\nPraha, Brno,Žatec"},
+        SpreadsheetCsv{"SemicolonUtf8Bom", "\xEF\xBB\xBFKonstrukt;Opačný pól;Žatec;Brno\nlevný;drahý;10;-20\n",
+                       "levný|drahý|-20 10\nBrno,Žatec"},
+        SpreadsheetCsv{"TabUtf8", "k\to\tA, B\tC\nx\ty\t5\t-5\n", "x|y|5 -5\nA, B,C"},
+        SpreadsheetCsv{"CommaStillDefault", "k,o,A;B,C\nx,y,5,-5\n", "x|y|5 -5\nA;B,C"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
+  const auto refused = GridFromCsv("Konstrukt;Opa\xe8n\xfd p\xf3l;A;B\r\nx;y;1\r\n", "s.csv");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 polí, záhlaví 4"), std::string::npos)
+      << refused.message();
+  EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
+      << refused.message();
+  const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
+  ASSERT_FALSE(comma.ok());
+  EXPECT_NE(comma.message().find("nalezen oddělovač čárka, kódování UTF-8 s BOM"), std::string::npos) << comma.message();
+}
+
+TEST_F(ForeignExchange, CsvForACzechExcel) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  ASSERT_EQ(Run({"export", "--sep", ";", sample.string(), Path("d.csv")}), 0) << err.str();
+  const std::string csv = ReadBytes(dir / "d.csv");
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFKonstrukt;Opačný pól;", 0), 0u) << csv.substr(0, 40);
+  ASSERT_EQ(Run({"import", Path("d.csv"), Path("d.tab")}), 0) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
+}
+
+// The entry `name` of the zip `file`, or empty.
+std::string ZipEntry(const std::filesystem::path& file, const char* name) {
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return {};
+  std::string bytes;
+  if (zip_file_t* entry = zip_fopen(archive, name, 0)) {
+    char buffer[4096];
+    for (zip_int64_t n; (n = zip_fread(entry, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    zip_fclose(entry);
+  }
+  zip_discard(archive);
+  return bytes;
+}
+
+TEST_F(ForeignExchange, WorkbookHasTitleWidthsAndFrozenNames) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  ASSERT_EQ(Run({"export", sample.string(), Path("d.xlsx")}), 0) << err.str();
+  EXPECT_NE(ZipEntry(dir / "d.xlsx", "docProps/core.xml").find("<dc:title>dovolena</dc:title>"), std::string::npos);
+  const std::string sheet = ZipEntry(dir / "d.xlsx", "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<pane xSplit=\"2\" ySplit=\"1\" topLeftCell=\"C2\" activePane=\"bottomRight\" state=\"frozen\"/>"),
+            std::string::npos)
+      << sheet.substr(0, 600);
+  EXPECT_NE(sheet.find("<col min=\"1\" max=\"1\" width=\""), std::string::npos);
+  EXPECT_NE(sheet.find("customWidth=\"1\""), std::string::npos);
+}
+
+// The numbers behind the picture, on grids worked out by hand.
+TEST_F(ForeignExchange, OrderPrintsBothTreesAsThePictureDoes) {
+  // Objects A, B, C on x (100, 100, -100) and y (100, -100, -100).
+  // City-block distances over 2 constructs: A–B 200, B–C 200, A–C 400;
+  // similarity 100 − d · 0.5 / 2: A–B and B–C 50 (the tie goes to A–B, first
+  // in the list), then C to {A, B} at the average 300: 25.
+  // Constructs over 3 objects: x–y 200 directly, 400 reversed; 100 − 200 ·
+  // 0.5 / 3 = 66.7, printed cut to 66.
+  WriteBytes(dir / "h.tab", "x\tnx\t100\t100\t-100\r\ny\tny\t100\t-100\t-100\r\n");
+  WriteBytes(dir / "h.O", "A\r\nB\r\nC\r\n");
+  ASSERT_EQ(Run({"order", Path("h.tab")}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "O\t1\tA\nO\t2\tB\nO\t3\tC\n"
+            "K\t1\tx\tnx\t0\nK\t2\ty\tny\t0\n"
+            "SO\t1\tA\tB\t50\nSO\t2\tspoj 1\tC\t25\n"
+            "SK\t1\tx\ty\t66\n");
+  // z reads as x's opposite: joined reversed and flagged.
+  WriteBytes(dir / "r.tab", "x\tnx\t100\t-100\t50\r\nz\tnz\t-100\t100\t-50\r\n");
+  WriteBytes(dir / "r.O", "A\r\nB\r\nC\r\n");
+  ASSERT_EQ(Run({"order", Path("r.tab")}), 0) << err.str();
+  EXPECT_NE(out.str().find("K\t2\tz\tnz\t1\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("SK\t1\tx\tz\t100\n"), std::string::npos) << out.str();
+}
+
+TEST_F(ForeignExchange, MapPrintsSharesAndBothEnds) {
+  // x = (100, −100, 0) and y = (50, −50, 0) have mean 0 and one direction:
+  // M = s·u·vᵀ with u = (2, 1)/√5, v = (1, −1, 0)/√2, s = √25000. Objects sit
+  // at s·v = (±111.803399, 0), the loadings are 0.894427 and 0.447214, and
+  // the first axis explains everything.
+  WriteBytes(dir / "m.tab", "x\tnx\t100\t-100\t0\r\ny\tny\t50\t-50\t0\r\n");
+  WriteBytes(dir / "m.O", "A\r\nB\r\nC\r\n");
+  ASSERT_EQ(Run({"map", Path("m.tab")}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "osa\t1\t100.0\nosa\t2\t0.0\n"
+            "O\tA\t111.803399\t0.000000\nO\tB\t-111.803399\t0.000000\nO\tC\t0.000000\t0.000000\n"
+            "K\tx\t0.894427\t0.000000\tnx\t-0.894427\t0.000000\n"
+            "K\ty\t0.447214\t0.000000\tny\t-0.447214\t0.000000\n");
+}
+
+}  // namespace
+}  // namespace kelo
