@@ -29,7 +29,9 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
 int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
                   std::ostream& out, std::ostream& err) {
   if (!force) {
-    for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O")}) {
+    // A base is made whole: a leftover companion would join it unasked.
+    for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
+                             CompanionFileName(gridFile, ".kon")}) {
       std::error_code error;
       if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
         Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
@@ -42,7 +44,7 @@ int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::p
     Report(err, base.message());
     return 1;
   }
-  if (auto status = SaveBase(*base, gridFile); !status) {
+  if (auto status = SaveBaseAnew(*base, gridFile); !status) {
     Report(err, status.message());
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "BaseLock.h"
 #include "Cp1250.h"
 #include "CzechCollation.h"
 #include "GridLines.h"
@@ -58,7 +59,22 @@ std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile
   return currentFile.parent_path() / (base + std::string(suffix));
 }
 
-Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+namespace {
+
+std::vector<std::filesystem::path> FilesOfBase(const std::filesystem::path& gridFile) {
+  return {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
+          CompanionFileName(gridFile, ".kon")};
+}
+
+// Finishes or undoes a save of the base that a kill stopped, and clears what
+// killed saves left beside it; waits for a save running in another program.
+Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
+  if (!SaveWasInterrupted(gridFile, FilesOfBase(gridFile))) return Status::Ok();
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  return RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs);
+}
+
+Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
   if (gridFile.empty()) return Status::Error(CannotCreateMessage(gridFile, "báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit"));
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
@@ -73,10 +89,26 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
   if (!objects) return objects.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
   std::vector<FileContent> files;
-  files.reserve(2);
+  files.reserve(4);
   files.push_back({gridFile, std::move(*grid)});
   files.push_back({objectFile, std::move(*objects)});
+  std::error_code error;
+  files.back().linksStayIn = std::filesystem::absolute(objectFile, error).parent_path();
+  if (anew)
+    for (const char* suffix : {".imp", ".kon"}) files.push_back({CompanionFileName(gridFile, suffix), {}, true});
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
   return WriteFilesAtomically(files, fs);
+}
+
+}  // namespace
+
+Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+  return WriteBase(base, gridFile, false, fs);
+}
+
+Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+  return WriteBase(base, gridFile, true, fs);
 }
 
 Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std::size_t lineNumber,
@@ -223,6 +255,8 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 }  // namespace
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
+  if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
+  BaseLock lock(gridFile, BaseLock::Kind::kShared);
   ConstructGrid grid;
   if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, KeptInRows{grid.objects, grid.ratings});
       !status)
@@ -232,8 +266,12 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 }
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
+  if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_}); !status) return status;
+  {
+    BaseLock lock(gridFile, BaseLock::Kind::kShared);
+    if (auto status = ReadGrid(gridFile, maxReported, base.k_, KeptInConstructs{base.o_}); !status) return status;
+  }
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.
