@@ -243,20 +243,17 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   }
   if (!problems.empty()) return problems.status();
 
-  KnowledgeBase base;
-  for (std::size_t c = 2; c < width; ++c)
-    if (auto added = base.AddNewObject(header[c].text); !added) return added.status();
-  std::vector<int> objectAt(width - 2);
-  for (std::size_t c = 2; c < width; ++c) objectAt[c - 2] = base.O().IndexOf(header[c].text);
-  for (const auto& [name, opposite] : constructs)
-    if (auto added = base.AddNewConstruct(name, opposite); !added) return added.status();
-  const std::size_t n = width - 2;
-  for (std::size_t r = 0; r < constructs.size(); ++r) {
-    const int k = base.K().IndexOf(constructs[r].first);
-    for (std::size_t c = 0; c < n; ++c)
-      if (const int v = ratings[r * n + c]; v != 0) base.SetValue(v, objectAt[c], k);
+  // Sorted once: adding the names one by one moved every column each time.
+  std::vector<std::string> objects, names, opposites;
+  objects.reserve(width - 2);
+  for (std::size_t c = 2; c < width; ++c) objects.push_back(std::move(header[c].text));
+  names.reserve(constructs.size());
+  opposites.reserve(constructs.size());
+  for (auto& [name, opposite] : constructs) {
+    names.push_back(std::move(name));
+    opposites.push_back(std::move(opposite));
   }
-  return base;
+  return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
 }
 
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
