@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ std::string ImplicationText(const KnowledgeBase& base, int a, int i, int b, int 
 // cancelled (the result is then incomplete and is to be discarded).
 std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, const std::vector<std::string>& accepted,
                                                   Progress* progress = nullptr);
+
+// The proposals of FindImplications in the same order, handed to `emit` one
+// at a time as they are found, so a base of thousands of constructs needs no
+// room for millions of texts at once.
+void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
+                        const std::function<void(const ImplicationProposal&)>& emit);
 
 // The implications file of the base whose grid file is `currentFile`: its
 // base name + ".imp", beside it (".imp" when never saved).

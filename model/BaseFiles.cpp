@@ -203,10 +203,23 @@ std::optional<LineReader> SecondHalfReader(LineReader& first) {
   return std::move(*second);
 }
 
-std::vector<std::string> ReadObjectNames(LineReader& reader) {
+// What an object costs beyond its name: its list item, its keys and its
+// vectors; each byte of a name is held about four times (decoded, folded,
+// its order key, the list's copy).
+constexpr std::size_t kBytesPerObject = 256;
+constexpr std::size_t kCopiesOfAName = 4;
+
+Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::filesystem::path& file) {
   std::vector<std::string> names;
   std::string_view line;
-  while (reader.Next(line)) names.push_back(DecodeCp1250(line));
+  std::size_t needed = 0;
+  while (reader.Next(line)) {
+    needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
+    if (needed > kMemoryBudgetBytes)
+      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
+                                                     std::to_string(names.size()) + " a další)"));
+    names.push_back(DecodeCp1250(line));
+  }
   return names;
 }
 
@@ -218,8 +231,10 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
                 Store store) {
   auto objectReader = LineReader::Open(CompanionFileName(gridFile, ".O"));
   if (!objectReader) return objectReader.status();
-  std::vector<std::string> names = ReadObjectNames(*objectReader);
+  auto read = ReadObjectNames(*objectReader, CompanionFileName(gridFile, ".O"));
   if (!objectReader->status()) return objectReader->status();
+  if (!read) return read.status();
+  std::vector<std::string> names = std::move(*read);
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
   const std::size_t n = names.size();

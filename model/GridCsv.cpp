@@ -72,21 +72,34 @@ class Problems {
   std::string text_;
 };
 
-// Reads the text (lines joined by LF) record by record; quoted fields may
-// span lines and double their quotes. One record is held at a time, and its
-// fields keep their buffers from record to record.
+// Limits that keep a hostile file from taking all memory: a record holds
+// at most `maxFields` fields (the header's width for a row, kMaxColumns for
+// the header) and a field at most kMaxFieldBytes; the rest of such a record
+// is skipped and reported.
+constexpr std::size_t kMaxColumns = std::size_t{1} << 20;
+constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+
+// Reads the text record by record; a record ends at LF, CR or CR LF, and
+// quoted fields may span lines and double their quotes. One record is held at
+// a time, and its fields keep their buffers from record to record.
 class RecordReader {
  public:
   RecordReader(std::string_view text, Problems& problems) : text_(text), problems_(problems) {}
 
-  // The next record into `record`; false at the end or after an unclosed
+  // The next record into `record`, true also for a record refused for its
+  // size (then `refused` says so); false at the end or after an unclosed
   // quote (reported).
-  bool Next(Record& record) {
+  bool Next(Record& record, std::size_t maxFields, bool& refused) {
+    refused = false;
     if (i_ >= text_.size() || failed_) return false;
-    std::size_t count = 0;
+    std::size_t count = 0, fields = 0;
+    const std::size_t recordLine = line_;
     for (;;) {
-      if (record.size() <= count) record.emplace_back();
-      Field& field = record[count++];
+      ++fields;
+      Field scratch;
+      const bool keep = !refused && fields <= maxFields;
+      if (keep && record.size() <= count) record.emplace_back();
+      Field& field = keep ? record[count++] : scratch;
       field.text.clear();
       field.line = line_;
       if (i_ < text_.size() && text_[i_] == '"') {
@@ -94,9 +107,10 @@ class RecordReader {
         ++i_;
         bool closed = false;
         while (i_ < text_.size()) {
-          if (text_[i_] == '"') {
+          const char c = text_[i_];
+          if (c == '"') {
             if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
-              field.text += '"';
+              Append(field, "\"", keep);
               i_ += 2;
               continue;
             }
@@ -104,8 +118,16 @@ class RecordReader {
             closed = true;
             break;
           }
-          if (text_[i_] == '\n') ++line_;
-          field.text += text_[i_++];
+          if (c == '\r' || c == '\n') {
+            // A line end inside quotes is kept as LF, whatever its form.
+            ++line_;
+            i_ += c == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n' ? 2 : 1;
+            Append(field, "\n", keep);
+            continue;
+          }
+          const std::size_t stop = std::min(text_.find_first_of("\"\r\n", i_), text_.size());
+          Append(field, text_.substr(i_, stop - i_), keep);
+          i_ = stop;
         }
         if (!closed) {
           problems_.Add(openedAt, count, "uvozovky nejsou uzavřeny");
@@ -114,21 +136,40 @@ class RecordReader {
         }
       }
       // Unquoted text, or text after the closing quote, belongs to the field.
-      const std::size_t end = std::min(text_.find_first_of(",\n", i_), text_.size());
-      field.text.append(text_.substr(i_, end - i_));
+      const std::size_t end = std::min(text_.find_first_of(",\r\n", i_), text_.size());
+      Append(field, text_.substr(i_, end - i_), keep);
       i_ = end;
+      if (keep && field.text.size() > kMaxFieldBytes && !refused) {
+        problems_.Add(field.line, fields,
+                      "pole je delší než " + std::to_string(kMaxFieldBytes) + " bajtů; řádek se nepřečte");
+        refused = true;
+      }
       if (i_ < text_.size() && text_[i_] == ',') {
         ++i_;
         continue;
       }
-      if (i_ < text_.size()) ++i_, ++line_;  // the LF that ends the record
+      if (i_ < text_.size()) {  // the line end that ends the record
+        i_ += text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n' ? 2 : 1;
+        ++line_;
+      }
       break;
+    }
+    if (fields > maxFields && !refused) {
+      problems_.Add(recordLine, 0,
+                    "řádek má " + std::to_string(fields) + " polí, " +
+                        (maxFields == kMaxColumns ? "nejvýše " : "záhlaví ") + std::to_string(maxFields));
+      refused = true;
     }
     record.resize(count);
     return true;
   }
 
  private:
+  // A field past a limit is only scanned, never grown.
+  static void Append(Field& field, std::string_view text, bool keep) {
+    if (keep && field.text.size() <= kMaxFieldBytes) field.text.append(text.substr(0, kMaxFieldBytes + 1 - field.text.size()));
+  }
+
   std::string_view text_;
   Problems& problems_;
   std::size_t i_ = 0, line_ = 1;
@@ -170,19 +211,10 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
                                   std::size_t maxReported) {
   Problems problems(csvFile, maxReported);
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      text += '\n';
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      text += bytes[i];
-    }
-  }
-  RecordReader reader(text, problems);
+  RecordReader reader(bytes, problems);
   Record header;
-  if (!reader.Next(header)) {
+  bool refused = false;
+  if (!reader.Next(header, kMaxColumns, refused) || refused) {
     if (problems.empty()) problems.Add(1, 0, "chybí záhlaví s názvy objektů");
     return problems.status();
   }
@@ -216,7 +248,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   std::vector<std::int8_t> ratings;
   std::vector<std::size_t> blankLines;  // refused unless only blank lines follow
   Record row;
-  while (reader.Next(row)) {
+  while (reader.Next(row, width, refused)) {
+    if (refused) continue;
     if (IsBlank(row)) {
       blankLines.push_back(row[0].line);
       continue;
@@ -259,7 +292,10 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
   auto reader = LineReader::Open(csvFile);
   if (!reader) return reader.status();
+  // The file whole (the cap is checked as it is read); the records are read
+  // from these bytes, with no second copy.
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(reader->FileSize()));
   std::string_view line;
   while (reader->Next(line)) {
     bytes += line;
