@@ -25,7 +25,9 @@ std::filesystem::path Beside(const std::filesystem::path& gridFile, const char* 
 int Take(const std::filesystem::path& path, int operation, bool& busy) {
   busy = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Read-only: a lock needs no more, and a file open for writing would keep
+    // its file system from being made read-only.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     int locked;
     do locked = ::flock(fd, operation);
@@ -66,8 +68,10 @@ BaseLock::BaseLock(const std::filesystem::path& gridFile, Kind kind) : path_(Loc
 BaseLock::~BaseLock() { Release(path_, fd_, kind_ == Kind::kExclusive); }
 
 bool EditingLock::TryTake(const std::filesystem::path& gridFile) {
+  const auto path = EditingLockFileFor(gridFile);
+  if (fd_ >= 0 && path == path_) return true;
   Release();
-  path_ = EditingLockFileFor(gridFile);
+  path_ = path;
   bool busy = false;
   fd_ = Take(path_, LOCK_EX | LOCK_NB, busy);
   return !busy;

@@ -20,6 +20,7 @@
 
 #include "TempFolder.h"
 #include "model/BaseFiles.h"
+#include "model/BaseLock.h"
 #include "model/GridCsv.h"
 
 namespace kelo {
@@ -298,6 +299,32 @@ TEST_F(ReadsBesideSaves, EveryReadIsOneWholeBase) {
   EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
   EXPECT_GT(reads, 10);
   std::cout << "[ two processes ] " << kSaves << " saves beside " << reads << " reads, " << mixed << " mixed\n";
+}
+
+
+class EditingLocks : public testing::TempFolderTest {};
+
+// A second program (here a second holder) cannot take a base another edits;
+// the lock file goes with the last holder.
+TEST_F(EditingLocks, ASecondEditorIsToldAndTheLockFileGoesWithTheLast) {
+  const fs::path grid = dir / "b.tab";
+  EditingLock first, second;
+  EXPECT_TRUE(first.TryTake(grid));
+  EXPECT_TRUE(first.TryTake(grid)) << "taken again by its holder";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    EditingLock other;
+    ::_exit(other.TryTake(grid) ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "another process took the base being edited";
+  EXPECT_FALSE(second.TryTake(grid));
+  EXPECT_TRUE(second.TryTake(dir / "c.tab")) << "another base is free";
+  first.Release();
+  second.Release();
+  EXPECT_TRUE(Entries(dir).empty());
+  EXPECT_TRUE(second.TryTake(grid));
 }
 
 }  // namespace

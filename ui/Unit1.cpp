@@ -249,7 +249,21 @@ void THlavni::ShodaKClick() {
   forms_.Shody->ShowModal();
 }
 
-void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
+namespace {
+
+const QString kEditedElsewhere = QStringLiteral(
+    "Báze je otevřena v jiném okně programu KELO. Zavřete ji tam a pak ji otevřete znovu; dvě okna by si "
+    "navzájem přepsala změny.");
+
+}  // namespace
+
+void THlavni::SetCurrentFileName(const QString& file) {
+  currentFileName_ = file;
+  if (file.isEmpty())
+    editing_.Release();
+  else
+    (void)editing_.TryTake(ToPath(file));
+}
 
 bool THlavni::SaveBase() {
   const auto status = kelo::SaveBase(base_, ToPath(currentFileName_));
@@ -272,6 +286,12 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
   QDir::setCurrent(file.absolutePath());
   if (file.exists() && !forms_.dialogs->Confirm(this, QStringLiteral("Přepsat bázi znalostí?")))
     return SaveOutcome::Cancelled;
+  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+    // Saving over a base another KELO edits would be undone by its next save.
+    ShowError(kEditedElsewhere);
+    if (!currentFileName_.isEmpty()) (void)editing_.TryTake(ToPath(currentFileName_));
+    return SaveOutcome::Failed;
+  }
   SetCurrentFileName(file.absoluteFilePath());
   return SaveBase() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
@@ -299,12 +319,17 @@ void THlavni::OtevritClick() {
   if (!chosen) return;
   const QFileInfo file(*chosen);
   QDir::setCurrent(file.absolutePath());
+  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+    ShowError(kEditedElsewhere);
+    return;
+  }
   const auto status = [&] {
     // A large base takes a while to read; the error display comes after.
     const WaitCursor waiting;
     return LoadBase(ToPath(file.absoluteFilePath()), base_);
   }();
   if (!status.ok()) {
+    editing_.Release();
     ShowError(status);
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
 
@@ -116,6 +117,9 @@ class THlavni final : public QMainWindow {
   Forms& forms_;
   KnowledgeBase base_;
   QString currentFileName_;
+  // Held while this window edits the base named by currentFileName_, so a
+  // second KELO does not open it beside.
+  EditingLock editing_;
   QLabel* Image1 = nullptr;
   QLabel* Image3 = nullptr;
   NameListModel* objectModel_ = nullptr;
