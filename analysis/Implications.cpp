@@ -7,6 +7,7 @@
 
 #include "analysis/PairKernels.h"
 #include "model/BaseFiles.h"
+#include "model/Cp1250.h"
 #include "model/CzechCollation.h"
 #include "model/TextFile.h"
 
@@ -100,11 +101,28 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
 
 void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
                         const std::function<void(const ImplicationProposal&)>& emit) {
+  std::unordered_set<std::string> acceptedKeys;
+  for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
+  ForEachImplication(base, acceptedKeys, emit);
+}
+
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file) {
+  std::unordered_set<std::string> keys;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return keys;
+  auto reader = LineReader::Open(file);
+  if (!reader) return reader.status();
+  std::string_view line;
+  while (reader->Next(line)) keys.insert(MatchKey(DecodeCp1250(line)));
+  if (!reader->status()) return reader->status();
+  return keys;
+}
+
+void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
+                        const std::function<void(const ImplicationProposal&)>& emit) {
   const int m = base.ConstructCount();
   if (m < 2) return;
   const auto pole = FirmPoles(base);
-  std::unordered_set<std::string> acceptedKeys;
-  for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
   // Rows of masks are found a block at a time on every core, about this many
   // masks a block, and named before the next block.
   constexpr std::size_t kMasksPerBlock = std::size_t{16} << 20;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/Progress.h"
@@ -47,6 +48,12 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
 // room for millions of texts at once.
 void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
                         const std::function<void(const ImplicationProposal&)>& emit);
+// The same with the accepted texts given as their case-blind keys (MatchKey).
+void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
+                        const std::function<void(const ImplicationProposal&)>& emit);
+// The case-blind keys of the accepted implications in `file`, each once: a
+// file of millions of repeated or empty lines takes no room for them.
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file);
 
 // The implications file of the base whose grid file is `currentFile`: its
 // base name + ".imp", beside it (".imp" when never saved).

@@ -47,7 +47,7 @@ int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& er
   const std::filesystem::path gridFile(args[0]);
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
-  auto accepted = LoadAcceptedImplications(ImplicationsFileName(gridFile));
+  auto accepted = LoadAcceptedKeys(ImplicationsFileName(gridFile));
   if (!accepted) {
     Report(err, accepted.message());
     return 1;

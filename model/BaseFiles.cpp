@@ -210,10 +210,27 @@ constexpr std::size_t kBytesPerObject = 256;
 constexpr std::size_t kCopiesOfAName = 4;
 
 Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::filesystem::path& file) {
+  // A large file is first only counted, so one that would not fit is refused
+  // before its names take any room.
+  constexpr std::uint64_t kCountedFirstFrom = std::uint64_t{1} << 20;
+  if (reader.FileSize() >= kCountedFirstFrom) {
+    auto counter = reader.Share();
+    if (!counter) return counter.status();
+    std::string_view line;
+    std::size_t needed = 0, count = 0;
+    while (counter->Next(line)) {
+      needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
+      ++count;
+    }
+    if (needed > kMemoryBudgetBytes)
+      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
+                                                     std::to_string(count) + ")"));
+  }
   std::vector<std::string> names;
   std::string_view line;
   std::size_t needed = 0;
   while (reader.Next(line)) {
+    // Checked again: the file may have grown since it was counted.
     needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
     if (needed > kMemoryBudgetBytes)
       return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +

@@ -246,17 +246,19 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
-  std::vector<std::size_t> blankLines;  // refused unless only blank lines follow
+  // Blank lines, one after another since the last row, refused unless only
+  // blank lines follow: counted, not kept.
+  std::size_t firstBlank = 0, blankCount = 0;
   Record row;
   while (reader.Next(row, width, refused)) {
     if (refused) continue;
     if (IsBlank(row)) {
-      blankLines.push_back(row[0].line);
+      if (blankCount++ == 0) firstBlank = row[0].line;
       continue;
     }
-    for (const std::size_t line : blankLines)
-      problems.Add(line, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
-    blankLines.clear();
+    for (std::size_t b = 0; b < blankCount; ++b)
+      problems.Add(firstBlank + b, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
+    blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
                    "řádek má " + std::to_string(row.size()) + " polí, záhlaví " + std::to_string(width));
