@@ -20,6 +20,7 @@
 #include "TempFolder.h"
 #include "analysis/Similarity.h"
 #include "model/KnowledgeBase.h"
+#include "model/TextFile.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELO_UNDER_ASAN 1
@@ -197,6 +198,25 @@ TEST(SimilarPairsStreamed, InTheListOrderWhateverHowManyAreHeld) {
       EXPECT_EQ(streamed, whole) << "held " << held;
     }
   }
+}
+
+
+class GrowingFile : public testing::TempFolderTest {};
+
+// A file that grows past the cap while it is read is refused, not read on.
+TEST_F(GrowingFile, IsRefusedOnceItPassesTheCap) {
+  const fs::path file = dir / "roste.O";
+  testing::WriteBytes(file, "a\r\n");
+  auto reader = LineReader::Open(file);
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  WriteRepeated(file, "a\r\n", "objekt\r\n", kMaxTextFileBytes / 8 + 1024);
+  std::string_view line;
+  std::size_t lines = 0;
+  while (reader->Next(line)) ++lines;
+  EXPECT_FALSE(reader->status().ok()) << lines << " lines read";
+  EXPECT_NE(reader->status().message().find(file.string()), std::string::npos) << reader->status().message();
+  // Read at most one buffer past the cap.
+  EXPECT_LE(lines * 8, kMaxTextFileBytes + (std::size_t{2} << 20));
 }
 
 }  // namespace
