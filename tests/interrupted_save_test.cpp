@@ -280,11 +280,19 @@ TEST_F(ReadsBesideSaves, EveryReadIsOneWholeBase) {
   ASSERT_TRUE(SaveBase(both[0], grid).ok());
   const std::set<std::string> expected{Describe(both[0]), Describe(both[1])};
 
-  constexpr int kSaves = 150;
+  // Saves without waiting for the disk, so they come fast enough to fall
+  // inside reads often: what is tested is the lock, not the durability.
+  class Unsynced final : public FileSystem {
+   public:
+    Status Sync(const TemporaryFile&) override { return Status::Ok(); }
+    Status SyncFolder(const fs::path&) override { return Status::Ok(); }
+  };
+  constexpr int kSaves = 2000;
   const pid_t saver = ::fork();
   if (saver == 0) {
+    Unsynced unsynced;
     for (int i = 0; i < kSaves; ++i)
-      if (!SaveBase(both[(i + 1) % 2], grid).ok()) ::_exit(1);
+      if (!SaveBase(both[(i + 1) % 2], grid, unsynced).ok()) ::_exit(1);
     ::_exit(0);
   }
   int reads = 0, mixed = 0;
