@@ -7,6 +7,7 @@
 
 #include "analysis/PairKernels.h"
 #include "model/BaseFiles.h"
+#include "model/Cp1250.h"
 #include "model/CzechCollation.h"
 #include "model/TextFile.h"
 
@@ -96,6 +97,65 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
     }
   }
   return result;
+}
+
+void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
+                        const std::function<void(const ImplicationProposal&)>& emit) {
+  std::unordered_set<std::string> acceptedKeys;
+  for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
+  ForEachImplication(base, acceptedKeys, emit);
+}
+
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file) {
+  std::unordered_set<std::string> keys;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return keys;
+  auto reader = LineReader::Open(file);
+  if (!reader) return reader.status();
+  std::string_view line;
+  while (reader->Next(line)) keys.insert(MatchKey(DecodeCp1250(line)));
+  if (!reader->status()) return reader->status();
+  return keys;
+}
+
+void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
+                        const std::function<void(const ImplicationProposal&)>& emit) {
+  const int m = base.ConstructCount();
+  if (m < 2) return;
+  const auto pole = FirmPoles(base);
+  // Rows of masks are found a block at a time on every core, about this many
+  // masks a block, and named before the next block.
+  constexpr std::size_t kMasksPerBlock = std::size_t{16} << 20;
+  for (int from = 0; from + 1 < m;) {
+    int to = from;
+    std::size_t masks = 0;
+    while (to + 1 < m && (to == from || masks + static_cast<std::size_t>(m - to - 1) <= kMasksPerBlock))
+      masks += static_cast<std::size_t>(m - 1 - to++);
+    std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(to - from));
+    pairs::ParallelFor(to - from, pairs::WorkerCount(), [&](int i, int) {
+      const int a = from + i;
+      auto& row = unseen[static_cast<std::size_t>(i)];
+      row.resize(static_cast<std::size_t>(m - a - 1));
+      for (int b = a + 1; b < m; ++b)
+        row[static_cast<std::size_t>(b - a - 1)] =
+            static_cast<std::uint8_t>(~pairs::SeenCombinations(pole.data(), a, b) & 0xF);
+    });
+    for (int a = from; a < to; ++a) {
+      const auto& row = unseen[static_cast<std::size_t>(a - from)];
+      for (int b = a + 1; b < m; ++b) {
+        const unsigned mask = row[static_cast<std::size_t>(b - a - 1)];
+        if (mask == 0) continue;
+        for (int i = 0; i < 2; ++i)
+          for (int n = 0; n < 2; ++n) {
+            if (!(mask & (1u << (2 * i + n)))) continue;
+            ImplicationProposal proposal{a, i, b, n, ImplicationText(base, a, i, b, n)};
+            if (!acceptedKeys.empty() && acceptedKeys.count(MatchKey(proposal.Text))) continue;
+            emit(proposal);
+          }
+      }
+    }
+    from = to;
+  }
 }
 
 std::filesystem::path ImplicationsFileName(const std::filesystem::path& currentFile) {

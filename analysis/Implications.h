@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/Progress.h"
@@ -40,6 +42,18 @@ std::string ImplicationText(const KnowledgeBase& base, int a, int i, int b, int 
 // cancelled (the result is then incomplete and is to be discarded).
 std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, const std::vector<std::string>& accepted,
                                                   Progress* progress = nullptr);
+
+// The proposals of FindImplications in the same order, handed to `emit` one
+// at a time as they are found, so a base of thousands of constructs needs no
+// room for millions of texts at once.
+void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
+                        const std::function<void(const ImplicationProposal&)>& emit);
+// The same with the accepted texts given as their case-blind keys (MatchKey).
+void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
+                        const std::function<void(const ImplicationProposal&)>& emit);
+// The case-blind keys of the accepted implications in `file`, each once: a
+// file of millions of repeated or empty lines takes no room for them.
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file);
 
 // The implications file of the base whose grid file is `currentFile`: its
 // base name + ".imp", beside it (".imp" when never saved).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -39,31 +40,54 @@ struct Found {
   bool reversed;
 };
 
-// Runs `visit(first, worker, out)` for every first index on all cores and
-// returns what the visits found, in visiting order.
+// Which pairs a pass finds: those whose first index is in `firsts` (every
+// one when empty) and, from `level` up to `levelTo`, whose similarity lies
+// there (any when level < 0).
+struct PairScan {
+  std::vector<int> firsts;
+  int level = -1;
+};
+
+// Runs `visit(first, out)` for every first index of the scan on all cores
+// and returns what the visits found, in visiting order.
 template <typename Visit>
-std::vector<Found> AllPairs(int count, Progress* progress, Visit visit) {
+std::vector<Found> AllPairs(int count, const PairScan& scan, Progress* progress, Visit visit) {
+  const bool all = scan.firsts.empty();
+  const int firsts = all ? count - 1 : static_cast<int>(scan.firsts.size());
   if (progress) progress->total = static_cast<std::int64_t>(count) * (count - 1) / 2;
   const int workers = pairs::WorkerCount();
   std::vector<std::vector<Found>> perWorker(static_cast<std::size_t>(workers));
-  pairs::ParallelFor(count - 1, workers, [&](int first, int worker) {
+  pairs::ParallelFor(firsts, workers, [&](int i, int worker) {
     if (progress && progress->Cancelled()) return;
-    visit(first, perWorker[static_cast<std::size_t>(worker)]);
+    const int first = all ? i : scan.firsts[static_cast<std::size_t>(i)];
+    auto& out = perWorker[static_cast<std::size_t>(worker)];
+    const std::size_t before = out.size();
+    visit(first, out);
+    if (scan.level >= 0)
+      out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(),
+                               [&](const Found& f) { return f.similarity != scan.level; }),
+                out.end());
     if (progress) progress->Add(count - first - 1);
   });
   std::vector<Found> found;
-  for (auto& part : perWorker) found.insert(found.end(), part.begin(), part.end());
+  std::size_t total = 0;
+  for (auto& part : perWorker) total += part.size();
+  found.reserve(total);
+  for (auto& part : perWorker) {
+    found.insert(found.end(), part.begin(), part.end());
+    part = {};
+  }
   std::sort(found.begin(), found.end(),
             [](const Found& x, const Found& y) { return x.first != y.first ? x.first < y.first : x.second < y.second; });
   return found;
 }
 
-std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress) {
+std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {}) {
   const int n = base.ObjectCount();
   const int m = base.ConstructCount();
   if (n < 2 || m == 0) return {};
   if (!FitsBytes(base)) {
-    return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+    return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
       for (int o2 = o1 + 1; o2 < n; ++o2)
         if (const int s = ObjectSimilarity(base, o1, o2); s >= kObjectThreshold) out.push_back({o1, o2, s, false});
     });
@@ -78,7 +102,7 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress)
   // inner loop compares integers and only listed pairs are divided.
   const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
   const auto sumAbsDiff = pairs::SumAbsDiffKernel();
-  return AllPairs(n, progress, [&](int o1, std::vector<Found>& out) {
+  return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
     const std::uint8_t* a = rows.row(o1);
     for (int o2 = o1 + 1; o2 < n; ++o2) {
       const auto d = sumAbsDiff(a, rows.row(o2), rows.stride);
@@ -92,12 +116,12 @@ ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int obje
   return {Truncated(isReversed ? reversed : direct, objects), isReversed};
 }
 
-std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress) {
+std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {}) {
   const int m = base.ConstructCount();
   const int n = base.ObjectCount();
   if (m < 2 || n == 0) return {};
   if (!FitsBytes(base)) {
-    return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+    return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
       for (int b = a + 1; b < m; ++b)
         if (const auto c = ConstructSimilarity(base, a, b); c.Similarity >= kConstructThreshold)
           out.push_back({a, b, c.Similarity, c.Reversed});
@@ -118,7 +142,7 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
     }
   }
   const auto limit = static_cast<std::uint64_t>(2 * n) * (100 - kConstructThreshold);
-  return AllPairs(m, progress, [&](int a, std::vector<Found>& out) {
+  return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
     for (int b = a + 1; b < m; ++b) {
       std::uint64_t d = 0, r = 0;
       pairs::SumAbsDiff2(rows.row(a), rows.row(b), negated.row(b), rows.stride, d, r);
@@ -158,6 +182,41 @@ std::string SimilarityField(int similarity) {
   return field;
 }
 
+namespace {
+
+SimilarPair NamePair(const KnowledgeBase& base, bool objects, const Found& f) {
+  SimilarPair pair{f.first, f.second, f.similarity, f.reversed, {}, {}};
+  // The names follow the number as plain text, so a "%" in a name is kept.
+  if (objects) {
+    pair.Texts = {base.O().name(f.first), base.O().name(f.second)};
+    pair.ListText = SimilarityField(f.similarity) + " % shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+  } else {
+    const int match = f.reversed ? 1 : 0;
+    pair.Texts = {PoleText(base, f.first, 0), PoleText(base, f.second, match), PoleText(base, f.first, 1),
+                  PoleText(base, f.second, 1 - match)};
+    pair.ListText = SimilarityField(f.similarity) + "% shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
+  }
+  return pair;
+}
+
+// The case-blind key's primary weights, up to its level separator.
+std::string_view Primary(const NameKeys& keys) {
+  return std::string_view(keys.orderKey).substr(0, std::min(keys.orderKey.find('\x01'), keys.orderKey.size()));
+}
+
+// Whether two heads order as their keys do whatever follows them: they
+// differ a little before either ends. A text's last weights may be written
+// differently when more text follows.
+bool DifferEarly(const NameKeys& x, const NameKeys& y) {
+  constexpr std::size_t kTailBytes = 2;
+  const auto a = Primary(x), b = Primary(y);
+  const std::size_t shorter = std::min(a.size(), b.size());
+  const auto common = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first - a.begin();
+  return static_cast<std::size_t>(common) + kTailBytes < shorter;
+}
+
+}  // namespace
+
 std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress) {
   const bool objects = kind == PairKind::Objects;
   const auto found = objects ? SimilarObjects(base, progress) : SimilarConstructs(base, progress);
@@ -176,22 +235,83 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
       if (progress->Cancelled()) return {};
       progress->Add(kReportEvery);
     }
-    SimilarPair pair{f.first, f.second, f.similarity, f.reversed, {}, {}};
-    // The names follow the number as plain text, so a "%" in a name is kept.
-    if (objects) {
-      pair.Texts = {base.O().name(f.first), base.O().name(f.second)};
-      pair.ListText = SimilarityField(f.similarity) + " % shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
-    } else {
-      const int match = f.reversed ? 1 : 0;
-      pair.Texts = {PoleText(base, f.first, 0), PoleText(base, f.second, match), PoleText(base, f.first, 1),
-                    PoleText(base, f.second, 1 - match)};
-      pair.ListText = SimilarityField(f.similarity) + "% shoda mezi " + pair.Texts[0] + " a " + pair.Texts[1];
-    }
-    result.push_back(std::move(pair));
+    result.push_back(NamePair(base, objects, f));
   }
   // The last part short of a whole report counts too: done ends at total.
   if (progress) progress->done = progress->total.load();
   return result;
+}
+
+void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::function<void(const SimilarPair&)>& emit,
+                        std::size_t maxHeld) {
+  const bool objects = kind == PairKind::Objects;
+  const int count = objects ? base.ObjectCount() : base.ConstructCount();
+  const int threshold = objects ? kObjectThreshold : kConstructThreshold;
+  if (count < 2) return;
+  maxHeld = std::max<std::size_t>(maxHeld, static_cast<std::size_t>(count));
+  const auto find = [&](const PairScan& scan) {
+    return objects ? SimilarObjects(base, nullptr, scan) : SimilarConstructs(base, nullptr, scan);
+  };
+  // First pass: how many pairs each first index has at each similarity,
+  // over batches of first indices that cannot find more than maxHeld pairs.
+  const int levels = 101 - threshold;
+  std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(levels),
+                                                 std::vector<std::uint32_t>(static_cast<std::size_t>(count)));
+  std::vector<std::size_t> levelTotals(static_cast<std::size_t>(levels));
+  for (int first = 0; first + 1 < count;) {
+    PairScan scan;
+    std::size_t worst = 0;
+    for (; first + 1 < count && (scan.firsts.empty() || worst + static_cast<std::size_t>(count - 1 - first) <= maxHeld);
+         ++first) {
+      scan.firsts.push_back(first);
+      worst += static_cast<std::size_t>(count - 1 - first);
+    }
+    for (const Found& f : find(scan)) {
+      ++counts[static_cast<std::size_t>(f.similarity - threshold)][static_cast<std::size_t>(f.first)];
+      ++levelTotals[static_cast<std::size_t>(f.similarity - threshold)];
+    }
+  }
+  // The heads (first names) in the order the list text gives them.
+  std::vector<NameKeys> headKeys(static_cast<std::size_t>(count));
+  std::vector<std::string> headTexts(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    headTexts[static_cast<std::size_t>(i)] = (objects ? base.O().name(i) : base.K().name(i)) + " a ";
+    headKeys[static_cast<std::size_t>(i)] = MakeNameKeys(headTexts[static_cast<std::size_t>(i)]);
+  }
+  std::vector<int> heads(static_cast<std::size_t>(count));
+  std::iota(heads.begin(), heads.end(), 0);
+  std::stable_sort(heads.begin(), heads.end(), [&](int x, int y) {
+    const auto i = static_cast<std::size_t>(x), j = static_cast<std::size_t>(y);
+    return CompareNames(headKeys[i], headTexts[i], headKeys[j], headTexts[j]) < 0;
+  });
+  // Then each similarity in rising order, a batch of whole heads at a time;
+  // a batch ends only between heads whose order cannot depend on the rest of
+  // the text, so the batches, each in list order, follow each other in it.
+  for (int level = threshold; level <= 100; ++level) {
+    const auto& atLevel = counts[static_cast<std::size_t>(level - threshold)];
+    if (levelTotals[static_cast<std::size_t>(level - threshold)] == 0) continue;
+    for (std::size_t h = 0; h < heads.size();) {
+      PairScan scan;
+      scan.level = level;
+      std::size_t held = 0;
+      for (; h < heads.size(); ++h) {
+        const int head = heads[h];
+        const std::size_t pairs = atLevel[static_cast<std::size_t>(head)];
+        if (!scan.firsts.empty() && held + pairs > maxHeld &&
+            DifferEarly(headKeys[static_cast<std::size_t>(scan.firsts.back())], headKeys[static_cast<std::size_t>(head)]))
+          break;
+        if (pairs > 0) scan.firsts.push_back(head);
+        held += pairs;
+      }
+      if (scan.firsts.empty()) continue;
+      std::sort(scan.firsts.begin(), scan.firsts.end());
+      const auto found = find(scan);
+      std::vector<SimilarPair> named;
+      named.reserve(found.size());
+      for (const Found& f : found) named.push_back(NamePair(base, objects, f));
+      for (const int i : ListOrder(named)) emit(named[static_cast<std::size_t>(i)]);
+    }
+  }
 }
 
 std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {

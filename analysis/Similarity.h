@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ struct SimilarPair {
 // cancelled (the result is then empty).
 std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress = nullptr);
 
+// The pairs of FindSimilarPairs in ListOrder, handed to `emit` one at a
+// time while at most about `maxHeld` of them are held (more only where one
+// object or construct alone has more similar pairs than that): for a base
+// whose pairs would not fit in memory at once. Each similarity level is
+// searched again, so it costs more time than FindSimilarPairs.
+void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::function<void(const SimilarPair&)>& emit,
+                        std::size_t maxHeld = std::size_t{1} << 17);
 // The positions of `pairs` in the order the sorted list shows them: by list
 // text in the lists' case-blind order, so by rising similarity; equal texts
 // keep their visiting order.

@@ -35,9 +35,9 @@ class LineWriter {
 int Similar(const CliArgs& args, PairKind kind, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(args[0], base, err)) return 1;
-  const auto pairs = FindSimilarPairs(base, kind);
+  // Streamed: a fresh base of 10,000 objects has 50 million similar pairs.
   LineWriter lines(out);
-  for (const int i : ListOrder(pairs)) lines.Line(pairs[static_cast<std::size_t>(i)].ListText);
+  ForEachSimilarPair(base, kind, [&](const SimilarPair& pair) { lines.Line(pair.ListText); });
   return 0;
 }
 
@@ -47,13 +47,13 @@ int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& er
   const std::filesystem::path gridFile(args[0]);
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
-  auto accepted = LoadAcceptedImplications(ImplicationsFileName(gridFile));
+  auto accepted = LoadAcceptedKeys(ImplicationsFileName(gridFile));
   if (!accepted) {
     Report(err, accepted.message());
     return 1;
   }
   LineWriter lines(out);
-  for (const auto& proposal : FindImplications(base, *accepted)) lines.Line(proposal.Text);
+  ForEachImplication(base, *accepted, [&](const ImplicationProposal& proposal) { lines.Line(proposal.Text); });
   return 0;
 }
 

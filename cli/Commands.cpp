@@ -1,5 +1,9 @@
 #include "cli/Commands.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <string_view>
 
@@ -136,6 +140,12 @@ void CheckConsultationValues(const fs::path& file, const ConsultationTable& tabl
   }
 }
 
+// Whether the name stands for anything at all, a broken link included.
+bool Present(const fs::path& file) {
+  struct stat info {};
+  return ::lstat(file.c_str(), &info) == 0 || errno != ENOENT;
+}
+
 int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   CheckProblems problems;
   KnowledgeBase base;
@@ -157,10 +167,15 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   CheckTextForm(gridFile, problems);
   CheckConstructNames(gridFile, problems);
 
+  // A companion that is there in any form but cannot be read (a link loop,
+  // a folder, no permission) is an error: the windows would fail on it.
+  const fs::path implicationsFile = CompanionFileName(gridFile, ".imp");
+  if (Present(implicationsFile)) {
+    if (auto reader = LineReader::Open(implicationsFile); !reader) problems.Add(reader.message());
+  }
   std::size_t consultationCount = 0;
   const fs::path consultationsFile = ConsultationsFileName(gridFile);
-  std::error_code error;
-  if (constructCount && fs::exists(consultationsFile, error)) {
+  if (constructCount && Present(consultationsFile)) {
     CheckTextForm(consultationsFile, problems);
     ConsultationTable table;
     if (auto names = table.LoadConsultations(consultationsFile, *constructCount, base.FileOrder()); !names) {

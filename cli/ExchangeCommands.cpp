@@ -26,23 +26,28 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
   return 0;
 }
 
-int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
-                  std::ostream& out, std::ostream& err) {
-  if (!force) {
-    for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O")}) {
-      std::error_code error;
-      if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
-        Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
-        return 1;
-      }
+bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err) {
+  // A leftover companion would join the new base unasked.
+  for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
+                           CompanionFileName(gridFile, ".kon")}) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+      Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
+      return true;
     }
   }
+  return false;
+}
+
+int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
+                  std::ostream& out, std::ostream& err) {
+  if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto base = ImportGridCsv(csvFile);
   if (!base) {
     Report(err, base.message());
     return 1;
   }
-  if (auto status = SaveBase(*base, gridFile); !status) {
+  if (auto status = SaveBaseAnew(*base, gridFile); !status) {
     Report(err, status.message());
     return 1;
   }

@@ -17,4 +17,9 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
 int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
                   std::ostream& out, std::ostream& err);
 
+// True, after reporting it to `err`, when OUT.tab or any of its companion
+// files exists: an import makes a base whole, and without --force it
+// replaces nothing.
+bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err);
+
 }  // namespace kelo

@@ -56,13 +56,15 @@ void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {
 
 namespace {
 
-// Reports every name (raw Windows-1250 bytes, one per line from 1) equal to an
-// earlier one without regard to letter case.
-void CheckEqualNames(const std::filesystem::path& file, const std::vector<std::string>& raw, std::string_view what,
+// Reports every name (raw Windows-1250 bytes with its line, from 1) equal to
+// an earlier one without regard to letter case. Empty names are reported on
+// their own and not held: a file of millions of blank lines holds nothing.
+using NumberedNames = std::vector<std::pair<std::size_t, std::string>>;
+void CheckEqualNames(const std::filesystem::path& file, const NumberedNames& raw, std::string_view what,
                      CheckProblems& problems) {
   std::vector<std::string> folded;
   folded.reserve(raw.size());
-  for (const auto& name : raw) folded.push_back(CaseFold(DecodeCp1250(name)));
+  for (const auto& [line, name] : raw) folded.push_back(CaseFold(DecodeCp1250(name)));
   std::vector<std::size_t> order(folded.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
@@ -71,10 +73,10 @@ void CheckEqualNames(const std::filesystem::path& file, const std::vector<std::s
     const auto second = order[i];
     if (folded[order[i - 1]] != folded[second]) first = second;
     if (first == second || folded[second].empty()) continue;
-    problems.Add(AtLine(file, second + 1,
-                        std::string(what) + " „" + EchoForMessage(raw[second]) +
+    problems.Add(AtLine(file, raw[second].first,
+                        std::string(what) + " „" + EchoForMessage(raw[second].second) +
                             "“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku " +
-                            std::to_string(first + 1)));
+                            std::to_string(raw[first].first)));
   }
 }
 
@@ -83,11 +85,13 @@ void CheckEqualNames(const std::filesystem::path& file, const std::vector<std::s
 void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems) {
   auto reader = LineReader::Open(objectFile);
   if (!reader) return;
-  std::vector<std::string> raw;
+  NumberedNames raw;
   std::string_view line;
   while (reader->Next(line)) {
-    if (line.empty()) problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
-    raw.emplace_back(line);
+    if (line.empty())
+      problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
+    else
+      raw.emplace_back(reader->LineNumber(), line);
   }
   CheckEqualNames(objectFile, raw, "objekt", problems);
 }
@@ -95,9 +99,10 @@ void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& pr
 void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& problems) {
   auto reader = LineReader::Open(gridFile);
   if (!reader) return;
-  std::vector<std::string> raw;
+  NumberedNames raw;
   std::string_view line;
-  while (reader->Next(line)) raw.emplace_back(line.substr(0, line.find('\t')));
+  while (reader->Next(line))
+    if (const auto name = line.substr(0, line.find('\t')); !name.empty()) raw.emplace_back(reader->LineNumber(), name);
   CheckEqualNames(gridFile, raw, "konstrukt", problems);
 }
 

@@ -24,17 +24,6 @@ int BadArguments(std::ostream& err, const std::string& what) {
   return kBadArguments;
 }
 
-bool ExistsRefused(const std::filesystem::path& gridFile, std::ostream& err) {
-  for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O")}) {
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
-      Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
@@ -72,14 +61,14 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     if (options.scale) return BadArguments(err, "import: --scale platí jen pro mřížky jiných programů, ne pro CSV");
     return ImportCommand(in, gridFile, force, out, err);
   }
-  if (!force && ExistsRefused(gridFile, err)) return 1;
+  if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto imported = ImportForeignBytes(format, *bytes, in, options);
   if (!imported) {
     Report(err, imported.message());
     return 1;
   }
   for (const std::string& notice : imported->notices) out << "Upozornění: " << notice << '\n';
-  if (auto status = SaveBase(imported->base, gridFile); !status) {
+  if (auto status = SaveBaseAnew(imported->base, gridFile); !status) {
     Report(err, status.message());
     return 1;
   }

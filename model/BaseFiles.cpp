@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "BaseLock.h"
 #include "Cp1250.h"
 #include "CzechCollation.h"
 #include "GridLines.h"
@@ -58,7 +59,22 @@ std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile
   return currentFile.parent_path() / (base + std::string(suffix));
 }
 
-Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+namespace {
+
+std::vector<std::filesystem::path> FilesOfBase(const std::filesystem::path& gridFile) {
+  return {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
+          CompanionFileName(gridFile, ".kon")};
+}
+
+// Finishes or undoes a save of the base that a kill stopped, and clears what
+// killed saves left beside it; waits for a save running in another program.
+Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
+  if (!SaveWasInterrupted(gridFile, FilesOfBase(gridFile))) return Status::Ok();
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  return RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs);
+}
+
+Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
   if (gridFile.empty()) return Status::Error(CannotCreateMessage(gridFile, "báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit"));
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
@@ -73,10 +89,26 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
   if (!objects) return objects.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
   std::vector<FileContent> files;
-  files.reserve(2);
+  files.reserve(4);
   files.push_back({gridFile, std::move(*grid)});
   files.push_back({objectFile, std::move(*objects)});
+  std::error_code error;
+  files.back().linksStayIn = std::filesystem::absolute(objectFile, error).parent_path();
+  if (anew)
+    for (const char* suffix : {".imp", ".kon"}) files.push_back({CompanionFileName(gridFile, suffix), {}, true});
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
   return WriteFilesAtomically(files, fs);
+}
+
+}  // namespace
+
+Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+  return WriteBase(base, gridFile, false, fs);
+}
+
+Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
+  return WriteBase(base, gridFile, true, fs);
 }
 
 Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std::size_t lineNumber,
@@ -171,10 +203,40 @@ std::optional<LineReader> SecondHalfReader(LineReader& first) {
   return std::move(*second);
 }
 
-std::vector<std::string> ReadObjectNames(LineReader& reader) {
+// What an object costs beyond its name: its list item, its keys and its
+// vectors; each byte of a name is held about four times (decoded, folded,
+// its order key, the list's copy).
+constexpr std::size_t kBytesPerObject = 256;
+constexpr std::size_t kCopiesOfAName = 4;
+
+Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::filesystem::path& file) {
+  // A large file is first only counted, so one that would not fit is refused
+  // before its names take any room.
+  constexpr std::uint64_t kCountedFirstFrom = std::uint64_t{1} << 20;
+  if (reader.FileSize() >= kCountedFirstFrom) {
+    auto counter = reader.Share();
+    if (!counter) return counter.status();
+    std::string_view line;
+    std::size_t needed = 0, count = 0;
+    while (counter->Next(line)) {
+      needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
+      ++count;
+    }
+    if (needed > kMemoryBudgetBytes)
+      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
+                                                     std::to_string(count) + ")"));
+  }
   std::vector<std::string> names;
   std::string_view line;
-  while (reader.Next(line)) names.push_back(DecodeCp1250(line));
+  std::size_t needed = 0;
+  while (reader.Next(line)) {
+    // Checked again: the file may have grown since it was counted.
+    needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
+    if (needed > kMemoryBudgetBytes)
+      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
+                                                     std::to_string(names.size()) + " a další)"));
+    names.push_back(DecodeCp1250(line));
+  }
   return names;
 }
 
@@ -186,8 +248,10 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
                 ConstructFileOrder& fileOrderOut, Store store) {
   auto objectReader = LineReader::Open(CompanionFileName(gridFile, ".O"));
   if (!objectReader) return objectReader.status();
-  std::vector<std::string> names = ReadObjectNames(*objectReader);
+  auto read = ReadObjectNames(*objectReader, CompanionFileName(gridFile, ".O"));
   if (!objectReader->status()) return objectReader->status();
+  if (!read) return read.status();
+  std::vector<std::string> names = std::move(*read);
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
   const std::size_t n = names.size();
@@ -225,6 +289,8 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 }  // namespace
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
+  if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
+  BaseLock lock(gridFile, BaseLock::Kind::kShared);
   ConstructGrid grid;
   if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
       !status)
@@ -234,8 +300,12 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 }
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
+  if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   KnowledgeBase base;
-  if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInConstructs{base.o_}); !status) return status;
+  {
+    BaseLock lock(gridFile, BaseLock::Kind::kShared);
+    if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInConstructs{base.o_}); !status) return status;
+  }
 
   // The object copy is the transpose, built a block of objects at a time so
   // the vectors being filled stay in the cache.

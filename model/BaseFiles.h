@@ -22,8 +22,15 @@ std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile
 // Writes the grid file and then its object-name file ".O", both replaced as a
 // pair only when both are written; on failure neither changes and the message
 // names the file. The knowledge base is not touched.
+// A save of another program waits for it; a save a kill stopped is finished
+// or undone first. An object-name file that is a link to a file outside the
+// grid file's folder is refused, naming the link.
 Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile,
                 FileSystem& fs = RealFileSystem());
+// SaveBase for a base made anew (an import): the implications and the
+// consultations of a base that stood there before go with the same save.
+Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& gridFile,
+                    FileSystem& fs = RealFileSystem());
 
 // One line of a grid file split into its fields.
 struct ConstructLine {
@@ -37,7 +44,8 @@ struct ConstructLine {
 Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std::size_t lineNumber,
                                      std::string_view line, std::size_t n);
 
-// Reads the object-name file and the grid file into a new knowledge base.
+// Reads the object-name file and the grid file into a new knowledge base,
+// while no save of it runs, after recovering from a save a kill stopped.
 // Objects whose lines are out of sorted order take their sorted positions and
 // their columns move with them; constructs whose lines are take theirs, and
 // the base's FileOrder() keeps their line order for the companion files. Every problem found is reported, one per line

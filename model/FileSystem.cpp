@@ -54,15 +54,25 @@ Result<stdfs::path> FollowLinks(const stdfs::path& target) {
   return Status::Error(ErrnoText(ELOOP));
 }
 
+constexpr std::string_view kNewRole = ".kelo-new-";
+constexpr std::string_view kOldRole = ".kelo-old-";
+constexpr std::size_t kSuffixLength = 8;
+
 std::string PrefixFor(const stdfs::path& target, std::string_view role) {
   std::string prefix = ".";
-  prefix.append(target.filename().string()).append(role);
+  prefix.append(HiddenStem(target)).append(role);
   return prefix;
+}
+
+bool Exists(const stdfs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // One target of a save and what stands in for it while the save runs.
 struct Replacement {
   const FileContent* file = nullptr;
+  bool remove = false;
   stdfs::path resolved;
   std::optional<stdfs::perms> permissions;  // set when a previous file exists
   stdfs::path temporary;
@@ -88,7 +98,7 @@ Status WriteTemporary(FileSystem& fs, const stdfs::path& folder, std::string_vie
 // Keeps the previous file under a second name: a hard link where the file
 // system has them, a copy otherwise.
 Status KeepPrevious(FileSystem& fs, Replacement& r) {
-  auto linked = fs.LinkBeside(r.resolved, PrefixFor(r.resolved, ".kelo-old-"));
+  auto linked = fs.LinkBeside(r.resolved, PrefixFor(r.resolved, kOldRole));
   if (linked) {
     r.backup = std::move(*linked);
     return Status::Ok();
@@ -97,7 +107,7 @@ Status KeepPrevious(FileSystem& fs, Replacement& r) {
   if (!in) return linked.status();
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return linked.status();
-  return WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, ".kelo-old-"), r.permissions, bytes,
+  return WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, kOldRole), r.permissions, bytes,
                         r.backup);
 }
 
@@ -201,39 +211,265 @@ std::string CannotCreateMessage(const stdfs::path& target, std::string_view reas
   return message;
 }
 
+std::string HiddenStem(const stdfs::path& file) {
+  std::string name = file.filename().string();
+  // 19 bytes of a hidden name's own plus the stem stay well under 255.
+  constexpr std::size_t kLongest = 200, kKept = 180;
+  if (name.size() <= kLongest) return name;
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  std::size_t cut = kKept;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string stem = name.substr(0, cut) + "~";
+  for (int shift = 60; shift >= 0; shift -= 4) stem += kHex[(hash >> shift) & 0xF];
+  return stem;
+}
+
+stdfs::path SaveRecordFor(const stdfs::path& first) {
+  return FolderOf(first) / ("." + HiddenStem(first) + ".kelo-save");
+}
+
+stdfs::path UndoRecordFor(const stdfs::path& first) {
+  return FolderOf(first) / ("." + HiddenStem(first) + ".kelo-undo");
+}
+
+namespace {
+
+// One file of an interrupted save as its record names it.
+struct RecordEntry {
+  bool remove = false;
+  bool hadPrevious = false;
+  stdfs::path target, temporary, backup;
+};
+
+constexpr std::string_view kRecordHeader = "KELO save record 1\n";
+
+std::string RecordBytes(const std::vector<Replacement>& replacements) {
+  std::string bytes(kRecordHeader);
+  for (const auto& r : replacements) {
+    bytes += r.remove ? 'D' : 'W';
+    bytes += '\0';
+    bytes += r.permissions ? '1' : '0';
+    bytes += '\0';
+    for (const auto* path : {&r.resolved, &r.temporary, &r.backup}) bytes.append(path->string()).append(1, '\0');
+  }
+  return bytes;
+}
+
+// A hidden copy made for `target` with `role`: only such names are ever
+// renamed or removed on a record's word.
+bool IsCopyOf(const stdfs::path& copy, const stdfs::path& target, std::string_view role) {
+  if (copy.empty()) return true;
+  const std::string prefix = PrefixFor(target, role);
+  const std::string name = copy.filename().string();
+  return FolderOf(copy) == FolderOf(target) && name.size() == prefix.size() + kSuffixLength &&
+         name.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::optional<std::vector<RecordEntry>> ParseRecord(const std::string& bytes) {
+  if (bytes.compare(0, kRecordHeader.size(), kRecordHeader) != 0) return std::nullopt;
+  std::vector<std::string> fields;
+  std::size_t at = kRecordHeader.size();
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find('\0', at);
+    if (end == std::string::npos) return std::nullopt;
+    fields.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  if (fields.size() % 5 != 0) return std::nullopt;
+  std::vector<RecordEntry> entries;
+  for (std::size_t f = 0; f < fields.size(); f += 5) {
+    RecordEntry e;
+    if ((fields[f] != "W" && fields[f] != "D") || (fields[f + 1] != "0" && fields[f + 1] != "1")) return std::nullopt;
+    e.remove = fields[f] == "D";
+    e.hadPrevious = fields[f + 1] == "1";
+    e.target = fields[f + 2];
+    e.temporary = fields[f + 3];
+    e.backup = fields[f + 4];
+    if (e.target.empty() || !IsCopyOf(e.temporary, e.target, kNewRole) || !IsCopyOf(e.backup, e.target, kOldRole) ||
+        (e.remove && !e.temporary.empty()) || (!e.remove && e.temporary.empty()) ||
+        (e.hadPrevious == e.backup.empty()))
+      return std::nullopt;
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::optional<std::string> ReadSmallFile(const stdfs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  ssize_t got = 0;
+  // A record names a handful of files; anything far larger is not one.
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() < (std::size_t{1} << 20))
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return bytes;
+}
+
+// Whether the entry's step of the renames was done.
+bool Done(const RecordEntry& e) { return e.remove ? !Exists(e.target) : !Exists(e.temporary); }
+
+// Puts every previous file back and drops the new copies.
+Status UndoEntries(const std::vector<RecordEntry>& entries, FileSystem& fs) {
+  Status result = Status::Ok();
+  for (const auto& e : entries) {
+    if (!e.remove && !e.hadPrevious) {
+      if (!Exists(e.temporary)) fs.Remove(e.target);
+    } else if (Exists(e.backup)) {
+      if (e.remove && Exists(e.target)) continue;
+      if (auto s = fs.Rename(e.backup, e.target); !s && result)
+        result = Status::Error(CannotCreateMessage(
+            e.target, std::string(s.message()) + "; předchozí soubor zůstal jako " + e.backup.string()));
+    }
+  }
+  for (const auto& e : entries)
+    if (!e.temporary.empty() && Exists(e.temporary)) fs.Remove(e.temporary);
+  return result;
+}
+
+// Removes hidden copies of `file` named like a save's temporaries.
+void RemoveLeftovers(const stdfs::path& file, FileSystem& fs) {
+  const stdfs::path folder = FolderOf(file);
+  const std::string fresh = PrefixFor(file, kNewRole), old = PrefixFor(file, kOldRole);
+  std::error_code error;
+  for (stdfs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != fresh.size() + kSuffixLength) continue;
+    if (name.compare(0, fresh.size(), fresh) == 0 || name.compare(0, old.size(), old) == 0) fs.Remove(it->path());
+  }
+}
+
+// The files whose leftovers belong to the base: each, and where it is a
+// link, the file it leads to.
+std::vector<stdfs::path> WithLinkTargets(const std::vector<stdfs::path>& files) {
+  std::vector<stdfs::path> all;
+  for (const auto& file : files) {
+    all.push_back(file);
+    if (auto resolved = FollowLinks(file); resolved && *resolved != file) all.push_back(*resolved);
+  }
+  return all;
+}
+
+bool HasLeftovers(const stdfs::path& file) {
+  const std::string fresh = PrefixFor(file, kNewRole), old = PrefixFor(file, kOldRole);
+  std::error_code error;
+  for (stdfs::directory_iterator it(FolderOf(file), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == fresh.size() + kSuffixLength &&
+        (name.compare(0, fresh.size(), fresh) == 0 || name.compare(0, old.size(), old) == 0))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SaveWasInterrupted(const stdfs::path& first, const std::vector<stdfs::path>& files) {
+  if (Exists(SaveRecordFor(first)) || Exists(UndoRecordFor(first))) return true;
+  // The folders are scanned once each: most bases share one.
+  std::vector<stdfs::path> all = WithLinkTargets(files);
+  for (const auto& file : all)
+    if (HasLeftovers(file)) return true;
+  return false;
+}
+
+Status RecoverInterruptedSave(const stdfs::path& first, const std::vector<stdfs::path>& files, FileSystem& fs) {
+  Status result = Status::Ok();
+  for (const bool undo : {true, false}) {
+    const stdfs::path record = undo ? UndoRecordFor(first) : SaveRecordFor(first);
+    const auto bytes = ReadSmallFile(record);
+    if (!bytes) continue;
+    const auto entries = ParseRecord(*bytes);
+    if (!entries) {
+      // Not a record this program wrote whole: nothing it names is trusted.
+      fs.Remove(record);
+      continue;
+    }
+    bool allDone = !undo;
+    for (const auto& e : *entries) allDone = allDone && Done(e);
+    if (allDone) {
+      for (const auto& e : *entries)
+        if (!e.backup.empty()) fs.Remove(e.backup);
+    } else {
+      if (auto s = UndoEntries(*entries, fs); !s) {
+        // The record stays, so the next open tries again.
+        if (result) result = s;
+        continue;
+      }
+      for (const auto& e : *entries)
+        if (!e.backup.empty() && Exists(e.backup)) fs.Remove(e.backup);
+    }
+    for (const auto& e : *entries) (void)fs.SyncFolder(FolderOf(e.target));
+    fs.Remove(record);
+    (void)fs.SyncFolder(FolderOf(record));
+  }
+  if (!result) return result;
+  for (const auto& file : WithLinkTargets(files)) RemoveLeftovers(file, fs);
+  return Status::Ok();
+}
+
 Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs) {
   std::vector<Replacement> replacements(files.size());
+  stdfs::path recordTemporary, record;  // while the renames run
   auto fail = [&](const FileContent& file, std::string_view reason) {
-    for (auto& r : replacements) {
-      if (!r.temporary.empty() && !r.renamed) fs.Remove(r.temporary);
-      if (!r.backup.empty() && !r.keepBackup) fs.Remove(r.backup);
-    }
+    bool kept = false;
     std::string why(reason);
     for (const auto& r : replacements)
-      if (r.keepBackup) why += "; předchozí soubor " + r.resolved.string() + " zůstal jako " + r.backup.string();
+      if (r.keepBackup) {
+        kept = true;
+        why += "; předchozí soubor " + r.resolved.string() + " zůstal jako " + r.backup.string();
+      }
+    // A previous file that could not be put back stays with the record and
+    // every copy it names, so the next open can still undo the save.
+    const bool keepRecord = kept && !record.empty();
+    for (auto& r : replacements) {
+      if (!r.temporary.empty() && !r.renamed && !keepRecord) fs.Remove(r.temporary);
+      if (!r.backup.empty() && !r.keepBackup) fs.Remove(r.backup);
+    }
+    if (!recordTemporary.empty()) fs.Remove(recordTemporary);
+    if (!record.empty() && !keepRecord) {
+      fs.Remove(record);
+      (void)fs.SyncFolder(FolderOf(record));
+    }
     return Status::Error(CannotCreateMessage(file.target, why));
   };
 
   for (std::size_t i = 0; i < files.size(); ++i) {
     Replacement& r = replacements[i];
     r.file = &files[i];
-    auto resolved = FollowLinks(files[i].target);
-    if (!resolved) return fail(files[i], resolved.message());
-    r.resolved = std::move(*resolved);
+    r.remove = files[i].remove;
+    if (r.remove) {
+      r.resolved = files[i].target;
+    } else {
+      auto resolved = FollowLinks(files[i].target);
+      if (!resolved) return fail(files[i], resolved.message());
+      r.resolved = std::move(*resolved);
+      std::error_code error;
+      if (!files[i].linksStayIn.empty() && r.resolved != files[i].target &&
+          !stdfs::equivalent(FolderOf(r.resolved), files[i].linksStayIn, error))
+        return fail(files[i], "je to odkaz na soubor mimo složku báze (" + r.resolved.string() +
+                                  "); odkaz odstraňte nebo bázi uložte jinam");
+    }
     for (std::size_t j = 0; j < i; ++j)
       if (SameFile(r.resolved, replacements[j].resolved))
         return fail(files[i], "je to týž soubor jako " + files[j].target.string());
     std::error_code error;
-    const auto status = stdfs::status(r.resolved, error);
-    if (status.type() == stdfs::file_type::regular) {
+    const auto status = r.remove ? stdfs::symlink_status(r.resolved, error) : stdfs::status(r.resolved, error);
+    if (status.type() == stdfs::file_type::regular || (r.remove && status.type() == stdfs::file_type::symlink)) {
       r.permissions = status.permissions();
     } else if (status.type() != stdfs::file_type::not_found) {
       return fail(files[i], "není to obyčejný soubor");
     }
   }
+  // A file to be removed that is not there takes no part.
+  std::erase_if(replacements, [](const Replacement& r) { return r.remove && !r.permissions; });
 
   for (auto& r : replacements) {
-    if (auto s = WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, ".kelo-new-"), r.permissions,
+    if (r.remove) continue;
+    if (auto s = WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, kNewRole), r.permissions,
                                 r.file->bytes, r.temporary);
         !s)
       return fail(*r.file, s.message());
@@ -242,10 +478,23 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
     if (!r.permissions) continue;
     if (auto s = KeepPrevious(fs, r); !s) return fail(*r.file, s.message());
   }
+  if (replacements.size() > 1 || (!replacements.empty() && replacements[0].remove)) {
+    const stdfs::path& first = files[0].target;
+    if (auto s = WriteTemporary(fs, FolderOf(first), PrefixFor(first, kNewRole), std::nullopt,
+                                RecordBytes(replacements), recordTemporary);
+        !s)
+      return fail(files[0], s.message());
+    if (auto s = fs.Rename(recordTemporary, SaveRecordFor(first)); !s) return fail(files[0], s.message());
+    recordTemporary.clear();
+    record = SaveRecordFor(first);
+    if (auto s = fs.SyncFolder(FolderOf(first)); !s) return fail(files[0], s.message());
+  }
 
   // Puts every renamed target back to its previous file (or removes it when
   // there was none), so a failed save leaves the old set of files.
   auto rollBack = [&](const FileContent& file, std::string_view reason) {
+    // From here on a kill must undo the save, whatever was renamed.
+    if (!record.empty() && fs.Rename(record, UndoRecordFor(files[0].target))) record = UndoRecordFor(files[0].target);
     for (auto& r : replacements) {
       if (!r.renamed) continue;
       if (r.backup.empty()) {
@@ -262,7 +511,12 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
     return fail(file, reason);
   };
   for (auto& r : replacements) {
-    if (auto s = fs.Rename(r.temporary, r.resolved); !s) return rollBack(*r.file, s.message());
+    if (r.remove) {
+      fs.Remove(r.resolved);
+      if (Exists(r.resolved)) return rollBack(*r.file, ErrnoText(EACCES));
+    } else if (auto s = fs.Rename(r.temporary, r.resolved); !s) {
+      return rollBack(*r.file, s.message());
+    }
     r.renamed = true;
   }
   for (std::size_t i = 0; i < replacements.size(); ++i) {
@@ -272,6 +526,7 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
     if (synced) continue;
     if (auto s = fs.SyncFolder(folder); !s) return rollBack(*replacements[i].file, s.message());
   }
+  if (!record.empty()) fs.Remove(record);
   for (const auto& r : replacements)
     if (!r.backup.empty()) fs.Remove(r.backup);
   return Status::Ok();

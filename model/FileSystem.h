@@ -49,9 +49,29 @@ class FileSystem {
 FileSystem& RealFileSystem();
 
 struct FileContent {
+  FileContent(std::filesystem::path target_, std::string bytes_, bool remove_ = false,
+              std::filesystem::path linksStayIn_ = {})
+      : target(std::move(target_)), bytes(std::move(bytes_)), remove(remove_), linksStayIn(std::move(linksStayIn_)) {}
+
   std::filesystem::path target;
   std::string bytes;
+  // The target goes with the rest of the set instead of being replaced (a
+  // stale companion of a base made anew); a link is removed, not followed.
+  bool remove = false;
+  // When set, a target that is a symbolic link is saved through only to a
+  // file in this folder; a link leading elsewhere is refused, naming it.
+  std::filesystem::path linksStayIn;
 };
+
+// The part of a file's name that the hidden files made beside it begin with:
+// the name itself, or for a long one its start and a hash, so every such name
+// stays within the file-name limit.
+std::string HiddenStem(const std::filesystem::path& file);
+
+// The record a save of several files leaves beside the first of them while
+// its renames run, and the one it becomes when the save is being undone.
+std::filesystem::path SaveRecordFor(const std::filesystem::path& first);
+std::filesystem::path UndoRecordFor(const std::filesystem::path& first);
 
 // Replaces every target by its bytes, as a set: either all targets hold the
 // new bytes, or all are left as they were (a target that did not exist does
@@ -62,7 +82,21 @@ struct FileContent {
 // the file it points to; a replacement keeps the previous file's permission
 // bits. Two targets that are the same file are refused. The message names the
 // target ("Cannot create file ...").
+// For a set of several files a record beside the first target names every
+// file, its new and its previous copy before the first rename, so a save
+// killed at any instant can be finished or undone by RecoverInterruptedSave.
 Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs = RealFileSystem());
+
+// Finds the record of a save of a set whose first file is `first` that
+// stopped midway and leaves a consistent set: the new files when every one
+// was renamed into place, the previous ones otherwise. Then removes every
+// hidden new or previous copy of `files` left by a killed save. The caller
+// holds the base's lock, so no save of it is running. Fails, naming the file,
+// only when a previous file could not be put back.
+Status RecoverInterruptedSave(const std::filesystem::path& first, const std::vector<std::filesystem::path>& files,
+                              FileSystem& fs = RealFileSystem());
+// Whether RecoverInterruptedSave has anything to do.
+bool SaveWasInterrupted(const std::filesystem::path& first, const std::vector<std::filesystem::path>& files);
 
 // "Cannot create file <path>" with the reason, the text every failed write
 // reports.

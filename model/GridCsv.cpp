@@ -78,9 +78,16 @@ class Problems {
   std::string found_;
 };
 
-// Reads the text (lines joined by LF) record by record; quoted fields may
-// span lines and double their quotes. One record is held at a time, and its
-// fields keep their buffers from record to record.
+// Limits that keep a hostile file from taking all memory: a record holds
+// at most `maxFields` fields (the header's width for a row, kMaxColumns for
+// the header) and a field at most kMaxFieldBytes; the rest of such a record
+// is skipped and reported.
+constexpr std::size_t kMaxColumns = std::size_t{1} << 20;
+constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+
+// Reads the text record by record; a record ends at LF, CR or CR LF, and
+// quoted fields may span lines and double their quotes. One record is held at
+// a time, and its fields keep their buffers from record to record.
 class RecordReader {
  public:
   RecordReader(std::string_view text, char separator, Problems& problems)
@@ -88,14 +95,20 @@ class RecordReader {
     stops_[0] = separator;
   }
 
-  // The next record into `record`; false at the end or after an unclosed
+  // The next record into `record`, true also for a record refused for its
+  // size (then `refused` says so); false at the end or after an unclosed
   // quote (reported).
-  bool Next(Record& record) {
+  bool Next(Record& record, std::size_t maxFields, bool& refused) {
+    refused = false;
     if (i_ >= text_.size() || failed_) return false;
-    std::size_t count = 0;
+    std::size_t count = 0, fields = 0;
+    const std::size_t recordLine = line_;
     for (;;) {
-      if (record.size() <= count) record.emplace_back();
-      Field& field = record[count++];
+      ++fields;
+      Field scratch;
+      const bool keep = !refused && fields <= maxFields;
+      if (keep && record.size() <= count) record.emplace_back();
+      Field& field = keep ? record[count++] : scratch;
       field.text.clear();
       field.line = line_;
       if (i_ < text_.size() && text_[i_] == '"') {
@@ -103,9 +116,10 @@ class RecordReader {
         ++i_;
         bool closed = false;
         while (i_ < text_.size()) {
-          if (text_[i_] == '"') {
+          const char c = text_[i_];
+          if (c == '"') {
             if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
-              field.text += '"';
+              Append(field, "\"", keep);
               i_ += 2;
               continue;
             }
@@ -113,8 +127,16 @@ class RecordReader {
             closed = true;
             break;
           }
-          if (text_[i_] == '\n') ++line_;
-          field.text += text_[i_++];
+          if (c == '\r' || c == '\n') {
+            // A line end inside quotes is kept as LF, whatever its form.
+            ++line_;
+            i_ += c == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n' ? 2 : 1;
+            Append(field, "\n", keep);
+            continue;
+          }
+          const std::size_t stop = std::min(text_.find_first_of("\"\r\n", i_), text_.size());
+          Append(field, text_.substr(i_, stop - i_), keep);
+          i_ = stop;
         }
         if (!closed) {
           problems_.Add(openedAt, count, "uvozovky nejsou uzavřeny");
@@ -123,24 +145,43 @@ class RecordReader {
         }
       }
       // Unquoted text, or text after the closing quote, belongs to the field.
-      const std::size_t end = std::min(text_.find_first_of(std::string_view(stops_, 2), i_), text_.size());
-      field.text.append(text_.substr(i_, end - i_));
+      const std::size_t end = std::min(text_.find_first_of(std::string_view(stops_, 3), i_), text_.size());
+      Append(field, text_.substr(i_, end - i_), keep);
       i_ = end;
+      if (keep && field.text.size() > kMaxFieldBytes && !refused) {
+        problems_.Add(field.line, fields,
+                      "pole je delší než " + std::to_string(kMaxFieldBytes) + " bajtů; řádek se nepřečte");
+        refused = true;
+      }
       if (i_ < text_.size() && text_[i_] == stops_[0]) {
         ++i_;
         continue;
       }
-      if (i_ < text_.size()) ++i_, ++line_;  // the LF that ends the record
+      if (i_ < text_.size()) {  // the line end that ends the record
+        i_ += text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n' ? 2 : 1;
+        ++line_;
+      }
       break;
+    }
+    if (fields > maxFields && !refused) {
+      problems_.Add(recordLine, 0,
+                    "řádek má " + std::to_string(fields) + " polí, " +
+                        (maxFields == kMaxColumns ? "nejvýše " : "záhlaví ") + std::to_string(maxFields));
+      refused = true;
     }
     record.resize(count);
     return true;
   }
 
  private:
+  // A field past a limit is only scanned, never grown.
+  static void Append(Field& field, std::string_view text, bool keep) {
+    if (keep && field.text.size() <= kMaxFieldBytes) field.text.append(text.substr(0, kMaxFieldBytes + 1 - field.text.size()));
+  }
+
   std::string_view text_;
   Problems& problems_;
-  char stops_[2] = {',', '\n'};  // the separator and the record's end
+  char stops_[3] = {',', '\r', '\n'};  // the separator and the record's ends
   std::size_t i_ = 0, line_ = 1;
   bool failed_ = false;
 };
@@ -227,7 +268,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding);
   RecordReader reader(text, separator, problems);
   Record header;
-  if (!reader.Next(header)) {
+  bool refused = false;
+  if (!reader.Next(header, kMaxColumns, refused) || refused) {
     if (problems.empty()) problems.Add(1, 0, "chybí záhlaví s názvy objektů");
     return problems.status();
   }
@@ -259,16 +301,19 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
-  std::vector<std::size_t> blankLines;  // refused unless only blank lines follow
+  // Blank lines, one after another since the last row, refused unless only
+  // blank lines follow: counted, not kept.
+  std::size_t firstBlank = 0, blankCount = 0;
   Record row;
-  while (reader.Next(row)) {
+  while (reader.Next(row, width, refused)) {
+    if (refused) continue;
     if (IsBlank(row)) {
-      blankLines.push_back(row[0].line);
+      if (blankCount++ == 0) firstBlank = row[0].line;
       continue;
     }
-    for (const std::size_t line : blankLines)
-      problems.Add(line, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
-    blankLines.clear();
+    for (std::size_t b = 0; b < blankCount; ++b)
+      problems.Add(firstBlank + b, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
+    blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
                    "řádek má " + std::to_string(row.size()) + " polí, záhlaví " + std::to_string(width));
@@ -288,26 +333,26 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   }
   if (!problems.empty()) return problems.status();
 
-  KnowledgeBase base;
-  for (std::size_t c = 2; c < width; ++c)
-    if (auto added = base.AddNewObject(header[c].text); !added) return added.status();
-  std::vector<int> objectAt(width - 2);
-  for (std::size_t c = 2; c < width; ++c) objectAt[c - 2] = base.O().IndexOf(header[c].text);
-  for (const auto& [name, opposite] : constructs)
-    if (auto added = base.AddNewConstruct(name, opposite); !added) return added.status();
-  const std::size_t n = width - 2;
-  for (std::size_t r = 0; r < constructs.size(); ++r) {
-    const int k = base.K().IndexOf(constructs[r].first);
-    for (std::size_t c = 0; c < n; ++c)
-      if (const int v = ratings[r * n + c]; v != 0) base.SetValue(v, objectAt[c], k);
+  // Sorted once: adding the names one by one moved every column each time.
+  std::vector<std::string> objects, names, opposites;
+  objects.reserve(width - 2);
+  for (std::size_t c = 2; c < width; ++c) objects.push_back(std::move(header[c].text));
+  names.reserve(constructs.size());
+  opposites.reserve(constructs.size());
+  for (auto& [name, opposite] : constructs) {
+    names.push_back(std::move(name));
+    opposites.push_back(std::move(opposite));
   }
-  return base;
+  return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
 }
 
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
   auto reader = LineReader::Open(csvFile);
   if (!reader) return reader.status();
+  // The file whole (the cap is checked as it is read); the records are read
+  // from these bytes, with no second copy.
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(reader->FileSize()));
   std::string_view line;
   while (reader->Next(line)) {
     bytes += line;

@@ -20,6 +20,31 @@ std::filesystem::path PrivateTemporary() {
   return folder / ("kelo-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
 }
 
+// The longest text Excel holds in one cell.
+constexpr std::size_t kExcelCellCharacters = 32767;
+
+// Characters (not bytes) of a UTF-8 text, as Excel counts a cell's length.
+std::size_t Characters(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string Start(const std::string& text) {
+  std::size_t cut = std::min<std::size_t>(text.size(), 40);
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + (cut < text.size() ? "…" : "");
+}
+
+// A name Excel cannot hold in one cell, named, or Ok.
+Status CheckCellText(const std::string& text, std::string_view what, const std::filesystem::path& xlsxFile) {
+  const std::size_t length = Characters(text);
+  if (length <= kExcelCellCharacters) return Status::Ok();
+  return Status::Error(std::string(what) + " „" + Start(text) + "“ má " + std::to_string(length) +
+                       " znaků; buňka sešitu Excelu pojme nejvýše " + std::to_string(kExcelCellCharacters) + "; " +
+                       xlsxFile.string() + " nevznikl.");
+}
+
 }  // namespace
 
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, FileSystem& fs) {
@@ -42,11 +67,23 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
   if (base.ObjectCount() + 2 > LXW_COL_MAX)
     return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
                          xlsxFile.string() + " nevznikl.");
+  for (int o = 0; o < base.ObjectCount(); ++o)
+    if (auto s = CheckCellText(base.O().name(o), "Název objektu", xlsxFile); !s) return s;
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    if (auto s = CheckCellText(base.K().name(k), "Název konstruktu", xlsxFile); !s) return s;
+    if (auto s = CheckCellText(base.K()[k].Opposite, "Opačná vlastnost konstruktu", xlsxFile); !s) return s;
+  }
   const std::filesystem::path temporary = PrivateTemporary();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out as written: 10,000 × 300 stays small
   lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
   if (!workbook) return Status::Error("Cannot create file " + xlsxFile.string());
+  // Every call is checked: a refused cell must not leave a workbook that
+  // silently lacks it.
+  lxw_error failed = LXW_NO_ERROR;
+  const auto check = [&](lxw_error e) {
+    if (failed == LXW_NO_ERROR) failed = e;
+  };
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Mřížka");
   std::string titleText(title);
   lxw_doc_properties properties{};
@@ -65,27 +102,30 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
     worksheet_set_column(sheet, 2, static_cast<lxw_col_t>(base.ObjectCount() + 1), 5, nullptr);
   worksheet_freeze_panes(sheet, 1, 2);
   lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
   lxw_format* objectName = workbook_add_format(workbook);
-  format_set_bold(objectName);
-  format_set_font_color(objectName, LXW_COLOR_RED);
-  format_set_rotation(objectName, 90);
   lxw_format* pole = workbook_add_format(workbook);
-  format_set_bold(pole);
-  format_set_font_color(pole, LXW_COLOR_BLUE);
-
+  if (!sheet || !bold || !objectName || !pole) failed = LXW_ERROR_MEMORY_MALLOC_FAILED;
   const int n = base.ObjectCount();
-  worksheet_write_string(sheet, 0, 0, "Konstrukt", bold);
-  worksheet_write_string(sheet, 0, 1, "Opačný pól", bold);
-  for (int o = 0; o < n; ++o) worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(o + 2), base.O().name(o).c_str(), objectName);
-  for (int k = 0; k < base.ConstructCount(); ++k) {
-    const auto row = static_cast<lxw_row_t>(k + 1);
-    worksheet_write_string(sheet, row, 0, base.K().name(k).c_str(), pole);
-    worksheet_write_string(sheet, row, 1, base.K()[k].Opposite.c_str(), pole);
-    for (int o = 0; o < n; ++o)
-      worksheet_write_number(sheet, row, static_cast<lxw_col_t>(o + 2), base.ConstructValue(o, k), nullptr);
+  if (failed == LXW_NO_ERROR) {
+    format_set_bold(bold);
+    format_set_bold(objectName);
+    format_set_font_color(objectName, LXW_COLOR_RED);
+    format_set_rotation(objectName, 90);
+    format_set_bold(pole);
+    format_set_font_color(pole, LXW_COLOR_BLUE);
+    check(worksheet_write_string(sheet, 0, 0, "Konstrukt", bold));
+    check(worksheet_write_string(sheet, 0, 1, "Opačný pól", bold));
+    for (int o = 0; o < n && failed == LXW_NO_ERROR; ++o)
+      check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(o + 2), base.O().name(o).c_str(), objectName));
+    for (int k = 0; k < base.ConstructCount() && failed == LXW_NO_ERROR; ++k) {
+      const auto row = static_cast<lxw_row_t>(k + 1);
+      check(worksheet_write_string(sheet, row, 0, base.K().name(k).c_str(), pole));
+      check(worksheet_write_string(sheet, row, 1, base.K()[k].Opposite.c_str(), pole));
+      for (int o = 0; o < n; ++o)
+        check(worksheet_write_number(sheet, row, static_cast<lxw_col_t>(o + 2), base.ConstructValue(o, k), nullptr));
+    }
   }
-  if (n > 0 && base.ConstructCount() > 0) {
+  if (failed == LXW_NO_ERROR && n > 0 && base.ConstructCount() > 0) {
     // The shade as the grid picture draws it, kept by the spreadsheet itself.
     lxw_conditional_format scale{};
     scale.type = LXW_CONDITIONAL_3_COLOR_SCALE;
@@ -98,8 +138,14 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
     scale.max_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
     scale.max_value = 100;
     scale.max_color = 0x2166AC;
-    worksheet_conditional_format_range(sheet, 1, 2, static_cast<lxw_row_t>(base.ConstructCount()),
-                                       static_cast<lxw_col_t>(n + 1), &scale);
+    check(worksheet_conditional_format_range(sheet, 1, 2, static_cast<lxw_row_t>(base.ConstructCount()),
+                                             static_cast<lxw_col_t>(n + 1), &scale));
+  }
+  if (failed != LXW_NO_ERROR) {
+    (void)workbook_close(workbook);
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    return Status::Error("Cannot create file " + xlsxFile.string() + " (" + lxw_strerror(failed) + ")");
   }
   const lxw_error closed = workbook_close(workbook);
   if (closed != LXW_NO_ERROR) {
@@ -109,9 +155,11 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
   std::ifstream in(temporary, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
+  const bool read = in && !in.bad();
   in.close();
   std::error_code error;
   std::filesystem::remove(temporary, error);
+  if (!read) return Status::Error("Cannot create file " + xlsxFile.string() + " (" + temporary.string() + ")");
   return WriteFilesAtomically({{xlsxFile, bytes.str()}}, fs);
 }
 

@@ -95,6 +95,26 @@ void KnowledgeBase::RemoveConstruct(int k) {
   fileOrder_.Removed(k);
 }
 
+KnowledgeBase KnowledgeBase::FromGrid(std::vector<std::string> objects, std::vector<std::string> constructs,
+                                      std::vector<std::string> opposites, const std::vector<std::int8_t>& ratings) {
+  KnowledgeBase base;
+  const std::size_t n = objects.size(), m = constructs.size();
+  const std::vector<std::size_t> objectFrom = base.o_.AssignUnsorted(std::move(objects), std::vector<TObjekt>(n));
+  std::vector<TKonstrukt> records(m);
+  for (std::size_t r = 0; r < m; ++r) {
+    records[r].Opposite = std::move(opposites[r]);
+    records[r].Values.reserve(n);
+    for (std::size_t p = 0; p < n; ++p) records[r].Values.push_back(ratings[r * n + objectFrom[p]]);
+  }
+  base.k_.AssignUnsorted(std::move(constructs), std::move(records));
+  for (std::size_t p = 0; p < n; ++p) {
+    RatingTexts& values = base.o_[static_cast<int>(p)].Values;
+    values.reserve(m);
+    for (std::size_t q = 0; q < m; ++q) values.push_back(base.k_[static_cast<int>(q)].Values.value(p));
+  }
+  return base;
+}
+
 void KnowledgeBase::Clear() {
   o_.Clear();
   k_.Clear();

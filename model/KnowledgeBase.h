@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -65,6 +67,11 @@ class KnowledgeBase {
   const ConstructFileOrder& FileOrder() const { return fileOrder_; }
   // After a save wrote the grid and its companions in list order.
   void FilesInListOrder() { fileOrder_ = {}; }
+  // A whole grid given in any order (an import), its names sorted once:
+  // row r of `ratings` holds construct r's ratings of the objects in the
+  // order given. The caller has checked the names (StorableName).
+  static KnowledgeBase FromGrid(std::vector<std::string> objects, std::vector<std::string> constructs,
+                                std::vector<std::string> opposites, const std::vector<std::int8_t>& ratings);
 
  private:
   friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);

@@ -139,7 +139,14 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  // The cap is checked as the file is read too: a file that grows while it
+  // is read (a log, another program writing) must not run past it.
+  if (bufferOffset_ + end_ > kMaxTextFileBytes) {
+    status_ = CannotOpen(path_, "soubor je příliš velký");
+    eof_ = true;
+    return false;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxTextFileBytes + 2));
   const std::uint64_t readAt = bufferOffset_ + end_;
   const std::size_t room = static_cast<std::size_t>(
       std::min<std::uint64_t>(buffer_.size() - end_, limit_ > readAt ? limit_ - readAt : 0));
@@ -232,6 +239,11 @@ Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std
     bytes += "\r\n";
   }
   return bytes;
+}
+
+std::string TooLargeMessage(const std::filesystem::path& path, std::string_view what) {
+  return path.string() + ": " + std::string(what) + "; přečíst ho by vyžadovalo víc než " +
+         std::to_string(kMemoryBudgetBytes >> 30) + " GB paměti";
 }
 
 std::string AtLine(const std::filesystem::path& path, std::size_t line, std::string_view message) {

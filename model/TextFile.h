@@ -14,6 +14,11 @@ namespace kelo {
 
 // Files larger than this are refused rather than read.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+// What reading one base may take of memory; more is refused before it is
+// taken, with a message, rather than ending the program.
+inline constexpr std::size_t kMemoryBudgetBytes = std::size_t{1} << 30;
+// "<path>: ... víc než 1 GB paměti", the message of such a refusal.
+std::string TooLargeMessage(const std::filesystem::path& path, std::string_view what);
 
 // Reads a text file line by line through one buffer, so a file of millions of
 // lines costs no more memory than its longest line. A line ends at CR, LF or

@@ -635,8 +635,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BaseFilesTest, APreviousFileThatCannotBePutBackIsKeptAndNamed) {
   WriteBytes(dir / "s.tab", "old\tline\t1\r\n");
   WriteBytes(dir / "s.O", "only\r\n");
-  // The second rename fails, and so does putting the first file back.
-  FailingFileSystem failing(Step::kRename, 2, "Input/output error", true);
+  // The renames: the save's record, the grid file, then the object-name file,
+  // which fails, and so does putting the grid file back.
+  FailingFileSystem failing(Step::kRename, 3, "Input/output error", true);
   const auto status = SaveBase(SmallBase(), dir / "s.tab", failing);
   ASSERT_FALSE(status.ok());
   const auto kept = status.message().find("zůstal jako ");
@@ -645,6 +646,11 @@ TEST_F(BaseFilesTest, APreviousFileThatCannotBePutBackIsKeptAndNamed) {
   const std::string keptFile = status.message().substr(start, status.message().rfind(')') - start);
   EXPECT_EQ(ReadBytes(keptFile), "old\tline\t1\r\n");
   EXPECT_EQ(ReadBytes(dir / "s.O"), "only\r\n");
+  // The next open puts the previous pair back from the save's record.
+  KnowledgeBase reopened;
+  ASSERT_TRUE(LoadBase(dir / "s.tab", reopened).ok());
+  EXPECT_EQ(ReadBytes(dir / "s.tab"), "old\tline\t1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(BaseFilesTest, AGridFileThatIsItsOwnCompanionIsRefusedAndNothingIsWritten) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "model/BaseLock.h"
 
 namespace kelo::ui {
 
@@ -85,6 +86,26 @@ class MainWindowTest : public QObject, private WindowFixture {
     QVERIFY(!hlavni_->Ulozit->isEnabled());
     QCOMPARE(Bytes("vadna.tab"), before);
     QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  void aBaseAnotherKeloEditsIsNotOpened() {
+    // Another program's lock, as a second KELO holds it while it edits.
+    kelo::EditingLock other;
+    QVERIFY(other.TryTake(Path("zvirata.tab").toStdString()));
+    const QStringList errors = OpenThroughMenu("zvirata.tab");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("Báze je otevřena v jiném okně programu")), qPrintable(errors[0]));
+    QVERIFY(hlavni_->Base().empty());
+    QCOMPARE(hlavni_->CurrentFileName(), QString());
+
+    const QByteArray grid = Bytes("zvirata.tab");
+    other.Release();
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    QCOMPARE(hlavni_->Base().O().size(), 5);
+    // Now this window edits it: another cannot take it.
+    kelo::EditingLock later;
+    QVERIFY(!later.TryTake(Path("zvirata.tab").toStdString()));
+    QCOMPARE(Bytes("zvirata.tab"), grid);
   }
 
   void savingOverTheOpenFileAsksAndNoWritesNothing() {

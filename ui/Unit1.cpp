@@ -262,7 +262,21 @@ void THlavni::ShodaKClick() {
   forms_.Shody->ShowModal();
 }
 
-void THlavni::SetCurrentFileName(const QString& file) { currentFileName_ = file; }
+namespace {
+
+const QString kEditedElsewhere = QStringLiteral(
+    "Báze je otevřena v jiném okně programu KELO. Zavřete ji tam a pak ji otevřete znovu; dvě okna by si "
+    "navzájem přepsala změny.");
+
+}  // namespace
+
+void THlavni::SetCurrentFileName(const QString& file) {
+  currentFileName_ = file;
+  if (file.isEmpty())
+    editing_.Release();
+  else
+    (void)editing_.TryTake(ToPath(file));
+}
 
 bool THlavni::SaveBase() { return WriteBase(Companions::Same, currentFileName_); }
 
@@ -337,6 +351,12 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
   QDir::setCurrent(file.absolutePath());
   if (file.exists() && !forms_.dialogs->Confirm(this, QStringLiteral("Přepsat bázi znalostí?")))
     return SaveOutcome::Cancelled;
+  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+    // Saving over a base another KELO edits would be undone by its next save.
+    ShowError(kEditedElsewhere);
+    if (!currentFileName_.isEmpty()) (void)editing_.TryTake(ToPath(currentFileName_));
+    return SaveOutcome::Failed;
+  }
   const QString previous = currentFileName_;
   const Companions companions = previous.isEmpty()                        ? Companions::First
                                 : previous == file.absoluteFilePath() ? Companions::Same
@@ -451,12 +471,17 @@ void THlavni::OtevritClick() {
     OpenForeignGrid(file.absoluteFilePath());
     return;
   }
+  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+    ShowError(kEditedElsewhere);
+    return;
+  }
   const auto status = [&] {
     // A large base takes a while to read; the error display comes after.
     const WaitCursor waiting;
     return LoadBase(ToPath(file.absoluteFilePath()), base_);
   }();
   if (!status.ok()) {
+    editing_.Release();
     ShowError(status);
     return;
   }

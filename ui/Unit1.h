@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
 
@@ -157,6 +158,9 @@ class THlavni final : public QMainWindow {
   int baseNumber_ = 0;
   ConsultationTable unsavedConsultations_;
   std::vector<std::string> unsavedImplications_;
+  // Held while this window edits the base named by currentFileName_, so a
+  // second KELO does not open it beside.
+  EditingLock editing_;
   QLabel* Image1 = nullptr;
   QLabel* Image3 = nullptr;
   NameListModel* objectModel_ = nullptr;

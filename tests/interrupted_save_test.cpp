@@ -1,0 +1,339 @@
+// A save killed at any instant: a child process saves and is killed after
+// each step of the file-system seam in turn; the base then opens as the
+// previous set of files or the new one, never a mix, and nothing the killed
+// save left stays beside it after the next open. Then kelo-cli import --force
+// killed at random moments, and reads beside a loop of saves in another
+// process, each of which must see one whole base.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "model/BaseFiles.h"
+#include "model/BaseLock.h"
+#include "model/GridCsv.h"
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// The real file system that kills its own process right after call number
+// `killAfter` (from 1, every step counted), as a power cut or kill -9 would.
+class KillingFileSystem final : public FileSystem {
+ public:
+  // With `failRename`, that rename (from 1) fails, so the kills fall in the
+  // save's undoing of what it had renamed.
+  explicit KillingFileSystem(int killAfter, int failRename = 0) : killAfter_(killAfter), failRename_(failRename) {}
+
+  Result<TemporaryFile> CreateTemporary(const fs::path& folder, std::string_view prefix,
+                                        std::optional<fs::perms> permissions) override {
+    auto result = FileSystem::CreateTemporary(folder, prefix, permissions);
+    Step();
+    return result;
+  }
+  Status Write(const TemporaryFile& file, std::string_view bytes) override { return Step(FileSystem::Write(file, bytes)); }
+  Status Sync(const TemporaryFile& file) override { return Step(FileSystem::Sync(file)); }
+  Status Close(TemporaryFile& file) override { return Step(FileSystem::Close(file)); }
+  Result<fs::path> LinkBeside(const fs::path& existing, std::string_view prefix) override {
+    auto result = FileSystem::LinkBeside(existing, prefix);
+    Step();
+    return result;
+  }
+  Status Rename(const fs::path& from, const fs::path& to) override {
+    if (++renames_ == failRename_) return Step(Status::Error("Input/output error"));
+    return Step(FileSystem::Rename(from, to));
+  }
+  Status SyncFolder(const fs::path& folder) override { return Step(FileSystem::SyncFolder(folder)); }
+  void Remove(const fs::path& path) override {
+    FileSystem::Remove(path);
+    Step();
+  }
+
+ private:
+  Status Step(Status status = Status::Ok()) {
+    if (++calls_ == killAfter_) ::kill(::getpid(), SIGKILL);
+    return status;
+  }
+  int killAfter_, failRename_;
+  int calls_ = 0, renames_ = 0;
+};
+
+KnowledgeBase MakeBase(const std::vector<std::string>& objects, const std::vector<std::string>& constructs, int seed) {
+  KnowledgeBase base;
+  for (const auto& o : objects) EXPECT_TRUE(base.AddNewObject(o).ok());
+  for (const auto& k : constructs) EXPECT_TRUE(base.AddNewConstruct(k, "ne" + k).ok());
+  for (int o = 0; o < base.ObjectCount(); ++o)
+    for (int k = 0; k < base.ConstructCount(); ++k) base.SetValue((o * 37 + k * 11 + seed) % 201 - 100, o, k);
+  return base;
+}
+
+std::string Describe(const KnowledgeBase& base) {
+  std::string text;
+  for (int o = 0; o < base.ObjectCount(); ++o) text += "O " + base.O().name(o) + '\n';
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    text += "K " + base.K().name(k) + ' ' + base.K()[k].Opposite;
+    for (int o = 0; o < base.ObjectCount(); ++o) text += ' ' + std::to_string(base.ConstructValue(o, k));
+    text += '\n';
+  }
+  return text;
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Runs `save` in a child killed after seam call `killAfter`; true when the
+// child was killed, false when the save finished first.
+template <typename Save>
+bool SaveKilledAfter(int killAfter, int failRename, Save save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    KillingFileSystem killing(killAfter, failRename);
+    const Status status = save(killing);
+    ::_exit(status.ok() == (failRename == 0) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    return true;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed without a kill";
+  return false;
+}
+
+struct Scenario {
+  const char* label;
+  bool previous;      // a base stands there before the save
+  bool stale;         // with an implications and a consultations file
+  bool anew;          // the save makes the base anew (an import)
+  std::string name;   // the grid file's name
+  int failRename = 0; // this rename of the save fails
+};
+
+std::ostream& operator<<(std::ostream& os, const Scenario& s) { return os << s.label; }
+
+class KillTable : public testing::TempFolderTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(KillTable, AKillAfterAnyStepLeavesTheOldSetOrTheNewOneAndNothingBeside) {
+  const Scenario& scenario = GetParam();
+  const fs::path grid = dir / scenario.name;
+  const auto oldBase = MakeBase({"Brno", "Ostrava", "Zlín"}, {"velké", "čisté"}, 1);
+  const auto newBase = MakeBase({"Aš", "Brno", "Cheb", "Děčín"}, {"malé", "velké", "žluté"}, 2);
+  const auto prepare = [&] {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (scenario.previous) ASSERT_TRUE(SaveBase(oldBase, grid).ok());
+    if (scenario.stale) {
+      WriteBytes(CompanionFileName(grid, ".imp"), "stará implikace\r\n");
+      WriteBytes(CompanionFileName(grid, ".kon"), "Léto\r\n100\t0\r\n0\t0\r\n");
+    }
+  };
+  const auto save = [&](FileSystem& f) {
+    return scenario.anew ? SaveBaseAnew(newBase, grid, f) : SaveBase(newBase, grid, f);
+  };
+  prepare();
+  const auto oldEntries = Entries(dir);
+  ASSERT_TRUE(save(RealFileSystem()).ok());
+  const auto newEntries = Entries(dir);
+  // A save that fails midway undoes itself: only the old set may be seen.
+  const bool onlyOld = scenario.failRename > 0;
+
+  int kills = 0;
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("killed after seam call " + std::to_string(step));
+    prepare();
+    if (!SaveKilledAfter(step, scenario.failRename, save)) break;
+    ++kills;
+    KnowledgeBase opened;
+    const Status status = LoadBase(grid, opened);
+    const auto entries = Entries(dir);
+    if (!scenario.previous && !fs::exists(grid)) {
+      // Killed before the new set was in place: still nothing there.
+      EXPECT_EQ(entries, oldEntries);
+      continue;
+    }
+    ASSERT_TRUE(status.ok()) << status.message();
+    const std::string seen = Describe(opened);
+    const bool isOld = scenario.previous && seen == Describe(oldBase);
+    const bool isNew = !onlyOld && seen == Describe(newBase);
+    EXPECT_TRUE(isOld || isNew) << seen;
+    // Stale companions go with the old set, and only with it.
+    EXPECT_EQ(entries, isNew ? newEntries : oldEntries);
+    ASSERT_TRUE(save(RealFileSystem()).ok());
+    EXPECT_EQ(Entries(dir), newEntries) << "left beside the base after the next save";
+  }
+  EXPECT_GT(kills, 10);
+  RecordProperty("kills", kills);
+  std::cout << "[ kill table ] " << scenario.label << ": " << kills << " kills\n";
+}
+
+const std::string kLongName = [] {
+  // 254 bytes: Czech letters are two bytes each in UTF-8.
+  std::string name;
+  while (name.size() < 250) name += "č";
+  return name + ".tab";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySave, KillTable,
+    ::testing::Values(Scenario{"OverAPreviousBase", true, false, false, "b.tab"},
+                      Scenario{"FirstSave", false, false, false, "b.tab"},
+                      Scenario{"ImportOverABaseWithStaleCompanions", true, true, true, "b.tab"},
+                      Scenario{"LongestName", true, false, false, kLongName},
+                      // The renames: the record, the grid file, the object-name file.
+                      Scenario{"KilledWhileUndoingAFailedSave", true, false, false, "b.tab", 3},
+                      Scenario{"KilledWhileUndoingAFailedImport", true, true, true, "b.tab", 3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+
+// A CSV grid of `objects` × `constructs` whose ratings depend on `seed`.
+std::string CsvGrid(int objects, int constructs, int seed) {
+  std::string csv = "Konstrukt,Opačný pól";
+  for (int o = 0; o < objects; ++o) csv += ",objekt " + std::to_string((o * 7919 + seed) % objects);
+  csv += "\r\n";
+  for (int k = 0; k < constructs; ++k) {
+    csv += "vlastnost " + std::to_string(k + seed * 1000) + ",opak";
+    for (int o = 0; o < objects; ++o) csv += "," + std::to_string((o * 31 + k * 17 + seed) % 201 - 100);
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+class KilledImports : public testing::TempFolderTest {};
+
+TEST_F(KilledImports, KelocliImportKilledAtRandomLeavesOneWholeBase) {
+  const fs::path grid = dir / "b.tab";
+  std::vector<fs::path> csv;
+  std::set<std::string> bases;
+  for (int seed : {1, 2}) {
+    csv.push_back(dir / ("in" + std::to_string(seed) + ".csv"));
+    WriteBytes(csv.back(), CsvGrid(2000, 30, seed));
+    auto base = ImportGridCsv(csv.back());
+    ASSERT_TRUE(base.ok()) << base.message();
+    bases.insert(Describe(*base));
+  }
+  const auto import = [&](const fs::path& from) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::freopen("/dev/null", "w", stdout);
+      ::execl(KELO_CLI, KELO_CLI, "import", "--force", from.c_str(), grid.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  };
+  // One whole import, timed, so the kills fall across all of its length.
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(import(csv[0]), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const std::set<std::string> pair{"b.O", "b.tab"};
+
+  std::mt19937 random(2024);
+  constexpr int kRuns = 60;
+  int killed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const pid_t child = import(csv[run % 2]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (took.count() + 1)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    killed += WIFSIGNALED(status) ? 1 : 0;
+    KnowledgeBase opened;
+    const Status loaded = LoadBase(grid, opened);
+    ASSERT_TRUE(loaded.ok()) << "run " << run << ": " << loaded.message();
+    EXPECT_TRUE(bases.count(Describe(opened))) << "run " << run << ": a mix of two imports";
+    std::set<std::string> entries = Entries(dir);
+    for (const auto& file : csv) entries.erase(file.filename().string());
+    EXPECT_EQ(entries, pair) << "run " << run << ": left beside the base after opening it";
+  }
+  std::cout << "[ killed imports ] " << killed << " of " << kRuns << " runs killed before they ended\n";
+  EXPECT_GT(killed, 0);
+}
+
+class ReadsBesideSaves : public testing::TempFolderTest {};
+
+// Another process saves two bases in turn while this one reads: every read
+// is one of them whole.
+TEST_F(ReadsBesideSaves, EveryReadIsOneWholeBase) {
+  const fs::path grid = dir / "b.tab";
+  std::vector<KnowledgeBase> both;
+  both.push_back(MakeBase({"Aš", "Brno", "Cheb"}, {"malé", "velké"}, 1));
+  std::vector<std::string> many;
+  for (int o = 0; o < 400; ++o) many.push_back("objekt " + std::to_string(o));
+  both.push_back(MakeBase(many, {"čisté", "žluté", "modré"}, 2));
+  ASSERT_TRUE(SaveBase(both[0], grid).ok());
+  const std::set<std::string> expected{Describe(both[0]), Describe(both[1])};
+
+  // Saves without waiting for the disk, so they come fast enough to fall
+  // inside reads often: what is tested is the lock, not the durability.
+  class Unsynced final : public FileSystem {
+   public:
+    Status Sync(const TemporaryFile&) override { return Status::Ok(); }
+    Status SyncFolder(const fs::path&) override { return Status::Ok(); }
+  };
+  constexpr int kSaves = 2000;
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    Unsynced unsynced;
+    for (int i = 0; i < kSaves; ++i)
+      if (!SaveBase(both[(i + 1) % 2], grid, unsynced).ok()) ::_exit(1);
+    ::_exit(0);
+  }
+  int reads = 0, mixed = 0;
+  for (int status = 0; reads < 100000 && ::waitpid(saver, &status, WNOHANG) == 0; ++reads) {
+    KnowledgeBase opened;
+    const Status loaded = LoadBase(grid, opened);
+    if (!loaded.ok() || !expected.count(Describe(opened))) ++mixed;
+  }
+  int status = 0;
+  ::waitpid(saver, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, 10);
+  std::cout << "[ two processes ] " << kSaves << " saves beside " << reads << " reads, " << mixed << " mixed\n";
+}
+
+
+class EditingLocks : public testing::TempFolderTest {};
+
+// A second program (here a second holder) cannot take a base another edits;
+// the lock file goes with the last holder.
+TEST_F(EditingLocks, ASecondEditorIsToldAndTheLockFileGoesWithTheLast) {
+  const fs::path grid = dir / "b.tab";
+  EditingLock first, second;
+  EXPECT_TRUE(first.TryTake(grid));
+  EXPECT_TRUE(first.TryTake(grid)) << "taken again by its holder";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    EditingLock other;
+    ::_exit(other.TryTake(grid) ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "another process took the base being edited";
+  EXPECT_FALSE(second.TryTake(grid));
+  EXPECT_TRUE(second.TryTake(dir / "c.tab")) << "another base is free";
+  first.Release();
+  second.Release();
+  EXPECT_TRUE(Entries(dir).empty());
+  EXPECT_TRUE(second.TryTake(grid));
+}
+
+}  // namespace
+}  // namespace kelo

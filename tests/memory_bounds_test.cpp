@@ -1,0 +1,223 @@
+// Oversized inputs within the file cap, each given to kelo-cli with its
+// address space limited to 1 GB: each gives its message or its streamed
+// output and never aborts. Not under AddressSanitizer, which reserves far
+// more address space than that for itself.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "analysis/Similarity.h"
+#include "model/KnowledgeBase.h"
+#include "model/TextFile.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELO_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELO_UNDER_ASAN 1
+#endif
+#endif
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
+
+// Writes `count` copies of `piece` after `head` and before `tail`.
+void WriteRepeated(const fs::path& file, const std::string& head, const std::string& piece, std::size_t count,
+                   const std::string& tail = "") {
+  std::ofstream out(file, std::ios::binary);
+  out << head;
+  std::string block;
+  while (block.size() < (std::size_t{1} << 20)) block += piece;
+  const std::size_t perBlock = block.size() / piece.size();
+  for (std::size_t done = 0; done < count; done += perBlock)
+    out.write(block.data(), static_cast<std::streamsize>(std::min(perBlock, count - done) * piece.size()));
+  out << tail;
+}
+
+struct Outcome {
+  bool signalled = false;
+  int code = 0;
+  std::string err;
+  std::size_t outLines = 0;
+};
+
+Outcome RunLimited(const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path out = dir / "out.txt", err = dir / "err.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{kAddressSpace, kAddressSpace};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::freopen(out.c_str(), "w", stdout);
+    ::freopen(err.c_str(), "w", stderr);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(KELO_CLI));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KELO_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Outcome outcome;
+  outcome.signalled = WIFSIGNALED(status);
+  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Its start and its end: a count of what was left out closes it.
+  const std::string errors = testing::ReadBytes(err);
+  outcome.err = errors.size() <= 4000 ? errors : errors.substr(0, 2000) + "\n…\n" + errors.substr(errors.size() - 2000);
+  std::ifstream lines(out, std::ios::binary);
+  std::string line;
+  while (std::getline(lines, line)) ++outcome.outLines;
+  fs::remove(out);
+  return outcome;
+}
+
+struct Oversized {
+  const char* label;
+  std::function<std::vector<std::string>(const fs::path&)> make;  // writes the input, gives the arguments
+  int code;
+  const char* message;        // in the error output; "" when none
+  std::size_t minOutLines;    // streamed lines at least
+};
+
+std::ostream& operator<<(std::ostream& os, const Oversized& o) { return os << o.label; }
+
+// A base of `objects` objects and `constructs` constructs, every rating 0.
+void Unrated(const fs::path& grid, int objects, int constructs) {
+  std::string names;
+  for (int o = 0; o < objects; ++o) names += "objekt " + std::to_string(100000 + o) + "\r\n";
+  testing::WriteBytes(grid.parent_path() / (grid.stem().string() + ".O"), names);
+  std::string line;
+  for (int o = 0; o < objects; ++o) line += "\t0";
+  std::string grid_text;
+  for (int k = 0; k < constructs; ++k) grid_text += "k" + std::to_string(k) + "\tne" + line + "\r\n";
+  testing::WriteBytes(grid, grid_text);
+}
+
+const Oversized kInputs[] = {
+    {"SimilarObjectsOfAnUnratedBase",
+     [](const fs::path& d) {
+       Unrated(d / "u.tab", 4000, 3);
+       return std::vector<std::string>{"similar", "objects", (d / "u.tab").string()};
+     },
+     0, "", std::size_t{4000} * 3999 / 2},
+    {"ImplicationsOf4000Constructs",
+     [](const fs::path& d) {
+       testing::WriteBytes(d / "c.O", "a\r\nb\r\n");
+       std::string grid;
+       for (int k = 0; k < 4000; ++k)
+         grid += "k" + std::to_string(k) + "\tne\t" + std::to_string(k % 3 * 50 - 50) + "\t" +
+                 std::to_string(k % 5 == 0 ? 50 : 0) + "\r\n";
+       testing::WriteBytes(d / "c.tab", grid);
+       return std::vector<std::string>{"implications", (d / "c.tab").string()};
+     },
+     0, "", 1000000},
+    {"ObjectFileOfEmptyLines",
+     [](const fs::path& d) {
+       WriteRepeated(d / "e.O", "", "\r\n", std::size_t{255} << 19);
+       testing::WriteBytes(d / "e.tab", "");
+       return std::vector<std::string>{"show", (d / "e.tab").string()};
+     },
+     1, "GB paměti", 0},
+    {"CheckOfEmptyGridLines",
+     [](const fs::path& d) {
+       testing::WriteBytes(d / "g.O", "a\r\n");
+       WriteRepeated(d / "g.tab", "", "\r\n", std::size_t{10} << 20);
+       return std::vector<std::string>{"check", (d / "g.tab").string()};
+     },
+     1, "a další chyby (celkem 10485760)", 0},
+    {"CsvHeaderOfCommas",
+     [](const fs::path& d) {
+       WriteRepeated(d / "h.csv", "Konstrukt,Opačný pól", ",", std::size_t{120} << 20, "\r\n");
+       return std::vector<std::string>{"import", (d / "h.csv").string(), (d / "h.tab").string()};
+     },
+     1, "h.csv, řádek 1", 0},
+    {"CsvRowOfFields",
+     [](const fs::path& d) {
+       WriteRepeated(d / "r.csv", "Konstrukt,Opačný pól,a\r\nk,ne", ",0", std::size_t{60} << 20, "\r\n");
+       return std::vector<std::string>{"import", (d / "r.csv").string(), (d / "r.tab").string()};
+     },
+     1, "r.csv, řádek 2", 0},
+    {"CsvOneLongLine",
+     [](const fs::path& d) {
+       WriteRepeated(d / "l.csv", "", "x", std::size_t{250} << 20, "\r\n");
+       return std::vector<std::string>{"import", (d / "l.csv").string(), (d / "l.tab").string()};
+     },
+     1, "l.csv, řádek 1", 0},
+};
+
+class MemoryTable : public testing::TempFolderTest, public ::testing::WithParamInterface<Oversized> {};
+
+TEST_P(MemoryTable, GivesItsMessageOrItsOutputWithin1GB) {
+#ifdef KELO_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const Oversized& input = GetParam();
+  const auto args = input.make(dir);
+  const Outcome outcome = RunLimited(args, dir);
+  EXPECT_FALSE(outcome.signalled) << "kelo-cli was ended by a signal (an abort?): " << outcome.err;
+  EXPECT_EQ(outcome.code, input.code) << outcome.err;
+  if (*input.message) EXPECT_NE(outcome.err.find(input.message), std::string::npos) << outcome.err;
+  EXPECT_GE(outcome.outLines, input.minOutLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhyItemOne, MemoryTable, ::testing::ValuesIn(kInputs),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Streaming keeps the list's order exactly, whatever the batches.
+TEST(SimilarPairsStreamed, InTheListOrderWhateverHowManyAreHeld) {
+  for (const PairKind kind : {PairKind::Objects, PairKind::Constructs}) {
+    KnowledgeBase base;
+    const char* names[] = {"Brno", "brno-venkov", "Aš", "Cheb", "Čáslav", "Chomutov", "Hradec", "ch", "C", "Ústí"};
+    for (const char* n : names) ASSERT_TRUE(base.AddNewObject(n).ok());
+    for (const char* n : names) ASSERT_TRUE(base.AddNewConstruct(std::string(n) + " k", "ne").ok());
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      for (int k = 0; k < base.ConstructCount(); ++k) base.SetValue((o * 3 + k * 7) % 5 * 10 - 20, o, k);
+    std::vector<std::string> whole;
+    const auto pairs = FindSimilarPairs(base, kind);
+    for (const int i : ListOrder(pairs)) whole.push_back(pairs[static_cast<std::size_t>(i)].ListText);
+    ASSERT_GT(whole.size(), 10u);
+    for (const std::size_t held : {std::size_t{1}, std::size_t{5}, std::size_t{1000}}) {
+      std::vector<std::string> streamed;
+      ForEachSimilarPair(base, kind, [&](const SimilarPair& p) { streamed.push_back(p.ListText); }, held);
+      EXPECT_EQ(streamed, whole) << "held " << held;
+    }
+  }
+}
+
+
+class GrowingFile : public testing::TempFolderTest {};
+
+// A file that grows past the cap while it is read is refused, not read on.
+TEST_F(GrowingFile, IsRefusedOnceItPassesTheCap) {
+  const fs::path file = dir / "roste.O";
+  testing::WriteBytes(file, "a\r\n");
+  auto reader = LineReader::Open(file);
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  WriteRepeated(file, "a\r\n", "objekt\r\n", kMaxTextFileBytes / 8 + 1024);
+  std::string_view line;
+  std::size_t lines = 0;
+  while (reader->Next(line)) ++lines;
+  EXPECT_FALSE(reader->status().ok()) << lines << " lines read";
+  EXPECT_NE(reader->status().message().find(file.string()), std::string::npos) << reader->status().message();
+  // Read at most one buffer past the cap.
+  EXPECT_LE(lines * 8, kMaxTextFileBytes + (std::size_t{2} << 20));
+}
+
+}  // namespace
+}  // namespace kelo
