@@ -200,7 +200,7 @@ char FindSeparator(std::string_view text) {
   for (const char c : text) {
     if (c == '"') quoted = !quoted;
     else if (quoted) continue;
-    else if (c == '\n') break;
+    else if (c == '\n' || c == '\r') break;
     else if (c == ',') ++commas;
     else if (c == ';') ++semicolons;
     else if (c == '\t') ++tabs;
@@ -253,17 +253,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
                                   std::size_t maxReported) {
   Problems problems(csvFile, maxReported);
   std::string encoding;
-  const std::string decoded = DecodeCsvText(bytes, encoding);
-  std::string text;
-  text.reserve(decoded.size());
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    if (decoded[i] == '\r') {
-      text += '\n';
-      if (i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
-    } else {
-      text += decoded[i];
-    }
-  }
+  // The record reader takes CR, LF and CR LF as they come: no second copy.
+  const std::string text = DecodeCsvText(bytes, encoding);
   const char separator = FindSeparator(text);
   problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding);
   RecordReader reader(text, separator, problems);
