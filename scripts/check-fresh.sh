@@ -6,15 +6,19 @@
 #
 # Usage (as root, needs the Debian archive):
 #   scripts/check-fresh.sh [ROOT]            new root in ROOT (default /var/tmp/kelo-fresh-root)
-#   scripts/check-fresh.sh --again [ROOT]    keep ROOT and its packages, clone again,
-#                                            build, package and start (no full test run)
+#   scripts/check-fresh.sh --again [ROOT]    keep ROOT, its packages and its build, bring
+#                                            the clone up to date, build, start and package
+#                                            (no test run)
+#   scripts/check-fresh.sh --deb FILE.deb [ROOT]   a new root holding nothing of the build:
+#                                            the package alone installed with apt and run
 # KELO_FRESH_SOURCE names the repository to clone (default: this one, its
 # current branch as committed). Not part of .ci/run: it takes a long while.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 
-again=0
+again=0 deb=""
 if [ "${1:-}" = "--again" ]; then again=1; shift; fi
+if [ "${1:-}" = "--deb" ]; then deb="$(realpath "$2")"; shift 2; fi
 root="${1:-/var/tmp/kelo-fresh-root}"
 source_repo="${KELO_FRESH_SOURCE:-$repo}"
 branch="$(git -C "$source_repo" rev-parse --abbrev-ref HEAD)"
@@ -94,21 +98,7 @@ mount_in_root sysfs /sys
 mount_in_root devpts /dev/pts
 mount_in_root tmpfs /dev/shm
 
-step "cloning $source_repo ($branch) into $root/root/kelo"
-rm -rf "$root/root/kelo"
-git clone --quiet --branch "$branch" "$source_repo" "$root/root/kelo"
-git -C "$root/root/kelo" log --oneline -1
-
-if ((again)); then
-  step "scripts/setup.sh (build only)"
-  in_root "cd /root/kelo && scripts/setup.sh"
-else
-  step "scripts/test.sh"
-  in_root "cd /root/kelo && scripts/test.sh"
-fi
-
-step "starting KELO under xvfb-run (scripts/start.sh) for a screenshot"
-in_root "apt-get install -y --no-install-recommends xvfb xauth x11-utils x11-apps netpbm >/dev/null"
+x_tools="xvfb xauth x11-utils x11-apps netpbm"
 shot_of() {  # command, screenshot path inside the root
   in_root "cd /root && xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
     $1 >/root/start.log 2>&1 &
@@ -123,6 +113,52 @@ shot_of() {  # command, screenshot path inside the root
     xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >$2
     kill \$program; wait \$program || true'"
 }
+
+# The installed package: its files, kelo-cli from PATH, the desktop files
+# through the validators, and the installed kelo opening the sample base.
+check_installed() {
+  in_root "dpkg -L kelo | sort"
+  in_root "cd / && kelo-cli --version && kelo-cli show /usr/share/kelo/dovolena.tab"
+  in_root "apt-get install -y --no-install-recommends desktop-file-utils appstream $x_tools >/dev/null"
+  in_root "desktop-file-validate /usr/share/applications/*.desktop && echo desktop entry valid"
+  in_root "appstreamcli validate --no-net /usr/share/metainfo/*.xml"
+  shot_of "kelo /usr/share/kelo/dovolena.tab" /root/kelo-installed.png
+  cp "$root/root/kelo-installed.png" "$root-installed.png"
+  echo "screenshot: $root-installed.png"
+}
+
+if [ -n "$deb" ]; then
+  step "installing $(basename "$deb") with apt"
+  cp "$deb" "$root/root/"
+  in_root "apt-get update >/dev/null && apt-get install -y /root/$(basename "$deb")"
+  check_installed
+  step "check-fresh.sh --deb passed"
+  exit 0
+fi
+
+if ((again)) && [ -d "$root/root/kelo/.git" ]; then
+  # The clone moves to the newest commit and keeps its build folder, so only
+  # what changed is built again.
+  step "updating the clone in $root/root/kelo from $source_repo ($branch)"
+  git -C "$root/root/kelo" fetch --quiet "$source_repo" "$branch"
+  git -C "$root/root/kelo" reset --quiet --hard FETCH_HEAD
+else
+  step "cloning $source_repo ($branch) into $root/root/kelo"
+  rm -rf "$root/root/kelo"
+  git clone --quiet --branch "$branch" "$source_repo" "$root/root/kelo"
+fi
+git -C "$root/root/kelo" log --oneline -1
+
+if ((again)); then
+  step "scripts/setup.sh (build only)"
+  in_root "cd /root/kelo && scripts/setup.sh"
+else
+  step "scripts/test.sh"
+  in_root "cd /root/kelo && scripts/test.sh"
+fi
+
+step "starting KELO under xvfb-run (scripts/start.sh) for a screenshot"
+in_root "apt-get install -y --no-install-recommends $x_tools >/dev/null"
 shot_of "kelo/scripts/start.sh" /root/kelo-start.png
 cp "$root/root/kelo-start.png" "$root-start.png"
 echo "screenshot: $root-start.png"
@@ -130,12 +166,6 @@ echo "screenshot: $root-start.png"
 step "building the package and installing it with apt"
 in_root "cd /root/kelo && cmake --build build --target package"
 in_root "cd /root/kelo/build && apt-get install -y ./kelo_*.deb"
-in_root "dpkg -L kelo | sort"
-in_root "cd / && kelo-cli --version && kelo-cli show /usr/share/kelo/dovolena.tab"
-in_root "desktop-file-validate /usr/share/applications/*.desktop && echo desktop entry valid"
-in_root "appstreamcli validate --no-net /usr/share/metainfo/*.xml"
-shot_of "cd /tmp && kelo /usr/share/kelo/dovolena.tab" /root/kelo-installed.png
-cp "$root/root/kelo-installed.png" "$root-installed.png"
-echo "screenshot: $root-installed.png"
+check_installed
 
 step "check-fresh.sh passed"
