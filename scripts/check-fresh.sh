@@ -14,6 +14,9 @@
 # KELO_FRESH_SOURCE names the repository to clone (default: this one, its
 # current branch as committed). Not part of .ci/run: it takes a long while.
 set -euo pipefail
+# The whole script is read before it runs, so editing or pulling it during
+# a long run cannot change what the run does.
+{
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 
 again=0 deb=""
@@ -169,3 +172,5 @@ in_root "cd /root/kelo/build && apt-get install -y ./kelo_*.deb"
 check_installed
 
 step "check-fresh.sh passed"
+exit 0
+}
