@@ -16,6 +16,10 @@ using CliArgs = std::vector<std::string>;
 // exit code.
 using CommandFunction = int (*)(const CliArgs&, std::ostream&, std::ostream&);
 
+// The exit code of a call with wrong arguments; a command that returns it has
+// reported the problem, and its usage line follows.
+constexpr int kBadArguments = 2;
+
 // A message may hold several problems, one per line; each goes out as its own
 // line.
 inline void Report(std::ostream& err, const std::string& message) {

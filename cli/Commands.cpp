@@ -37,40 +37,75 @@ constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
 constexpr int kMinRating = -100;
 constexpr int kMaxRating = 100;
 
-constexpr const char* kUsage =
-    "Použití:\n"
-    "  kelo-cli show SOUBOR.tab    vypíše objekty (O) a konstrukty (K) báze znalostí\n"
-    "  kelo-cli check SOUBOR.tab   zkontroluje soubor báze, soubor objektů (.O)\n"
-    "                              a soubor konzultací (.kon)\n"
-    "  kelo-cli advice SOUBOR.tab  vlastnosti, které má málo objektů (rada před\n"
-    "                              doplněním objektu): počet, TAB, název pólu\n"
-    "  kelo-cli implications SOUBOR.tab          navržené implikace mezi konstrukty\n"
-    "  kelo-cli similar objects SOUBOR.tab       příliš podobné dvojice objektů\n"
-    "  kelo-cli similar constructs SOUBOR.tab    příliš podobné dvojice konstruktů\n"
-    "  kelo-cli recommend SOUBOR.tab NÁZEV\n"
-    "                              doporučení uložené konzultace NÁZEV: řádky\n"
-    "                              Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka\n"
-    "  kelo-cli report SOUBOR.tab NÁZEV VÝSTUP.pdf\n"
-    "                              tištěná zpráva téže konzultace jako soubor PDF\n"
-    "  kelo-cli export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml\n"
-    "                              mřížka jako CSV (UTF-8 s BOM), sešit Excelu,\n"
-    "                              text OpenRepGrid nebo XML GridSuite\n"
-    "  kelo-cli import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab\n"
-    "                              nová báze z CSV nebo z mřížky OpenRepGrid (.txt,\n"
-    "                              .xlsx), GridSuite (.xml), Gridstat, Gridcor (.dat)\n"
-    "                              či Idiogrid (.grd); existující bázi přepíše jen\n"
-    "                              s volbou --force\n"
-    "  kelo-cli order SOUBOR.tab   pořadí podle podobnosti a spoje obou stromů (TSV)\n"
-    "  kelo-cli map SOUBOR.tab     podíly os a souřadnice mapy (TSV)\n"
+// One line a command: its first word (what a wrong call is matched by), the
+// call as typed and what it does.
+struct CommandHelp {
+  std::string_view word;
+  std::string_view call;
+  std::string_view does;
+};
+constexpr CommandHelp kHelp[] = {
+    {"show", "show SOUBOR.tab", "vypíše objekty (O) a konstrukty (K) báze znalostí"},
+    {"check", "check SOUBOR.tab", "zkontroluje soubor báze, soubor objektů (.O) a soubor konzultací (.kon)"},
+    {"advice", "advice SOUBOR.tab", "vlastnosti, které má málo objektů: počet, TAB, název pólu"},
+    {"implications", "implications SOUBOR.tab", "navržené implikace mezi konstrukty"},
+    {"similar", "similar objects SOUBOR.tab", "příliš podobné dvojice objektů"},
+    {"similar", "similar constructs SOUBOR.tab", "příliš podobné dvojice konstruktů"},
+    {"recommend", "recommend SOUBOR.tab NÁZEV",
+     "doporučení uložené konzultace: Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka"},
+    {"report", "report SOUBOR.tab NÁZEV VÝSTUP.pdf", "tištěná zpráva téže konzultace jako soubor PDF"},
+    {"export", "export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml",
+     "mřížka jako CSV (UTF-8 s BOM), sešit Excelu, text OpenRepGrid nebo XML GridSuite"},
+    {"import", "import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab",
+     "nová báze z CSV nebo z mřížky OpenRepGrid (.txt, .xlsx), GridSuite (.xml), Gridstat, Gridcor (.dat) "
+     "či Idiogrid (.grd); existující přepíše jen s volbou --force"},
+    {"order", "order SOUBOR.tab", "pořadí podle podobnosti a spoje obou stromů (TSV)"},
+    {"map", "map SOUBOR.tab", "podíly os a souřadnice mapy (TSV)"},
 #ifdef KELO_PICTURE
-    "  kelo-cli picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]\n"
-    "                              obrázek mřížky (nebo mapy), jak ho kreslí okno\n"
+    {"picture", "picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]",
+     "obrázek mřížky (nebo mapy), jak ho kreslí okno"},
 #endif
-    ;
+    {"help", "help | --help", "tento přehled příkazů"},
+    {"--version", "--version", "verze programu"},
+};
 
+// Characters, not bytes, line the descriptions up.
+std::size_t Columns(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void PrintHelp(std::ostream& os) {
+  // A very long call does not push every description to the right.
+  constexpr std::size_t kWidestAligned = 42;
+  std::size_t width = 0;
+  for (const CommandHelp& help : kHelp)
+    if (Columns(help.call) <= kWidestAligned) width = std::max(width, Columns(help.call));
+  os << "Použití:\n";
+  for (const CommandHelp& help : kHelp) {
+    const std::size_t columns = Columns(help.call);
+    os << "  kelo-cli " << help.call << std::string(columns < width ? width - columns + 2 : 2, ' ') << help.does
+       << '\n';
+  }
+}
+
+// A call without a command, or with one nobody knows.
 int Usage(std::ostream& err, const std::string& problem) {
-  err << "kelo-cli: " << problem << "\n" << kUsage;
-  return 1;
+  err << "kelo-cli: " << problem << "\n";
+  PrintHelp(err);
+  return kBadArguments;
+}
+
+bool IsCommand(std::string_view word) {
+  return std::any_of(std::begin(kHelp), std::end(kHelp), [word](const CommandHelp& help) { return help.word == word; });
+}
+
+// Wrong arguments to a known command: the problem, then that command's own
+// usage line (both of them for "similar").
+int CommandUsage(std::ostream& err, std::string_view command, const std::string& problem) {
+  if (!problem.empty()) err << "kelo-cli: " << problem << "\n";
+  for (const CommandHelp& help : kHelp)
+    if (help.word == command) err << "Použití: kelo-cli " << help.call << '\n';
+  return kBadArguments;
 }
 
 int Show(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
@@ -207,6 +242,14 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, "chybí příkaz");
   const std::string& command = args[0];
+  if (args.size() == 1 && (command == "--help" || command == "help" || command == "-h")) {
+    PrintHelp(out);
+    return 0;
+  }
+  if (args.size() == 1 && command == "--version") {
+    out << "kelo-cli " << KELO_VERSION << '\n';
+    return 0;
+  }
   // Each command: its words, how many arguments follow them, and what runs.
   struct Entry {
     std::vector<std::string_view> words;
@@ -237,9 +280,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       continue;
     const CliArgs rest(args.begin() + static_cast<std::ptrdiff_t>(entry.words.size()), args.end());
     if (entry.arguments != kOwnArguments && rest.size() != entry.arguments)
-      return Usage(err, "příkaz " + command + " potřebuje " + std::string(entry.needs));
-    return entry.run(rest, out, err);
+      return CommandUsage(err, command, "příkaz " + command + " potřebuje " + std::string(entry.needs));
+    const int code = entry.run(rest, out, err);
+    // A command that checks its own arguments has said what is wrong.
+    return code == kBadArguments ? CommandUsage(err, command, "") : code;
   }
+  if (IsCommand(command)) return CommandUsage(err, command, "nesprávné argumenty příkazu " + command);
   return Usage(err, "neznámý příkaz '" + command + "'");
 }
 

@@ -9,7 +9,9 @@ namespace kelo {
 // Runs one kelo-cli command. `args` are the arguments after the program name;
 // output goes to `out` and every problem, one per line, to `err`, both UTF-8.
 // Returns the process exit code: 0 on success, 1 on bad input (messages name
-// the file and the line) or on bad arguments (with the usage text).
+// the file and the line), 2 on wrong arguments (with the command's usage line,
+// or every command's when the command is missing or unknown). "help", "--help"
+// and "--version" answer on `out`.
 //
 //   show FILE.tab    the objects ("O", TAB, name) and then the constructs
 //                    ("K", TAB, name, TAB, opposite), in list order

@@ -1,11 +1,8 @@
 #include "cli/PictureCommand.h"
 
-#include <QGuiApplication>
-
-#include <memory>
-
 #include "analysis/SimilarityOrder.h"
 #include "ui/GridPicture.h"
+#include "ui/HeadlessGui.h"
 
 namespace kelo {
 
@@ -20,28 +17,21 @@ int PictureCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
       similarity = args[++i] == "similarity";
     } else if (args[i].rfind("--", 0) == 0) {
       Report(err, "kelo-cli picture: neznámá volba " + args[i] + " (--order similarity, --map)");
-      return 1;
+      return kBadArguments;
     } else {
       files.push_back(args[i]);
     }
   }
   if (files.size() != 2) {
     Report(err, "kelo-cli picture: potřebuje soubor .tab a výstupní soubor .png, .svg nebo .pdf");
-    return 1;
+    return kBadArguments;
   }
   KnowledgeBase base;
   if (!LoadOrReport(files[0], base, err)) return 1;
 
   // Fonts and painting need a Gui application; without a display it runs on
   // the offscreen platform.
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelo-cli";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const auto app = ui::StartHeadlessGui();
   const GridArrangement grid = ArrangeGrid(base, similarity);
   if (auto status = ui::SaveGridPicture(base, grid, map, QString::fromStdString(files[1])); !status) {
     Report(err, status.message());

@@ -12,7 +12,11 @@ packages=(
   libbenchmark-dev
   poppler-utils
   libeigen3-dev qt6-svg-dev libxlsxwriter-dev
-  libzip-dev libpugixml-dev
+  zlib1g-dev
+  libzip-dev
+  libpugixml-dev
+  fonts-dejavu-core
+  desktop-file-utils appstream file
 )
 missing=()
 for package in "${packages[@]}"; do

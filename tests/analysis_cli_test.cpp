@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"bad_grid", {"similar", "objects", "@cli/spatna_hodnota.tab"}, 1, "", "spatna_hodnota.tab, řádek 1:"},
         CliCase{"bad_grid_implications", {"implications", "@cli/spatna_hodnota.tab"}, 1, "",
                 "spatna_hodnota.tab, řádek 1:"},
-        CliCase{"missing_kind", {"similar", "@analysis/mesta.tab"}, 1, "", "neznámý příkaz 'similar'"},
-        CliCase{"extra_argument", {"similar", "constructs", "a.tab", "b.tab"}, 1, "",
+        CliCase{"missing_kind", {"similar", "@analysis/mesta.tab"}, 2, "", "nesprávné argumenty příkazu similar"},
+        CliCase{"extra_argument", {"similar", "constructs", "a.tab", "b.tab"}, 2, "",
                 "příkaz similar potřebuje právě jeden soubor .tab"}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,10 +75,11 @@ const CliCase kCases[] = {
      1,
      "",
      {"vse_spatne.tab, řádek 1", "vse_spatne.kon, řádek 3"}},
-    {"no_arguments", {}, 1, "", {"chybí příkaz", "Použití:"}},
-    {"unknown_command", {"list", "@zdrava.tab"}, 1, "", {"neznámý příkaz 'list'", "Použití:"}},
-    {"missing_file_argument", {"show"}, 1, "", {"Použití:"}},
-    {"too_many_arguments", {"check", "@zdrava.tab", "@zdrava.tab"}, 1, "", {"Použití:"}},
+    {"no_arguments", {}, 2, "", {"chybí příkaz", "Použití:", "kelo-cli show SOUBOR.tab"}},
+    {"unknown_command", {"list", "@zdrava.tab"}, 2, "", {"neznámý příkaz 'list'", "Použití:", "kelo-cli --version"}},
+    {"help_with_an_argument", {"--help", "show"}, 2, "", {"neznámý příkaz '--help'"}},
+    {"missing_file_argument", {"show"}, 2, "", {"Použití: kelo-cli show SOUBOR.tab"}},
+    {"too_many_arguments", {"check", "@zdrava.tab", "@zdrava.tab"}, 2, "", {"Použití: kelo-cli check SOUBOR.tab"}},
 };
 
 class CliTest : public ::testing::TestWithParam<CliCase> {};
@@ -97,6 +99,91 @@ TEST_P(CliTest, ExitCodeAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Every command given wrong arguments names the problem and prints its own
+// usage line, and no other, on standard error; nothing on standard output.
+struct WrongArguments {
+  const char* label;
+  std::vector<std::string> args;
+  std::vector<std::string> usage;  // the whole usage lines, in order
+};
+
+std::ostream& operator<<(std::ostream& os, const WrongArguments& c) { return os << c.label; }
+
+const WrongArguments kWrongArguments[] = {
+    {"show", {"show", "a.tab", "b.tab"}, {"show SOUBOR.tab"}},
+    {"check", {"check"}, {"check SOUBOR.tab"}},
+    {"advice", {"advice", "a.tab", "x"}, {"advice SOUBOR.tab"}},
+    {"implications", {"implications"}, {"implications SOUBOR.tab"}},
+    {"similar_without_kind", {"similar"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
+    {"similar_unknown_kind", {"similar", "cities", "a.tab"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
+    {"similar_objects", {"similar", "objects"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
+    {"recommend", {"recommend", "a.tab"}, {"recommend SOUBOR.tab NÁZEV"}},
+    {"report", {"report", "a.tab", "Letní"}, {"report SOUBOR.tab NÁZEV VÝSTUP.pdf"}},
+    {"export", {"export", "a.tab"}, {"export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx"}},
+    {"import", {"import", "a.csv"}, {"import [--force] VSTUP.csv VÝSTUP.tab"}},
+    {"import_force", {"import", "--force", "a.csv", "b.tab", "c"}, {"import [--force] VSTUP.csv VÝSTUP.tab"}},
+#ifdef KELO_PICTURE
+    {"picture", {"picture", "a.tab"}, {"picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]"}},
+    {"picture_unknown_option", {"picture", "a.tab", "b.png", "--colour"},
+     {"picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]"}},
+#endif
+    {"version_with_an_argument", {"--version", "x"}, {"--version"}},
+};
+
+class WrongArgumentsTest : public ::testing::TestWithParam<WrongArguments> {};
+
+TEST_P(WrongArgumentsTest, PrintTheCommandsUsageLineAndExitTwo) {
+  const WrongArguments& c = GetParam();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(c.args, out, err), 2);
+  EXPECT_EQ(out.str(), "");
+  std::string usage;
+  for (const auto& line : c.usage) usage += "Použití: kelo-cli " + line + "\n";
+  const std::string text = err.str();
+  // One line naming the problem, then the usage lines and nothing after them.
+  ASSERT_GE(text.size(), usage.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - usage.size()), usage) << text;
+  EXPECT_EQ(Count(text, "Použití:"), c.usage.size()) << text;
+  EXPECT_EQ(text.rfind("kelo-cli", 0), 0u) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WrongArgumentsTest, ::testing::ValuesIn(kWrongArguments),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --help and help list every command, a line each, on standard output.
+TEST(CliHelp, ListsEveryCommandALineEachAndExitsZero) {
+  std::ostringstream out, err, outHelp, errHelp;
+  EXPECT_EQ(RunCli({"--help"}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(RunCli({"help"}, outHelp, errHelp), 0);
+  EXPECT_EQ(outHelp.str(), out.str());
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("Použití:\n", 0), 0u) << text;
+  for (const char* call : {"show SOUBOR.tab ", "check SOUBOR.tab ", "advice SOUBOR.tab ", "implications SOUBOR.tab ",
+                           "similar objects SOUBOR.tab ", "similar constructs SOUBOR.tab ",
+                           "recommend SOUBOR.tab NÁZEV ", "report SOUBOR.tab NÁZEV VÝSTUP.pdf ",
+                           "export SOUBOR.tab ", "import [--force] ", "--version "}) {
+    EXPECT_EQ(Count(text, "\n  kelo-cli " + std::string(call)), 1u) << call << "\nin:\n" << text;
+  }
+  // Every line after the first is a command with its description.
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  int commands = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line.rfind("  kelo-cli ", 0), 0u) << line;
+    ++commands;
+  }
+  EXPECT_GE(commands, 12);
+}
+
+TEST(CliHelp, VersionIsPrintedAndExitsZero) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"--version"}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_TRUE(std::regex_match(out.str(), std::regex("kelo-cli [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << out.str();
+}
 
 struct CheckCase {
   const char* label;

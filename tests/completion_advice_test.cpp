@@ -100,7 +100,7 @@ TEST(AdviceCli, NamesTheMissingFileAndFails) {
   std::ostringstream out, err;
   EXPECT_EQ(RunCli({"advice", "/nonexistent/x.tab"}, out, err), 1);
   EXPECT_NE(err.str().find("Cannot open file /nonexistent/x."), std::string::npos) << err.str();
-  EXPECT_EQ(RunCli({"advice"}, out, err), 1);
+  EXPECT_EQ(RunCli({"advice"}, out, err), 2);
   EXPECT_NE(err.str().find("advice SOUBOR.tab"), std::string::npos);
 }
 

@@ -92,9 +92,9 @@ TEST_F(ConsultationCliTest, AConsultationNotSavedIsAnErrorNamingTheConsultations
 }
 
 TEST_F(ConsultationCliTest, WrongArgumentsShowTheUsage) {
-  EXPECT_EQ(Run({"recommend", Grid()}), 1);
+  EXPECT_EQ(Run({"recommend", Grid()}), 2);
   EXPECT_NE(err.str().find("kelo-cli recommend SOUBOR.tab NÁZEV"), std::string::npos) << err.str();
-  EXPECT_EQ(Run({"report", Grid(), "Mazlíček"}), 1);
+  EXPECT_EQ(Run({"report", Grid(), "Mazlíček"}), 2);
   EXPECT_NE(err.str().find("výstupní soubor .pdf"), std::string::npos) << err.str();
 }
 

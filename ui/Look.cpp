@@ -29,10 +29,8 @@ void ApplyBoldText(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
-QPixmap EmblemPixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+void PaintEmblem(QPainter& painter, double size) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const double half = size / 2.0;
   painter.translate(half, half);
@@ -55,6 +53,14 @@ QPixmap EmblemPixmap(int size) {
   }
   painter.setBrush(Qt::black);
   painter.drawEllipse(QPointF(0, 0), size / 14.0, size / 14.0);
+  painter.restore();
+}
+
+QPixmap EmblemPixmap(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  PaintEmblem(painter, size);
   return pixmap;
 }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 class QLabel;
+class QPainter;
 class QString;
 class QWidget;
 
@@ -28,6 +29,8 @@ QLabel* CentredLabel(const QString& text, QWidget* parent);
 
 // The emblem: a black six-armed snowflake on a transparent ground.
 QPixmap EmblemPixmap(int size);
+// The emblem drawn from (0, 0) in a square of `size`, on any paint device.
+void PaintEmblem(QPainter& painter, double size);
 // A label showing the emblem stretched to size × size.
 QLabel* EmblemLabel(QWidget* parent, int size);
 // The windows' icon: small cyan, white and red points scattered on black.

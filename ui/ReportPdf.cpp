@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "HeadlessGui.h"
 #include "ReportPainter.h"
 
 namespace kelo::ui {
@@ -21,14 +22,7 @@ constexpr double kMarginMillimetres = 6.35;
 }  // namespace
 
 Status WriteReportPdf(const ReportContent& content, const std::filesystem::path& file, FileSystem& fs) {
-  std::unique_ptr<QGuiApplication> application;
-  if (!QCoreApplication::instance()) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelo-cli";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const auto application = StartHeadlessGui();
   const auto failed = [&] { return Status::Error("Soubor " + file.string() + " nelze zapsat."); };
   // Drawn in memory and then written through the file-system seam, so that a
   // failed write leaves the previous report whole rather than a cut one.

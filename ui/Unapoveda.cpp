@@ -100,7 +100,11 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 QStringList TPrirucka::GuideFiles() {
-  return {kGuideFile, QDir(QCoreApplication::applicationDirPath()).filePath(kGuideFile)};
+  // The working folder, beside the program (a build), and where an installed
+  // kelo keeps its data (bin/../share/kelo).
+  const QDir program(QCoreApplication::applicationDirPath());
+  return {kGuideFile, program.filePath(kGuideFile),
+          QDir::cleanPath(program.filePath(QStringLiteral("../share/kelo/") + kGuideFile))};
 }
 
 bool TPrirucka::LoadGuide(const QStringList& files) {

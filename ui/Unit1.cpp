@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
 #include "Forms.h"
 #include "Look.h"
 #include "NameListModel.h"
+#include "RecentBases.h"
 #include "Uimpl.h"
 #include "Ushoda.h"
 #include "UserDialogs.h"
@@ -109,17 +112,26 @@ void THlavni::BuildLists() {
 void THlavni::BuildMenu() {
   auto* soubor = menuBar()->addMenu(QStringLiteral("&Soubor"));
   soubor->setObjectName(QStringLiteral("Soubor1"));
+  soubor_ = soubor;
   NovaBaze = soubor->addAction(QStringLiteral("&Nový"), this, &THlavni::NovaBazeClick);
+  NovaBaze->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   Otevrit = soubor->addAction(QStringLiteral("&Otevřít"), this, &THlavni::OtevritClick);
+  Otevrit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   soubor->addSeparator();
   Ulozit = soubor->addAction(QStringLiteral("&Uložit"), this, [this] { UlozitClick(); });
+  Ulozit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   soubor->addSeparator();
-  Konec = soubor->addAction(QStringLiteral("Konec"), this, &QWidget::close);
+  Konec = soubor->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
+  Konec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The list is read again each time the menu opens, so a base another KELO
+  // opened meanwhile is there too.
+  connect(soubor, &QMenu::aboutToShow, this, &THlavni::RebuildRecentMenu);
+  RebuildRecentMenu();
 
   Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  ShodaO = Podoba->addAction(QStringLiteral("objektů"), this, &THlavni::ShodaOClick);
-  ShodaK = Podoba->addAction(QStringLiteral("konstruktů"), this, &THlavni::ShodaKClick);
+  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, &THlavni::ShodaOClick);
+  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, &THlavni::ShodaKClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
@@ -127,6 +139,8 @@ void THlavni::BuildMenu() {
   DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
   Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
   Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
+  Napoveda->setShortcut(QKeySequence(Qt::Key_F1));
+  Napoveda->setToolTip(QStringLiteral("Nápověda (F1)"));
   OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"), this, &THlavni::OAplikaciClick);
 
   Ulozit->setEnabled(false);
@@ -336,7 +350,55 @@ bool THlavni::WriteBase(Companions companions, const QString& previousFileName) 
     unsavedConsultations_ = ConsultationTable();
     unsavedImplications_.clear();
   }
+  RecentBases::Remember(currentFileName_);
+  RebuildRecentMenu();
   return true;
+}
+
+void THlavni::RebuildRecentMenu() {
+  // Later, as the item chosen may be the one whose signal runs now.
+  for (QAction* item : std::as_const(Naposledy)) {
+    soubor_->removeAction(item);
+    item->deleteLater();
+  }
+  Naposledy.clear();
+  const QStringList files = RecentBases::Load();
+  for (int i = 0; i < files.size(); ++i) {
+    QString shown = QDir::toNativeSeparators(files[i]);
+    shown.replace(u'&', QStringLiteral("&&"));
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), soubor_);
+    const QString file = files[i];
+    connect(item, &QAction::triggered, this, [this, file] { OpenRecent(file); });
+    Naposledy << item;
+  }
+  soubor_->insertActions(Konec, Naposledy);
+  // One separator before "Konec" when the list is empty, one on each side of
+  // it otherwise.
+  if (!Naposledy.isEmpty()) {
+    auto* after = new QAction(soubor_);
+    after->setSeparator(true);
+    soubor_->insertAction(Konec, after);
+    Naposledy << after;
+  }
+}
+
+void THlavni::OpenRecent(const QString& gridFile) {
+  if (!QFileInfo::exists(gridFile)) {
+    RecentBases::Forget(gridFile);
+    RebuildRecentMenu();
+    forms_.dialogs->Notice(this, QStringLiteral("Báze znalostí %1 už neexistuje, byla odebrána ze seznamu.")
+                                     .arg(QDir::toNativeSeparators(gridFile)));
+    return;
+  }
+  if (!CloseBase()) return;
+  SetCurrentFileName(QString());
+  OpenBase(gridFile);
+}
+
+void THlavni::OpenStartArgument(const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments[1].isEmpty()) return;
+  SetCurrentFileName(QString());
+  OpenBase(QFileInfo(arguments[1]).absoluteFilePath());
 }
 
 THlavni::SaveOutcome THlavni::UlozitClick() {
@@ -463,17 +525,20 @@ void THlavni::OtevritClick() {
                             QDir::currentPath(), QString()};
   auto chosen = forms_.dialogs->OpenFile(this, request);
   if (!chosen) return;
-  const QFileInfo file(*chosen);
+  OpenBase(*chosen);
+}
+
+bool THlavni::OpenBase(const QString& gridFile) {
+  const QFileInfo file(gridFile);
   QDir::setCurrent(file.absolutePath());
   if (file.suffix().compare(QStringLiteral("tab"), Qt::CaseInsensitive) != 0 &&
       (HasForeignGridExtension(ToPath(file.fileName())) ||
        file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)) {
-    OpenForeignGrid(file.absoluteFilePath());
-    return;
+    return OpenForeignGrid(file.absoluteFilePath());
   }
   if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
     ShowError(kEditedElsewhere);
-    return;
+    return false;
   }
   const auto status = [&] {
     // A large base takes a while to read; the error display comes after.
@@ -483,16 +548,19 @@ void THlavni::OtevritClick() {
   if (!status.ok()) {
     editing_.Release();
     ShowError(status);
-    return;
+    return false;
   }
   SetCurrentFileName(file.absoluteFilePath());
   RefreshLists();
   ShowLists(true, true);
   EnableBaseMenus();
   ShowCounts();
+  RecentBases::Remember(currentFileName_);
+  RebuildRecentMenu();
+  return true;
 }
 
-void THlavni::OpenForeignGrid(const QString& fileName) {
+bool THlavni::OpenForeignGrid(const QString& fileName) {
   const std::filesystem::path path = ToPath(fileName);
   Result<ImportedGrid> imported = [&]() -> Result<ImportedGrid> {
     const WaitCursor waiting;
@@ -503,7 +571,7 @@ void THlavni::OpenForeignGrid(const QString& fileName) {
   }();
   if (!imported) {
     ShowError(imported.status());
-    return;
+    return false;
   }
   base_ = std::move(imported->base);
   RefreshLists();
@@ -515,6 +583,7 @@ void THlavni::OpenForeignGrid(const QString& fileName) {
     for (const auto& notice : imported->notices) text += QString::fromStdString(notice) + u'\n';
     forms_.dialogs->Notice(this, text.trimmed());
   }
+  return true;
 }
 
 void THlavni::NovaBazeClick() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <utility>
@@ -82,6 +84,13 @@ class THlavni final : public QMainWindow {
   // save the user asked for failed: the base is then kept.
   bool CloseBase();
   void OtevritClick();
+  // Opens `gridFile` as "Otevřít" does once the file is chosen: the working
+  // folder becomes its folder, a failure goes to the error display and leaves
+  // the window empty. Returns whether the base opened.
+  bool OpenBase(const QString& gridFile);
+  // The program's arguments (the program itself first): a grid file given is
+  // opened as through "Otevřít"; without one nothing happens.
+  void OpenStartArgument(const QStringList& arguments);
   void NovaBazeClick();
 
   // Left edges of O and K for a client width: three equal gaps.
@@ -103,6 +112,9 @@ class THlavni final : public QMainWindow {
   QAction* NovaBaze = nullptr;
   QAction* Otevrit = nullptr;
   QAction* Ulozit = nullptr;
+  // The recently opened or saved bases, newest first, between "Uložit" and
+  // "Konec".
+  QList<QAction*> Naposledy;
   QAction* Konec = nullptr;
   QAction* Implikace = nullptr;
   QMenu* Podoba = nullptr;
@@ -150,7 +162,9 @@ class THlavni final : public QMainWindow {
   enum class Companions { Same, Moved, First };
   bool WriteBase(Companions companions, const QString& previousFileName);
   // Another tool's grid or a CSV as a new base without a file name.
-  void OpenForeignGrid(const QString& fileName);
+  bool OpenForeignGrid(const QString& fileName);
+  void RebuildRecentMenu();
+  void OpenRecent(const QString& gridFile);
 
   Forms& forms_;
   KnowledgeBase base_;
@@ -161,6 +175,7 @@ class THlavni final : public QMainWindow {
   // Held while this window edits the base named by currentFileName_, so a
   // second KELO does not open it beside.
   EditingLock editing_;
+  QMenu* soubor_ = nullptr;
   QLabel* Image1 = nullptr;
   QLabel* Image3 = nullptr;
   NameListModel* objectModel_ = nullptr;

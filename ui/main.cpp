@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
   kelo::ui::Forms forms;
   auto hlavni = kelo::ui::CreateForms(forms, dialogs);
   hlavni->showMaximized();
+  hlavni->OpenStartArgument(QApplication::arguments());
   QApplication::exec();
   return 0;
 }
