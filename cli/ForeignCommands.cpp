@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kBadArguments = 2;
 
-std::string Extension(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 int BadArguments(std::ostream& err, const std::string& what) {
   Report(err, "kelo-cli " + what);
   return kBadArguments;
@@ -98,7 +92,7 @@ int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
   }
   if (files.size() != 2) return BadArguments(err, kNeeds);
   const std::filesystem::path gridFile = files[0], out = files[1];
-  const std::string extension = Extension(out);
+  const std::string extension = LowerCaseExtension(out);
   if (separator && extension != ".csv") return BadArguments(err, "export: --sep platí jen pro výstup .csv");
   if (!IsGridExportFile(out)) {
     Report(err, "kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "Cp1250.h"
+#include "ShownName.h"
 #include "CzechCollation.h"
 
 namespace kelo {
@@ -164,15 +165,6 @@ std::string Number(double value) {
   return out.str();
 }
 
-// A name for a message, cut so a huge one never floods it.
-std::string Echo(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  if (text.size() <= kLongest) return std::string(text);
-  std::size_t cut = kLongest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "…";
-}
-
 }  // namespace
 
 Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
@@ -189,7 +181,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   const auto trim = [&](ForeignGrid::Named& name) {
     const std::string_view trimmed = foreign::Trim(name.text);
     if (trimmed.size() == name.text.size()) return;
-    changed.push_back(name.where + ": „" + Echo(name.text) + "“ → „" + Echo(trimmed) + "“");
+    changed.push_back(name.where + ": „" + EchoedText(name.text) + "“ → „" + EchoedText(trimmed) + "“");
     name.text = std::string(trimmed);
   };
   const auto check = [&](const ForeignGrid::Named& name, std::string_view what, bool mayBeEmpty,
@@ -205,7 +197,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
     if (!seen) return;
     const auto [it, added] = seen->emplace(MatchKey(name.text), name.where);
     if (!added)
-      problems.Add(name.where, std::string(what) + " „" + Echo(name.text) + "“ se opakuje (" + it->second +
+      problems.Add(name.where, std::string(what) + " „" + EchoedText(name.text) + "“ se opakuje (" + it->second +
                                    ", bez ohledu na velikost písmen)");
   };
   std::unordered_map<std::string, std::string> elementNames, constructNames;
@@ -310,10 +302,10 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
       if (!mayBeEmpty) add(std::string(kind) + " bez názvu");
       return;
     }
-    if (Trim(text).size() != text.size()) add(std::string(kind) + " „" + Echo(text) + "“ má mezery na okraji");
+    if (Trim(text).size() != text.size()) add(std::string(kind) + " „" + EchoedText(text) + "“ má mezery na okraji");
     if (nameProblem)
       if (const std::string why = nameProblem(text, isConstruct); !why.empty())
-        add(std::string(kind) + " „" + Echo(text) + "“ " + why);
+        add(std::string(kind) + " „" + EchoedText(text) + "“ " + why);
   };
   for (int o = 0; o < base.ObjectCount(); ++o) name("Objekt", base.O().name(o), false, false);
   for (int k = 0; k < base.ConstructCount(); ++k) {
@@ -321,7 +313,7 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
     name("Opačný pól", base.K()[k].Opposite, true, false);
     for (int o = 0; o < base.ObjectCount(); ++o)
       if (const int v = base.ConstructValue(o, k); v < -100 || v > 100)
-        add("Konstrukt „" + Echo(base.K().name(k)) + "“, objekt „" + Echo(base.O().name(o)) + "“: hodnocení " +
+        add("Konstrukt „" + EchoedText(base.K().name(k)) + "“, objekt „" + EchoedText(base.O().name(o)) + "“: hodnocení " +
             std::to_string(v) + " je mimo rozsah -100 až 100");
   }
   if (count == 0) return Status::Ok();

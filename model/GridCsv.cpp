@@ -9,6 +9,7 @@
 #include "CzechCollation.h"
 #include "ForeignGrid.h"
 #include "RatingTexts.h"
+#include "ShownName.h"
 #include "TextFile.h"
 
 namespace kelo {
@@ -31,16 +32,6 @@ void AppendField(std::string& out, std::string_view field, char separator) {
     out += c;
   }
   out += '"';
-}
-
-// A CSV field for a message: UTF-8, cut at a character boundary so a huge
-// field never floods it.
-std::string Echo(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  if (text.size() <= kLongest) return std::string(text);
-  std::size_t cut = kLongest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "…";
 }
 
 struct Field {
@@ -315,7 +306,7 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     for (std::size_t c = 2; c < width; ++c) {
       const auto value = ParseRating(row[c].text);
       if (!value)
-        problems.Add(row[c].line, c + 1, "„" + Echo(row[c].text) + "“ není celé číslo");
+        problems.Add(row[c].line, c + 1, "„" + EchoedText(row[c].text) + "“ není celé číslo");
       else if (*value < -100 || *value > 100)
         problems.Add(row[c].line, c + 1, "hodnocení " + std::to_string(*value) + " je mimo rozsah -100 až 100");
       ratings.push_back(static_cast<std::int8_t>(value && *value >= -100 && *value <= 100 ? *value : 0));

@@ -4,29 +4,21 @@
 #include <string>
 
 #include "GridCsv.h"
+#include "GridImport.h"
 #include "GridSuiteXml.h"
 #include "GridXlsx.h"
 #include "RepGridText.h"
 
 namespace kelo {
-namespace {
-
-std::string Extension(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-}  // namespace
 
 bool IsGridExportFile(const std::filesystem::path& file) {
-  const std::string e = Extension(file);
+  const std::string e = LowerCaseExtension(file);
   return e == ".txt" || e == ".xml" || e == ".csv" || e == ".xlsx";
 }
 
 Status ExportGrid(const KnowledgeBase& base, const std::filesystem::path& file, std::string_view title,
                   char csvSeparator, FileSystem& fs) {
-  const std::string e = Extension(file);
+  const std::string e = LowerCaseExtension(file);
   if (e == ".txt") return ExportRepGridText(base, file, fs);
   if (e == ".xml") return ExportGridSuiteXml(base, file, fs);
   if (e == ".csv") return ExportGridCsv(base, file, csvSeparator, fs);

@@ -8,23 +8,20 @@
 #include "RepGridXlsx.h"
 
 namespace kelo {
-namespace {
 
-std::string Extension(const std::filesystem::path& file) {
+std::string LowerCaseExtension(const std::filesystem::path& file) {
   std::string extension = file.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
 
-}  // namespace
-
 bool HasForeignGridExtension(const std::filesystem::path& file) {
-  const std::string e = Extension(file);
+  const std::string e = LowerCaseExtension(file);
   return e == ".txt" || e == ".xlsx" || e == ".xml" || e == ".dat" || e == ".grd";
 }
 
 ForeignFormat DetectForeignFormat(const std::filesystem::path& file, std::string_view bytes) {
-  const std::string e = Extension(file);
+  const std::string e = LowerCaseExtension(file);
   if (e == ".txt") return ForeignFormat::RepGridText;
   if (e == ".xlsx") return ForeignFormat::RepGridXlsx;
   if (e == ".xml") return ForeignFormat::GridSuiteXml;

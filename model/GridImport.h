@@ -38,4 +38,8 @@ Result<ImportedGrid> ImportForeignGrid(const std::filesystem::path& file, const 
 // .xml .dat .grd, any letter case).
 bool HasForeignGridExtension(const std::filesystem::path& file);
 
+// The file's extension with its dot, in lower case: what the readers and
+// writers are chosen by.
+std::string LowerCaseExtension(const std::filesystem::path& file);
+
 }  // namespace kelo

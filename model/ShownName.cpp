@@ -12,4 +12,12 @@ std::string FirstCharacters(std::string_view utf8, int count) {
   return std::string(utf8.substr(0, end));
 }
 
+std::string EchoedText(std::string_view utf8) {
+  constexpr std::size_t kLongest = 40;
+  if (utf8.size() <= kLongest) return std::string(utf8);
+  std::size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(utf8.substr(0, cut)) + "…";
+}
+
 }  // namespace kelo
