@@ -172,7 +172,7 @@ Status SaveAcceptedImplications(const std::filesystem::path& file, const std::ve
                                 FileSystem& fs) {
   auto bytes = EncodeTextLines(file, accepted);
   if (!bytes) return bytes.status();
-  return WriteFilesAtomically({{file, std::move(*bytes)}}, fs);
+  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
 }
 
 }  // namespace kelo

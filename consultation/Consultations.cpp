@@ -202,7 +202,7 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, c
   }
   auto bytes = EncodeTextLines(file, lines);
   if (!bytes) return bytes.status();
-  return WriteFilesAtomically({{file, std::move(*bytes)}}, fs);
+  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
 }
 
 int ConsultationTable::FindOrAddConsultation(std::string_view name) {

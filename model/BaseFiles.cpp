@@ -91,9 +91,7 @@ Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFil
   std::vector<FileContent> files;
   files.reserve(4);
   files.push_back({gridFile, std::move(*grid)});
-  files.push_back({objectFile, std::move(*objects)});
-  std::error_code error;
-  files.back().linksStayIn = std::filesystem::absolute(objectFile, error).parent_path();
+  files.push_back(CompanionContent(objectFile, std::move(*objects)));
   if (anew)
     for (const char* suffix : {".imp", ".kon"}) files.push_back({CompanionFileName(gridFile, suffix), {}, true});
   BaseLock lock(gridFile, BaseLock::Kind::kExclusive);

@@ -199,6 +199,12 @@ Status FileSystem::SyncFolder(const stdfs::path& folder) {
 
 void FileSystem::Remove(const stdfs::path& path) { ::unlink(path.c_str()); }
 
+FileContent CompanionContent(std::filesystem::path target, std::string bytes) {
+  std::error_code error;
+  auto folder = std::filesystem::absolute(target, error).parent_path();
+  return {std::move(target), std::move(bytes), false, std::move(folder)};
+}
+
 FileSystem& RealFileSystem() {
   static PosixFileSystem fs;
   return fs;

@@ -63,6 +63,11 @@ struct FileContent {
   std::filesystem::path linksStayIn;
 };
 
+// A companion file (object names, implications, consultations) to be
+// written: a link is saved through only to a file in the companion's own
+// folder, so a planted link cannot make a save overwrite a file elsewhere.
+FileContent CompanionContent(std::filesystem::path target, std::string bytes);
+
 // The part of a file's name that the hidden files made beside it begin with:
 // the name itself, or for a long one its start and a hash, so every such name
 // stays within the file-name limit.

@@ -13,6 +13,8 @@
 
 #include "TempFolder.h"
 #include "cli/Commands.h"
+#include "analysis/Implications.h"
+#include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
 #include "model/GridCsv.h"
 #include "model/GridXlsx.h"
@@ -88,6 +90,25 @@ TEST_F(CompanionFiles, AnObjectFileLinkedOutOfTheFolderIsRefusedNamingTheLink) {
   EXPECT_EQ(Cli({"import", "--force", (dir / "in.csv").string(), (dir / "base" / "g.tab").string()}, err), 1);
   EXPECT_NE(err.find((dir / "base" / "g.O").string()), std::string::npos) << err;
   EXPECT_EQ(ReadBytes(dir / "victim.txt"), "keep\n");
+}
+
+// The implications and consultations files follow the same rule as the
+// object names, whichever writer saves them.
+TEST_F(CompanionFiles, ImplicationsAndConsultationsLinkedOutOfTheFolderAreRefusedNamingTheLink) {
+  fs::create_directories(dir / "base");
+  WriteBytes(dir / "victim.txt", "keep\n");
+  const fs::path imp = dir / "base" / "g.imp", kon = dir / "base" / "g.kon";
+  fs::create_symlink("../victim.txt", imp);
+  fs::create_symlink("../victim.txt", kon);
+  const auto implications = SaveAcceptedImplications(imp, {"velké\tmalé"});
+  const auto consultations = ConsultationTable().SaveConsultations(kon);
+  for (const auto& [status, link] : {std::pair{implications, imp}, std::pair{consultations, kon}}) {
+    ASSERT_FALSE(status.ok()) << link;
+    EXPECT_NE(status.message().find(link.string()), std::string::npos) << status.message();
+  }
+  EXPECT_EQ(ReadBytes(dir / "victim.txt"), "keep\n");
+  EXPECT_TRUE(fs::is_symlink(imp));
+  EXPECT_TRUE(fs::is_symlink(kon));
 }
 
 TEST_F(CompanionFiles, AnObjectFileLinkedWithinTheFolderIsSavedThrough) {
