@@ -17,6 +17,7 @@
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
+#include "cli/EditCommands.h"
 #include "cli/ExchangeCommands.h"
 #ifdef KELO_PICTURE
 #include "cli/PictureCommand.h"
@@ -51,6 +52,10 @@ constexpr const char* kUsage =
     "  kelo-cli import [--force] VSTUP.csv VÝSTUP.tab\n"
     "                              nová báze z CSV; existující bázi přepíše jen\n"
     "                              s volbou --force\n"
+    "  kelo-cli rename-object SOUBOR.tab NÁZEV NOVÝ  přejmenuje objekt\n"
+    "  kelo-cli remove-object SOUBOR.tab NÁZEV       odstraní objekt\n"
+    "  kelo-cli remove-construct SOUBOR.tab NÁZEV    odstraní konstrukt i s jeho\n"
+    "                              hodnocením, sloupcem konzultací a implikacemi\n"
 #ifdef KELO_PICTURE
     "  kelo-cli picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]\n"
     "                              obrázek mřížky (nebo mapy), jak ho kreslí okno\n"
@@ -207,6 +212,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 #ifdef KELO_PICTURE
       {{"picture"}, kOwnArguments, "", PictureCommand},
 #endif
+      // Editing: the base and its companions are rewritten.
+      {{"rename-object"}, 3, "soubor .tab, název objektu a nový název", RenameObjectCommand},
+      {{"remove-object"}, 2, "soubor .tab a název objektu", RemoveObjectCommand},
+      {{"remove-construct"}, 2, "soubor .tab a název konstruktu", RemoveConstructCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||
