@@ -124,7 +124,7 @@ void TNovy::FormActivate() {
   ShowOpposite(false);
   Trojice->setVisible(triad);
   Label3->setVisible(triad);
-  ApplyBoldText(Edit1, mode == 2 ? ObjectColor() : ConstructColor());
+  ApplyBoldText(Edit1, mode == 2 || mode == 6 ? ObjectColor() : ConstructColor());
   switch (mode) {
     case 1:
       Label1->setText(QStringLiteral("Zadejte nějakou významnou vlastnost, kterou z objektů"));
@@ -148,6 +148,13 @@ void TNovy::FormActivate() {
       }
       break;
     }
+    case 6: {
+      Label1->setText(QStringLiteral("Opravte jméno objektu :"));
+      const auto& base = forms_.Hlavni->Base();
+      if (RenamedObject >= 0 && RenamedObject < base.O().size())
+        Edit1->setText(QString::fromStdString(base.O().name(RenamedObject)));
+      break;
+    }
     default:
       break;
   }
@@ -156,7 +163,7 @@ void TNovy::FormActivate() {
 }
 
 void TNovy::Edit1Change() {
-  if (Mode() == 2) return;
+  if (Mode() == 2 || Mode() == 6) return;
   Edit2->setText(QString::fromStdString(DefaultOpposite(Std(Edit1->text()))));
   ShowOpposite(true);
 }
@@ -209,6 +216,7 @@ bool TNovy::ApplyMode() {
   const std::string opposite = Std(Edit2->text());
   const int mode = Mode();
   const Status accepted = mode == 2   ? AcceptObjectName(base, name)
+                          : mode == 6 ? AcceptObjectName(base, name, RenamedObject)
                           : mode == 5 ? AcceptConstructName(base, name, opposite, RenamedConstruct)
                                       : AcceptConstructName(base, name, opposite);
   if (!accepted.ok()) {
@@ -256,6 +264,13 @@ bool TNovy::ApplyMode() {
         return false;
       }
       RenamedConstruct = *position;
+      return true;
+    }
+    case 6: {
+      if (RenamedObject < 0 || RenamedObject >= base.O().size()) return false;
+      const auto position = base.RenameObject(RenamedObject, name);
+      if (!position.ok()) return false;
+      RenamedObject = *position;
       return true;
     }
     default:
