@@ -48,13 +48,18 @@ Result<int> RenameConstructKeepingCompanions(KnowledgeBase& base, ConsultationTa
   const int to = *position;
   if (to != k && k < consultations.ColumnCount() && to < consultations.ColumnCount())
     consultations.MoveColumn(k, to);
+  RenameInImplications(base, accepted, naming, k, to);
+  return to;
+}
+
+void RenameInImplications(const KnowledgeBase& base, std::vector<std::string>& accepted,
+                          const std::vector<ConstructImplication>& naming, int from, int to) {
   for (const auto& implication : naming) {
-    // The others keep their order; only k left its place and took another.
-    int other = implication.other > k ? implication.other - 1 : implication.other;
+    // The others keep their order; only the renamed one left its place.
+    int other = implication.other > from ? implication.other - 1 : implication.other;
     if (other >= to) ++other;
     accepted[implication.line] = TextOf(base, to, implication.pole, other, implication.otherPole);
   }
-  return to;
 }
 
 void RemoveConstructWithCompanions(KnowledgeBase& base, ConsultationTable& consultations,

@@ -26,6 +26,12 @@ struct ConstructImplication {
 std::vector<ConstructImplication> ImplicationsOfConstruct(const KnowledgeBase& base,
                                                           const std::vector<std::string>& accepted, int k);
 
+// After construct `from`, named in `naming` (ImplicationsOfConstruct before the
+// rename), was renamed and moved to `to`: those lines are written in the new
+// names.
+void RenameInImplications(const KnowledgeBase& base, std::vector<std::string>& accepted,
+                          const std::vector<ConstructImplication>& naming, int from, int to);
+
 // Renames construct k as ReplaceConstruct does; the saved consultations'
 // columns move with it and its accepted implications are rewritten in the
 // new names, so none of them is lost to the rename. Returns the new position;

@@ -7,6 +7,8 @@
 #include "ModalScript.h"
 #include "Nkon.h"
 #include "WindowFixture.h"
+#include "analysis/GridEdits.h"
+#include "analysis/Implications.h"
 
 namespace kelo::ui {
 
@@ -99,6 +101,10 @@ class EditWindowTest : public QObject, private WindowFixture {
   }
 
   void renameConstructThroughTheNamingDialog() {
+    // An accepted implication about "blízko" (construct 0).
+    const auto proposals = FindImplications(hlavni_->Base(), {});
+    QVERIFY(!proposals.empty() && proposals.front().FirstConstruct == 0);
+    QVERIFY(SaveAcceptedImplications(Path("dovolena.imp").toStdString(), {proposals.front().Text}).ok());
     Select(hlavni_->K, QStringLiteral("blízko"));
     TNovy* novy = forms_->Novy;
     const QString problem = WithNaming(hlavni_->PrejmenovatKonstrukt, [&] {
@@ -113,6 +119,14 @@ class EditWindowTest : public QObject, private WindowFixture {
     QVERIFY(ListNames(hlavni_->K).contains(QStringLiteral("vzdálená")));
     QVERIFY(!ListNames(hlavni_->K).contains(QStringLiteral("blízko")));
     QVERIFY(Bytes("dovolena.tab").contains(Cp1250("vzdálená\tblízká\t")));
+    // The implication was rewritten in the new names and is still accepted.
+    const auto accepted = LoadAcceptedImplications(Path("dovolena.imp").toStdString());
+    QVERIFY(accepted.ok());
+    QCOMPARE(accepted->size(), std::size_t{1});
+    QVERIFY(accepted->front().find("vzdálená") != std::string::npos || accepted->front().find("blízká") != std::string::npos);
+    const int renamed = hlavni_->Base().K().IndexOf("vzdálená");
+    QCOMPARE(ImplicationsOfConstruct(hlavni_->Base(), *accepted, renamed).size(), std::size_t{1});
+    QCOMPARE(FindImplications(hlavni_->Base(), *accepted).size() + 1, proposals.size());
   }
 
   void removeConstructTakesItsConsultationColumn() {

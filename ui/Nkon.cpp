@@ -15,10 +15,13 @@
 #include "UserDialogs.h"
 #include "ZadejTab.h"
 #include "elicitation/Naming.h"
+#include "analysis/GridEdits.h"
+#include "analysis/Implications.h"
 #include "model/FileSnapshot.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kelo::ui {
 namespace {
@@ -174,17 +177,22 @@ void TNovy::OKBtnClick() {
   // Should the base then fail to save, both are taken back and the dialog
   // stays open, so the grid and the consultations never disagree on disk.
   const bool changesColumns = Mode() == 3 || Mode() == 5;
-  std::optional<FileSnapshot> keptConsultations;
+  // A renamed construct's accepted implications are rewritten too.
+  std::vector<std::filesystem::path> companions;
+  if (changesColumns && hlavni.HasFiles()) companions.push_back(hlavni.ConsultationsFile());
+  if (Mode() == 5 && hlavni.HasFiles())
+    companions.push_back(ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString())));
+  std::vector<FileSnapshot> kept;
   std::optional<KnowledgeBase> before;
-  if (changesColumns && hlavni.HasFiles()) {
-    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
+  for (const auto& file : companions) {
+    auto snapshot = FileSnapshot::Take(file);
     if (!snapshot) {
       hlavni.ShowError(snapshot.status());
       return;
     }
     if (snapshot->existed()) {
-      keptConsultations = std::move(*snapshot);
-      before = hlavni.Base();
+      kept.push_back(std::move(*snapshot));
+      if (!before) before = hlavni.Base();
     }
   }
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
@@ -192,11 +200,12 @@ void TNovy::OKBtnClick() {
   // A base never saved asks for its file here; cancelled, it keeps the change
   // in memory and stays unsaved.
   if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
-    if (keptConsultations) {
+    if (before) {
       hlavni.Base() = std::move(*before);
       Tag = tagBefore;
       RenamedConstruct = renamedBefore;
-      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+      for (const auto& snapshot : kept)
+        if (auto restored = snapshot.Restore(); !restored) hlavni.ShowError(restored);
       hlavni.RefreshLists();
       return;
     }
@@ -253,13 +262,30 @@ bool TNovy::ApplyMode() {
       if (RenamedConstruct < 0 || RenamedConstruct >= base.K().size()) return false;
       const int from = RenamedConstruct;
       const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
+      auto accepted = hlavni.LoadImplications();
+      if (!accepted) {
+        hlavni.ShowError(accepted.status());
+        return false;
+      }
+      // Accepted implications are stored by the construct's names: they are
+      // rewritten, or they would come back as proposals.
+      const auto naming = ImplicationsOfConstruct(base, *accepted, from);
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
-      const auto moved = hlavni.ConsultationsAfterMove(from, *position);
+      auto moved = hlavni.ConsultationsAfterMove(from, *position);
+      bool columnsMoved = moved.ok();
+      if (moved.ok() && !naming.empty()) {
+        RenameInImplications(base, *accepted, naming, from, *position);
+        moved = hlavni.StoreImplications(*accepted);
+      }
       if (!moved.ok()) {
-        // The old name was stored before, so it is taken back.
-        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok())
+        // The old name was stored before, so it is taken back, and the
+        // consultations' columns with it.
+        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok()) {
           RenamedConstruct = *back;
+          if (columnsMoved)
+            if (auto undone = hlavni.ConsultationsAfterMove(*position, *back); !undone) hlavni.ShowError(undone);
+        }
         hlavni.ShowError(moved);
         return false;
       }
