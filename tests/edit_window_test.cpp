@@ -1,7 +1,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QTest>
 
 #include "ModalScript.h"
@@ -55,6 +57,28 @@ class EditWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->Upravy->title(), QStringLiteral("Ú&pravy"));
     QVERIFY(hlavni_->Upravy->menuAction()->isEnabled());
     QCOMPARE(hlavni_->K->contextMenuPolicy(), Qt::CustomContextMenu);
+  }
+
+  // A right click selects the item under the pointer and offers its list's
+  // two items.
+  void contextMenusOfferTheirListsItems() {
+    for (QListView* view : {hlavni_->O, hlavni_->K}) {
+      QStringList offered;
+      QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          for (const QAction* action : menu->actions()) offered << action->text();
+          menu->close();
+        }
+      });
+      const QRect second = view->visualRect(view->model()->index(1, 0));
+      emit view->customContextMenuRequested(second.center());
+      QCOMPARE(view->currentIndex().row(), 1);
+      const QStringList expected = view == hlavni_->O
+                                       ? QStringList{QStringLiteral("Přejmenovat objekt…"), QStringLiteral("Odstranit objekt…")}
+                                       : QStringList{QStringLiteral("Přejmenovat konstrukt…"),
+                                                     QStringLiteral("Odstranit konstrukt…")};
+      QCOMPARE(offered, expected);
+    }
   }
 
   void renameObjectRefusesADuplicateThenRenames() {
