@@ -21,6 +21,7 @@
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
+#include "cli/EditCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/ForeignCommands.h"
 #include "cli/PictureNumbers.h"
@@ -61,6 +62,10 @@ constexpr CommandHelp kHelp[] = {
      "či Idiogrid (.grd); existující přepíše jen s volbou --force"},
     {"order", "order SOUBOR.tab", "pořadí podle podobnosti a spoje obou stromů (TSV)"},
     {"map", "map SOUBOR.tab", "podíly os a souřadnice mapy (TSV)"},
+    {"rename-object", "rename-object SOUBOR.tab NÁZEV NOVÝ", "přejmenuje objekt"},
+    {"remove-object", "remove-object SOUBOR.tab NÁZEV", "odstraní objekt"},
+    {"remove-construct", "remove-construct SOUBOR.tab NÁZEV",
+     "odstraní konstrukt i s jeho hodnocením, sloupcem konzultací a implikacemi"},
 #ifdef KELO_PICTURE
     {"picture", "picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]",
      "obrázek mřížky (nebo mapy), jak ho kreslí okno"},
@@ -273,6 +278,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 #ifdef KELO_PICTURE
       {{"picture"}, kOwnArguments, "", PictureCommand},
 #endif
+      // Editing: the base and its companions are rewritten.
+      {{"rename-object"}, 3, "soubor .tab, název objektu a nový název", RenameObjectCommand},
+      {{"remove-object"}, 2, "soubor .tab a název objektu", RemoveObjectCommand},
+      {{"remove-construct"}, 2, "soubor .tab a název konstruktu", RemoveConstructCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||

@@ -17,9 +17,12 @@ std::string TriadText(const KnowledgeBase& base, int t) {
   return text;
 }
 
-Status AcceptObjectName(const KnowledgeBase& base, std::string_view name) {
+Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject) {
   if (auto s = StorableName(name, "Název objektu"); !s) return s;
-  if (base.O().IndexOf(name) != -1) return Status::Error("Objekt tohoto jména už v bázi je.");
+  int clash = base.O().IndexOf(name);
+  if (clash != -1 && clash == renamedObject)
+    clash = clash + 1 < base.ObjectCount() && SameNameIgnoringCase(base.O().name(clash + 1), name) ? clash + 1 : -1;
+  if (clash != -1) return Status::Error("Objekt tohoto jména už v bázi je.");
   return Status::Ok();
 }
 

@@ -24,7 +24,9 @@ std::string TriadText(const KnowledgeBase& base, int t);
 // Czech message for the user, when an object of the same name without regard
 // to letter case exists or the files could not hold the name. Names are
 // otherwise taken exactly as typed: not trimmed, and an empty one is accepted.
-Status AcceptObjectName(const KnowledgeBase& base, std::string_view name);
+// With the object's position as `renamedObject` (before RenameObject) its own
+// current name is no clash.
+Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject = -1);
 
 // The same for a construct and its opposite pole, before AddTriadConstruct,
 // AddNewConstruct or, with the construct's position as `renamedConstruct`,

@@ -115,6 +115,19 @@ KnowledgeBase KnowledgeBase::FromGrid(std::vector<std::string> objects, std::vec
   return base;
 }
 
+Result<int> KnowledgeBase::RenameObject(int o, std::string name) {
+  if (auto status = StorableName(name, "Název objektu"); !status) return status;
+  const int position = o_.Rename(o, std::move(name));
+  if (position != o)
+    for (int k = 0; k < k_.size(); ++k) k_[k].Values.move(o, position);
+  return position;
+}
+
+void KnowledgeBase::RemoveObject(int o) {
+  for (int k = 0; k < k_.size(); ++k) k_[k].Values.erase(o);
+  o_.Remove(o);
+}
+
 void KnowledgeBase::Clear() {
   o_.Clear();
   k_.Clear();

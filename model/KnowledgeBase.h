@@ -59,6 +59,13 @@ class KnowledgeBase {
   Result<int> ReplaceConstruct(int k, std::string name, std::string opposite);
   void RemoveConstruct(int k);
 
+  // Renames object o; it moves to the sorted position of its new name, which
+  // is returned, and its ratings follow it in both copies. Duplicates are the
+  // caller's to refuse (AcceptObjectName), as for AddNewObject.
+  Result<int> RenameObject(int o, std::string name);
+  // Object o leaves the list together with its column of every construct.
+  void RemoveObject(int o);
+
   void Clear();
 
   // Where the constructs' columns stand in the companion files of the grid

@@ -15,10 +15,13 @@
 #include "UserDialogs.h"
 #include "ZadejTab.h"
 #include "elicitation/Naming.h"
+#include "analysis/GridEdits.h"
+#include "analysis/Implications.h"
 #include "model/FileSnapshot.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kelo::ui {
 namespace {
@@ -124,7 +127,7 @@ void TNovy::FormActivate() {
   ShowOpposite(false);
   Trojice->setVisible(triad);
   Label3->setVisible(triad);
-  ApplyBoldText(Edit1, mode == 2 ? ObjectColor() : ConstructColor());
+  ApplyBoldText(Edit1, mode == 2 || mode == 6 ? ObjectColor() : ConstructColor());
   switch (mode) {
     case 1:
       Label1->setText(QStringLiteral("Zadejte nějakou významnou vlastnost, kterou z objektů"));
@@ -148,6 +151,13 @@ void TNovy::FormActivate() {
       }
       break;
     }
+    case 6: {
+      Label1->setText(QStringLiteral("Opravte jméno objektu :"));
+      const auto& base = forms_.Hlavni->Base();
+      if (RenamedObject >= 0 && RenamedObject < base.O().size())
+        Edit1->setText(QString::fromStdString(base.O().name(RenamedObject)));
+      break;
+    }
     default:
       break;
   }
@@ -156,7 +166,7 @@ void TNovy::FormActivate() {
 }
 
 void TNovy::Edit1Change() {
-  if (Mode() == 2) return;
+  if (Mode() == 2 || Mode() == 6) return;
   Edit2->setText(QString::fromStdString(DefaultOpposite(Std(Edit1->text()))));
   ShowOpposite(true);
 }
@@ -167,17 +177,22 @@ void TNovy::OKBtnClick() {
   // Should the base then fail to save, both are taken back and the dialog
   // stays open, so the grid and the consultations never disagree on disk.
   const bool changesColumns = Mode() == 3 || Mode() == 5;
-  std::optional<FileSnapshot> keptConsultations;
+  // A renamed construct's accepted implications are rewritten too.
+  std::vector<std::filesystem::path> companions;
+  if (changesColumns && hlavni.HasFiles()) companions.push_back(hlavni.ConsultationsFile());
+  if (Mode() == 5 && hlavni.HasFiles())
+    companions.push_back(ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString())));
+  std::vector<FileSnapshot> kept;
   std::optional<KnowledgeBase> before;
-  if (changesColumns && hlavni.HasFiles()) {
-    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
+  for (const auto& file : companions) {
+    auto snapshot = FileSnapshot::Take(file);
     if (!snapshot) {
       hlavni.ShowError(snapshot.status());
       return;
     }
     if (snapshot->existed()) {
-      keptConsultations = std::move(*snapshot);
-      before = hlavni.Base();
+      kept.push_back(std::move(*snapshot));
+      if (!before) before = hlavni.Base();
     }
   }
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
@@ -185,11 +200,12 @@ void TNovy::OKBtnClick() {
   // A base never saved asks for its file here; cancelled, it keeps the change
   // in memory and stays unsaved.
   if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
-    if (keptConsultations) {
+    if (before) {
       hlavni.Base() = std::move(*before);
       Tag = tagBefore;
       RenamedConstruct = renamedBefore;
-      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+      for (const auto& snapshot : kept)
+        if (auto restored = snapshot.Restore(); !restored) hlavni.ShowError(restored);
       hlavni.RefreshLists();
       return;
     }
@@ -209,6 +225,7 @@ bool TNovy::ApplyMode() {
   const std::string opposite = Std(Edit2->text());
   const int mode = Mode();
   const Status accepted = mode == 2   ? AcceptObjectName(base, name)
+                          : mode == 6 ? AcceptObjectName(base, name, RenamedObject)
                           : mode == 5 ? AcceptConstructName(base, name, opposite, RenamedConstruct)
                                       : AcceptConstructName(base, name, opposite);
   if (!accepted.ok()) {
@@ -245,17 +262,41 @@ bool TNovy::ApplyMode() {
       if (RenamedConstruct < 0 || RenamedConstruct >= base.K().size()) return false;
       const int from = RenamedConstruct;
       const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
+      auto accepted = hlavni.LoadImplications();
+      if (!accepted) {
+        hlavni.ShowError(accepted.status());
+        return false;
+      }
+      // Accepted implications are stored by the construct's names: they are
+      // rewritten, or they would come back as proposals.
+      const auto naming = ImplicationsOfConstruct(base, *accepted, from);
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
-      const auto moved = hlavni.ConsultationsAfterMove(from, *position);
+      auto moved = hlavni.ConsultationsAfterMove(from, *position);
+      bool columnsMoved = moved.ok();
+      if (moved.ok() && !naming.empty()) {
+        RenameInImplications(base, *accepted, naming, from, *position);
+        moved = hlavni.StoreImplications(*accepted);
+      }
       if (!moved.ok()) {
-        // The old name was stored before, so it is taken back.
-        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok())
+        // The old name was stored before, so it is taken back, and the
+        // consultations' columns with it.
+        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok()) {
           RenamedConstruct = *back;
+          if (columnsMoved)
+            if (auto undone = hlavni.ConsultationsAfterMove(*position, *back); !undone) hlavni.ShowError(undone);
+        }
         hlavni.ShowError(moved);
         return false;
       }
       RenamedConstruct = *position;
+      return true;
+    }
+    case 6: {
+      if (RenamedObject < 0 || RenamedObject >= base.O().size()) return false;
+      const auto position = base.RenameObject(RenamedObject, name);
+      if (!position.ok()) return false;
+      RenamedObject = *position;
       return true;
     }
     default:

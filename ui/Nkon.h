@@ -13,7 +13,7 @@ struct Forms;
 // The naming dialog: every name after the first five objects enters the
 // knowledge base here. The mode is the main window's Tag: 1 construct from a
 // triad, 2 new object, 3 new construct, 5 new name and opposite for the
-// construct at RenamedConstruct.
+// construct at RenamedConstruct, 6 new name for the object at RenamedObject.
 class TNovy final : public QDialog {
   Q_OBJECT
 
@@ -28,6 +28,8 @@ class TNovy final : public QDialog {
   // Mode 5: the construct to rename, set by the caller; after OK, the position
   // it took under its new name.
   int RenamedConstruct = -1;
+  // Mode 6: the object to rename; after OK, its position under its new name.
+  int RenamedObject = -1;
 
   QLabel* Label1 = nullptr;
   QLabel* Trojice = nullptr;

@@ -29,6 +29,7 @@
 #include "Unapoveda.h"
 #include "Uoprkon.h"
 #include "Umrizka.h"
+#include "analysis/GridEdits.h"
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
@@ -107,6 +108,11 @@ void THlavni::BuildLists() {
   K = makeList("K", constructModel_, ConstructColor());
   connect(O, &QListView::clicked, this, [this](const QModelIndex& index) { OClick(index.row()); });
   connect(K, &QListView::clicked, this, [this](const QModelIndex& index) { KClick(index.row()); });
+  for (QListView* view : {O, K}) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QListView::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { ShowListMenu(view, at); });
+  }
 }
 
 void THlavni::BuildMenu() {
@@ -128,6 +134,16 @@ void THlavni::BuildMenu() {
   connect(soubor, &QMenu::aboutToShow, this, &THlavni::RebuildRecentMenu);
   RebuildRecentMenu();
 
+  Upravy = menuBar()->addMenu(QStringLiteral("Ú&pravy"));
+  Upravy->setObjectName(QStringLiteral("Upravy"));
+  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
+  OdstranitObjekt = Upravy->addAction(QStringLiteral("Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
+  Upravy->addSeparator();
+  PrejmenovatKonstrukt =
+      Upravy->addAction(QStringLiteral("Přejmenovat konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
+  OdstranitKonstrukt =
+      Upravy->addAction(QStringLiteral("Odstranit konstrukt…"), this, &THlavni::OdstranitKonstruktClick);
+
   Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
   ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, &THlavni::ShodaOClick);
@@ -145,7 +161,7 @@ void THlavni::BuildMenu() {
 
   Ulozit->setEnabled(false);
   // Items whose windows the program does not have yet stay disabled.
-  for (QAction* item : {Implikace, Podoba->menuAction(), Konzultace, Doplnky->menuAction(), Napoveda, OAplikaci})
+  for (QAction* item : {Upravy->menuAction(), Implikace, Podoba->menuAction(), Konzultace, Doplnky->menuAction(), Napoveda, OAplikaci})
     item->setEnabled(false);
   Mrizka->setEnabled(false);
   // The guide and the about box need no knowledge base.
@@ -615,11 +631,125 @@ void THlavni::ShowLists(bool objects, bool constructs) {
 
 void THlavni::EnableBaseMenus() {
   Ulozit->setEnabled(true);
+  Upravy->menuAction()->setEnabled(true);
   Doplnky->menuAction()->setEnabled(true);
   Implikace->setEnabled(true);
   Podoba->menuAction()->setEnabled(true);
   Konzultace->setEnabled(true);
   Mrizka->setEnabled(true);
+}
+
+namespace {
+
+// The row selected in a list, or -1.
+int SelectedRow(const QListView* view, int count) {
+  const QModelIndex index = view->currentIndex();
+  return index.isValid() && index.row() < count ? index.row() : -1;
+}
+
+}  // namespace
+
+void THlavni::ShowListMenu(QListView* view, const QPoint& at) {
+  const QModelIndex index = view->indexAt(at);
+  if (!index.isValid() || !Upravy->menuAction()->isEnabled()) return;
+  view->setCurrentIndex(index);
+  QMenu menu(this);
+  if (view == O)
+    menu.addActions({PrejmenovatObjekt, OdstranitObjekt});
+  else
+    menu.addActions({PrejmenovatKonstrukt, OdstranitKonstrukt});
+  menu.exec(view->viewport()->mapToGlobal(at));
+}
+
+void THlavni::PrejmenovatObjektClick() {
+  const int o = SelectedRow(O, base_.ObjectCount());
+  if (o < 0) {
+    forms_.dialogs->Notice(this, QStringLiteral("Vyberte objekt v seznamu objektů."));
+    return;
+  }
+  // The naming dialog checks the name, renames and saves.
+  Tag = 6;
+  forms_.Novy->RenamedObject = o;
+  forms_.Novy->exec();
+  RefreshLists();
+  O->setCurrentIndex(O->model()->index(forms_.Novy->RenamedObject, 0));
+}
+
+void THlavni::PrejmenovatKonstruktClick() {
+  const int k = SelectedRow(K, base_.ConstructCount());
+  if (k < 0) {
+    forms_.dialogs->Notice(this, QStringLiteral("Vyberte konstrukt v seznamu konstruktů."));
+    return;
+  }
+  Tag = 5;
+  forms_.Novy->RenamedConstruct = k;
+  forms_.Novy->exec();
+  RefreshLists();
+  K->setCurrentIndex(K->model()->index(forms_.Novy->RenamedConstruct, 0));
+}
+
+void THlavni::OdstranitObjektClick() {
+  const int o = SelectedRow(O, base_.ObjectCount());
+  if (o < 0) {
+    forms_.dialogs->Notice(this, QStringLiteral("Vyberte objekt v seznamu objektů."));
+    return;
+  }
+  const QString name = QString::fromStdString(base_.O().name(o));
+  if (!forms_.dialogs->Confirm(this, QStringLiteral("Odstranit objekt %1?").arg(name))) return;
+  KnowledgeBase before = base_;
+  base_.RemoveObject(o);
+  // A save that failed takes the removal back, so memory and files agree.
+  if (SaveChanged() == SaveOutcome::Failed) base_ = std::move(before);
+  RefreshLists();
+  ShowCounts();
+}
+
+void THlavni::OdstranitKonstruktClick() {
+  const int k = SelectedRow(K, base_.ConstructCount());
+  if (k < 0) {
+    forms_.dialogs->Notice(this, QStringLiteral("Vyberte konstrukt v seznamu konstruktů."));
+    return;
+  }
+  const QString name = QString::fromStdString(base_.K().name(k));
+  if (!forms_.dialogs->Confirm(this, QStringLiteral("Odstranit konstrukt %1 i s jeho hodnocením?").arg(name)))
+    return;
+  ConsultationTable consultations;
+  auto accepted = LoadImplications();
+  if (auto names = LoadConsultations(consultations); !names || !accepted) {
+    ShowError(!names ? names.status() : accepted.status());
+    return;
+  }
+  // The companions are written before the grid; should the grid then fail,
+  // they are put back and the base takes the construct back.
+  std::vector<FileSnapshot> kept;
+  if (HasFiles())
+    for (const auto& file : {ConsultationsFile(), ImplicationsFileName(ToPath(currentFileName_))}) {
+      auto snapshot = FileSnapshot::Take(file);
+      if (!snapshot) {
+        ShowError(snapshot.status());
+        return;
+      }
+      kept.push_back(std::move(*snapshot));
+    }
+  KnowledgeBase before = base_;
+  const ConsultationTable unsavedConsultations = unsavedConsultations_;
+  const std::vector<std::string> unsavedImplications = unsavedImplications_;
+  const auto acceptedBefore = accepted->size();
+  RemoveConstructWithCompanions(base_, consultations, *accepted, k);
+  Status status = Status::Ok();
+  if (!consultations.consultations().empty()) status = StoreConsultations(consultations);
+  if (status && accepted->size() != acceptedBefore) status = StoreImplications(*accepted);
+  const bool saved = status ? SaveChanged() != SaveOutcome::Failed : false;
+  if (!saved) {
+    if (!status) ShowError(status);
+    base_ = std::move(before);
+    unsavedConsultations_ = unsavedConsultations;
+    unsavedImplications_ = unsavedImplications;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      if (auto restored = it->Restore(); !restored) ShowError(restored);
+  }
+  RefreshLists();
+  ShowCounts();
 }
 
 void THlavni::KonzultaceClick() { forms_.Konzul->ShowModal(); }

@@ -18,6 +18,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QMenu;
+class QPoint;
 
 namespace kelo::ui {
 
@@ -39,7 +40,7 @@ class THlavni final : public QMainWindow {
   const KnowledgeBase& Base() const { return base_; }
 
   // The mode of the naming dialog: 1 triad, 2 new object, 3 new construct,
-  // 5 new name and opposite.
+  // 5 new name and opposite, 6 new object name.
   int Tag = 0;
 
   // The grid file that saving writes; empty for a base never saved.
@@ -116,6 +117,11 @@ class THlavni final : public QMainWindow {
   // "Konec".
   QList<QAction*> Naposledy;
   QAction* Konec = nullptr;
+  QMenu* Upravy = nullptr;
+  QAction* PrejmenovatObjekt = nullptr;
+  QAction* OdstranitObjekt = nullptr;
+  QAction* PrejmenovatKonstrukt = nullptr;
+  QAction* OdstranitKonstrukt = nullptr;
   QAction* Implikace = nullptr;
   QMenu* Podoba = nullptr;
   QAction* ShodaO = nullptr;
@@ -152,6 +158,12 @@ class THlavni final : public QMainWindow {
   void NapovedaClick();
   void OAplikaciClick();
   void ImplikaceClick();
+  // Act on the item selected in O or K; each change is saved at once.
+  void PrejmenovatObjektClick();
+  void OdstranitObjektClick();
+  void PrejmenovatKonstruktClick();
+  void OdstranitKonstruktClick();
+  void ShowListMenu(QListView* view, const QPoint& at);
   void ShodaOClick();
   void ShodaKClick();
   void KonzultaceClick();

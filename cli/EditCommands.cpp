@@ -1,0 +1,133 @@
+#include "cli/EditCommands.h"
+
+#include <optional>
+#include <system_error>
+
+#include "analysis/GridEdits.h"
+#include "analysis/Implications.h"
+#include "cli/CliSupport.h"
+#include "elicitation/Naming.h"
+#include "model/BaseFiles.h"
+#include "model/FileSnapshot.h"
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const fs::path& file) {
+  std::error_code error;
+  return fs::exists(file, error);
+}
+
+int Fail(std::ostream& err, const Status& status) {
+  Report(err, status.message());
+  return 1;
+}
+
+// Opens the base and finds `name` in list `which`; -1 after reporting why not.
+template <typename List>
+int Find(const EditedBase& edited, const List& list, const std::string& name, const char* what, std::ostream& err) {
+  const int position = list.IndexOf(name);
+  if (position < 0) Report(err, edited.gridFile.string() + ": " + what + " „" + name + "“ v bázi není.");
+  return position;
+}
+
+int SaveOrReport(EditedBase& edited, std::ostream& err) {
+  if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
+  return 0;
+}
+
+}  // namespace
+
+Status OpenEditedBase(const fs::path& gridFile, EditedBase& into) {
+  into.gridFile = gridFile;
+  if (auto status = LoadBase(gridFile, into.base); !status) return status;
+  const fs::path consultations = ConsultationsFileName(gridFile);
+  if (Exists(consultations)) {
+    auto names = into.consultations.LoadConsultations(consultations, into.base.ConstructCount(), into.base.FileOrder());
+    if (!names) return names.status();
+  } else {
+    into.consultations.AssignConsultations({}, into.base.ConstructCount());
+  }
+  auto accepted = LoadAcceptedImplications(ImplicationsFileName(gridFile));
+  if (!accepted) return accepted.status();
+  into.accepted = std::move(*accepted);
+  return Status::Ok();
+}
+
+Status SaveEditedBase(EditedBase& edited, FileSystem& fs) {
+  const fs::path consultations = ConsultationsFileName(edited.gridFile);
+  const fs::path implications = ImplicationsFileName(edited.gridFile);
+  // The grid is written sorted, so consultations read through its line
+  // order are written in list order with it.
+  const bool writeConsultations =
+      Exists(consultations) && (edited.consultationsChanged || !edited.base.FileOrder().empty());
+  const bool writeImplications = edited.acceptedChanged && Exists(implications);
+  std::vector<FileSnapshot> kept;
+  Status status = Status::Ok();
+  const auto rewrite = [&](const fs::path& file, const auto& write) {
+    auto snapshot = FileSnapshot::Take(file);
+    if (!snapshot) return snapshot.status();
+    kept.push_back(std::move(*snapshot));
+    return write();
+  };
+  if (writeConsultations)
+    status = rewrite(consultations, [&] { return edited.consultations.SaveConsultations(consultations, fs); });
+  if (status && writeImplications)
+    status = rewrite(implications, [&] { return SaveAcceptedImplications(implications, edited.accepted, fs); });
+  if (status) status = SaveBase(edited.base, edited.gridFile, fs);
+  if (!status) {
+    std::string message = status.message();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      if (auto restored = it->Restore(); !restored) message += "\n" + restored.message();
+    return Status::Error(message);
+  }
+  edited.base.FilesInListOrder();
+  edited.consultationsChanged = edited.acceptedChanged = false;
+  return Status::Ok();
+}
+
+int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
+  const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
+  if (o < 0) return 1;
+  const std::string& name = args[2];
+  if (auto accepted = AcceptObjectName(edited.base, name, o); !accepted) return Fail(err, accepted);
+  const std::string old = edited.base.O().name(o);
+  if (auto renamed = edited.base.RenameObject(o, name); !renamed) return Fail(err, renamed.status());
+  if (SaveOrReport(edited, err) != 0) return 1;
+  out << "Objekt „" << old << "“ přejmenován na „" << name << "“.\n";
+  return 0;
+}
+
+int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
+  const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
+  if (o < 0) return 1;
+  const std::string name = edited.base.O().name(o);
+  edited.base.RemoveObject(o);
+  if (SaveOrReport(edited, err) != 0) return 1;
+  out << "Objekt „" << name << "“ odstraněn.\n";
+  return 0;
+}
+
+int RemoveConstructCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
+  const int k = Find(edited, edited.base.K(), args[1], "konstrukt", err);
+  if (k < 0) return 1;
+  const std::string name = edited.base.K().name(k);
+  const auto acceptedBefore = edited.accepted.size();
+  RemoveConstructWithCompanions(edited.base, edited.consultations, edited.accepted, k);
+  edited.consultationsChanged = true;
+  edited.acceptedChanged = edited.accepted.size() != acceptedBefore;
+  if (SaveOrReport(edited, err) != 0) return 1;
+  out << "Konstrukt „" << name << "“ odstraněn i s jeho hodnocením. Odebrané přijaté implikace: "
+      << acceptedBefore - edited.accepted.size() << ".\n";
+  return 0;
+}
+
+}  // namespace kelo

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FailingFileSystem.h"
+#include "TempFolder.h"
+#include "analysis/Implications.h"
+#include "cli/Commands.h"
+#include "cli/EditCommands.h"
+#include "consultation/Consultations.h"
+#include "model/BaseFiles.h"
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+
+// A saved base of three objects and three constructs (object o rates
+// construct k 10 * o + k + 1), two consultations and accepted implications
+// about each pair of constructs.
+class EditCliTest : public testing::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    grid = dir / "auta.tab";
+    KnowledgeBase base;
+    for (const char* o : {"Auto", "Kolo", "Vlak"}) ASSERT_TRUE(base.AddNewObject(o).ok());
+    for (const auto& [name, opposite] : {std::pair{"drahý", "levný"}, {"rychlý", "pomalý"}, {"velký", "malý"}})
+      ASSERT_TRUE(base.AddNewConstruct(name, opposite).ok());
+    for (int o = 0; o < 3; ++o)
+      for (int k = 0; k < 3; ++k) base.SetValue(10 * o + k + 1, o, k);
+    ASSERT_TRUE(SaveBase(base, grid).ok());
+    ConsultationTable table;
+    table.AssignConsultations({}, 3);
+    for (const char* name : {"první", "druhá"}) {
+      table.FindOrAddConsultation(name);
+      for (int k = 0; k < 3; ++k) table.SetWishedValue(k, 10 * (k + 1));
+    }
+    ASSERT_TRUE(table.SaveConsultations(ConsultationsFileName(grid)).ok());
+    // Everyone is firm at both own poles, so each pair proposes (1, 1) and
+    // more; one accepted per pair, and one nobody proposes.
+    std::vector<std::string> accepted;
+    int pair = -1;
+    for (const auto& p : FindImplications(base, {}))
+      if (p.FirstConstruct * 3 + p.SecondConstruct != pair) {
+        pair = p.FirstConstruct * 3 + p.SecondConstruct;
+        accepted.push_back(p.Text);
+      }
+    ASSERT_EQ(accepted.size(), 3u);
+    accepted.push_back("Když zelený, tedy nemodrý, a když modrý, tedy nezelený.");
+    ASSERT_TRUE(SaveAcceptedImplications(ImplicationsFileName(grid), accepted).ok());
+  }
+
+  int Run(std::vector<std::string> args) {
+    out.str({});
+    err.str({});
+    return RunCli(args, out, err);
+  }
+
+  // The four files' bytes, to see that a refused command wrote nothing.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> bytes;
+    for (const char* suffix : {".tab", ".O", ".kon", ".imp"})
+      bytes.push_back(ReadBytes(CompanionFileName(grid, suffix)));
+    return bytes;
+  }
+
+  EditedBase Reopen() const {
+    EditedBase edited;
+    const auto status = OpenEditedBase(grid, edited);
+    EXPECT_TRUE(status.ok()) << status.message();
+    return edited;
+  }
+
+  fs::path grid;
+  std::ostringstream out, err;
+};
+
+TEST_F(EditCliTest, RenameObjectFindsItWithoutRegardToCaseAndItsRatingsFollow) {
+  ASSERT_EQ(Run({"rename-object", grid.string(), "VLAK", "Aerolinka"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Objekt „Vlak“ přejmenován na „Aerolinka“.\n");
+  const EditedBase edited = Reopen();
+  ASSERT_EQ(edited.base.ObjectCount(), 3);
+  EXPECT_EQ(edited.base.O().name(0), "Aerolinka");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(edited.base.ObjectValue(0, k), 20 + k + 1);
+    EXPECT_EQ(edited.base.ConstructValue(0, k), 20 + k + 1);
+  }
+  EXPECT_EQ(ReadBytes(CompanionFileName(grid, ".O")), "Aerolinka\r\nAuto\r\nKolo\r\n");
+}
+
+TEST_F(EditCliTest, RemoveObjectTakesItsColumn) {
+  ASSERT_EQ(Run({"remove-object", grid.string(), "auto"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Objekt „Auto“ odstraněn.\n");
+  EXPECT_EQ(ReadBytes(grid), "drah\xfd\tlevn\xfd\t11\t21\r\nrychl\xfd\tpomal\xfd\t12\t22\r\nvelk\xfd\tmal\xfd\t13\t23\r\n");
+  EXPECT_EQ(ReadBytes(CompanionFileName(grid, ".O")), "Kolo\r\nVlak\r\n");
+}
+
+TEST_F(EditCliTest, RemoveConstructTakesItsConsultationColumnAndImplications) {
+  const auto implicationsBefore = *LoadAcceptedImplications(ImplicationsFileName(grid));
+  ASSERT_EQ(Run({"remove-construct", grid.string(), "RYCHLÝ"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Konstrukt „rychlý“ odstraněn i s jeho hodnocením. Odebrané přijaté implikace: 2.\n");
+  EXPECT_EQ(ReadBytes(grid), "drah\xfd\tlevn\xfd\t1\t11\t21\r\nvelk\xfd\tmal\xfd\t3\t13\t23\r\n");
+  EXPECT_EQ(ReadBytes(ConsultationsFileName(grid)), "prvn\xed\r\n0\t0\r\n10\t30\r\ndruh\xe1\r\n0\t0\r\n10\t30\r\n");
+  const auto implications = *LoadAcceptedImplications(ImplicationsFileName(grid));
+  EXPECT_EQ(implications, (std::vector<std::string>{implicationsBefore[1], implicationsBefore[3]}));
+  // The pair left keeps its accepted implication out of the proposals.
+  const EditedBase edited = Reopen();
+  EXPECT_EQ(FindImplications(edited.base, implications).size() + 1, FindImplications(edited.base, {}).size());
+}
+
+struct Refusal {
+  const char* label;
+  std::vector<std::string> args;  // after the command, the base file first
+  const char* message;
+};
+
+class EditCliRefusalTest : public EditCliTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(EditCliRefusalTest, NamesTheReasonAndWritesNothing) {
+  const auto before = Files();
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.begin() + 1, grid.string());
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditCliRefusalTest,
+    ::testing::Values(Refusal{"Duplicate", {"rename-object", "Kolo", "vlak"}, "Objekt tohoto jména už v bázi je."},
+                      Refusal{"Tab", {"rename-object", "Kolo", "Ko\tlo"}, "nesmí obsahovat tabulátor"},
+                      Refusal{"NotCp1250", {"rename-object", "Kolo", "Kolo \xe2\x98\x83"}, "Název objektu"},
+                      Refusal{"UnknownObject", {"rename-object", "Tramvaj", "Bus"}, "objekt „Tramvaj“ v bázi není."},
+                      Refusal{"UnknownToRemove", {"remove-object", "Tramvaj"}, "objekt „Tramvaj“ v bázi není."},
+                      Refusal{"UnknownConstruct", {"remove-construct", "modrý"}, "konstrukt „modrý“ v bázi není."},
+                      Refusal{"MissingArgument", {"rename-object", "Kolo"}, "příkaz rename-object potřebuje"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The grid cannot be written after its companions were: they are put back.
+TEST_F(EditCliTest, FailedGridSavePutsTheCompanionsBack) {
+  const auto before = Files();
+  EditedBase edited = Reopen();
+  edited.base.RemoveConstruct(0);
+  edited.consultations.RemoveColumn(0);
+  edited.accepted.pop_back();
+  edited.consultationsChanged = edited.acceptedChanged = true;
+  // Creates: consultations, implications, then the grid.
+  testing::FailingFileSystem failing(testing::Step::kCreate, 3, "No space left on device");
+  const auto status = SaveEditedBase(edited, failing);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("auta.tab"), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
+  EXPECT_EQ(Files(), before);
+}
+
+}  // namespace
+}  // namespace kelo
