@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   libeigen3-dev qt6-svg-dev libxlsxwriter-dev
   libzip-dev libpugixml-dev
+  xvfb openbox
 )
 missing=()
 for package in "${packages[@]}"; do

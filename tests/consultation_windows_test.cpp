@@ -29,6 +29,7 @@
 #include "Uvysvetli.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
+#include "consultation/Recommendation.h"
 #include "model/Cp1250.h"
 
 namespace kelo::ui {
@@ -352,6 +353,28 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(doporu()));
     QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kočka", "96  kůň", "96  pes", "80  slepice"}));
     QCOMPARE(Texts(doporu()->h3), QStringList{"-96  žába"});
+  }
+
+  // However many activations the window manager delivers on the way back
+  // from the explanation, a dropped object stays where it was dropped, in
+  // the lists and in the report.
+  void twentyDropsWithNeAllStayWhereTheyWereDropped() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    for (int drop = 0; drop < 20; ++drop) {
+      const bool down = drop % 2 == 0;
+      QListView* from = down ? doporu()->h1 : doporu()->h3;
+      QListView* to = down ? doporu()->h3 : doporu()->h1;
+      const int row = down ? 0 : from->model()->rowCount() - 1;
+      const QString moved = Texts(from)[row];
+      DropAndExplain(from, row, to, [this] { ClickRadio(vysvetli()->AnoNeItems->button(1)); });
+      QTRY_VERIFY(doporu()->isActiveWindow());
+      QTest::qWait(50);  // room for a late second activation
+      QCOMPARE(Texts(to).last(), moved);
+      QVERIFY(!Texts(from).contains(moved));
+      const ReportContent report = doporu()->Report();
+      QCOMPARE(QString::fromStdString(report.lists[down ? kNotRecommended : kRecommended].back()), moved);
+    }
   }
 
   void aDropOnItsOwnListMovesItToTheEndAndExplainsAllTheSame() {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -22,6 +23,27 @@
 #include "cli/Commands.h"
 
 namespace kelo::ui {
+namespace {
+
+// Sees every event of the application while it lives.
+class EventCounter final : public QObject {
+ public:
+  explicit EventCounter(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    seen_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> seen_;
+};
+
+}  // namespace
+
 class GridWindowTest : public QObject, private WindowFixture {
   Q_OBJECT
 
@@ -168,6 +190,44 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.gif").toStdString()}, out, err), 1);
     QVERIFY(!QFile::exists(Path("m.gif")));
+  }
+
+  // On a grid large enough for the progress dialog, the similarity order
+  // runs once: closing its progress dialog activates the grid window again,
+  // and that must not start the order over.
+  void similarityOrderOnALargeBaseRunsOnce() {
+    constexpr int objects = 1200, constructs = 60;
+    {
+      QFile grid(Path(QStringLiteral("velka.tab"))), names(Path(QStringLiteral("velka.O")));
+      QVERIFY(grid.open(QIODevice::WriteOnly) && names.open(QIODevice::WriteOnly));
+      quint32 seed = 7;
+      for (int k = 0; k < constructs; ++k) {
+        QByteArray line = "k" + QByteArray::number(k) + "\to" + QByteArray::number(k);
+        for (int o = 0; o < objects; ++o) {
+          seed = seed * 1103515245u + 12345u;
+          line += '\t' + QByteArray::number(static_cast<int>((seed >> 16) % 201) - 100);
+        }
+        grid.write(line + "\r\n");
+      }
+      for (int o = 0; o < objects; ++o) names.write("o" + QByteArray::number(o) + "\r\n");
+    }
+    dialogs_->confirmAnswers = {false};  // the sample base, unchanged: not saved
+    QVERIFY(OpenThroughMenu(QStringLiteral("velka.tab")).isEmpty());
+    QCOMPARE(hlavni_->Base().ObjectCount(), objects);
+    int progressShown = 0;
+    EventCounter counter([&](QObject* watched, QEvent* event) {
+      if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched)) ++progressShown;
+    });
+    const QString problem = InGrid([&] {
+      Grid()->Poradi->setCurrentIndex(1);
+      QVERIFY(Grid()->Arrangement().BySimilarity);
+      // Time for the activations that follow the progress dialog's closing.
+      QTest::qWait(1500);
+      QVERIFY(Grid()->Arrangement().BySimilarity);
+      Grid()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(progressShown <= 1, qPrintable(QString::number(progressShown)));
   }
 };
 }  // namespace kelo::ui

@@ -292,7 +292,7 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
 
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
-  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
+  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
   // The map is computed when it is looked at.
   connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == 1) ShowMap();
@@ -307,7 +307,14 @@ void TMrizka::ShowModal() {
 }
 
 void TMrizka::FormActivate() {
+  // Closing the progress dialog activates this window again: with nothing
+  // changed, the order must not start over.
+  if (builtStamp_ != forms_.Hlavni->Base().Stamp()) Rebuild();
+}
+
+void TMrizka::Rebuild() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
+  builtStamp_ = base.Stamp();
   // The similarity order of a large grid takes a while: off the window's
   // thread, with "Storno" going back to the list order.
   GridArrangement arranged;

@@ -124,14 +124,32 @@ bool TZadejTab::RefuseIfNotRatable() {
 
 void TZadejTab::ShowModal() {
   if (RefuseIfNotRatable()) return;
+  builtFrom_.reset();
+  if (isVisible()) {
+    if (isModal()) {
+      // Already blocking for an earlier caller: only the object changes.
+      FormActivate();
+      raise();
+      activateWindow();
+      return;
+    }
+    // A shown window takes no new modality; shown anew, it does.
+    hide();
+  }
   setModal(true);
   exec();
 }
 
 void TZadejTab::ShowModeless() {
   if (RefuseIfNotRatable()) return;
-  setModal(false);
-  show();
+  builtFrom_.reset();
+  if (isVisible()) {
+    // A showing that changes nothing would not bring the new object in.
+    FormActivate();
+  } else {
+    setModal(false);
+    show();
+  }
   raise();
   activateWindow();
 }
@@ -142,6 +160,13 @@ void TZadejTab::FormActivate() {
     hide();
     return;
   }
+  const auto now = std::make_tuple(forms_.Hlavni->Base().Stamp(), Tag, forms_.Novy ? forms_.Novy->Tag : 0);
+  if (builtFrom_ == now) return;
+  builtFrom_ = now;
+  Rebuild();
+}
+
+void TZadejTab::Rebuild() {
   FollowConstructs();
   const int constructs = forms_.Hlavni->Base().K().size();
   {
@@ -239,6 +264,8 @@ void TZadejTab::MiraChange() {
   const int k = Sesit->currentIndex();
   if (!CanRate() || k < 0) return;
   forms_.Hlavni->Base().SetValue(-Mira->value(), Tag, k);
+  // The dialog shows its own change already; coming back must keep the tab.
+  if (builtFrom_) std::get<0>(*builtFrom_) = forms_.Hlavni->Base().Stamp();
 }
 
 }  // namespace kelo::ui
