@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -375,6 +376,66 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
       const ReportContent report = doporu()->Report();
       QCOMPARE(QString::fromStdString(report.lists[down ? kNotRecommended : kRecommended].back()), moved);
     }
+  }
+
+  // Keys go where the keyboard sends them: to the widget with the focus.
+  void enterInTheNameBoxPicksTheTypedNameAndNeverActsAsOk() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    bool checked = false;
+    ModalScript script;
+    script.Then(konzul(), [&] {
+      QTRY_VERIFY(konzul()->isActiveWindow());
+      QWidget* box = QApplication::focusWidget();
+      QVERIFY(box);
+      Type(box, QStringLiteral("Mazlíček"));
+      QTest::keyClick(box, Qt::Key_Return);
+      QVERIFY(konzul()->Panel3->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Mazlíček"));
+      // Another name and Enter: picked as well, the dialog stays.
+      konzul()->Testy->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      Type(QApplication::focusWidget(), QStringLiteral("Nic"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(konzul()->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Nic"));
+      QVERIFY(!doporu()->isVisible());
+      checked = true;
+      konzul()->reject();
+    });
+    QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(checked);
+  }
+
+  void aNameChosenFromTheDropDownIsPicked() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    bool checked = false;
+    ModalScript script;
+    script.Then(konzul(), [&] {
+      QComboBox* box = konzul()->Testy;
+      const int at = box->findText(QStringLiteral("Nic"));
+      QVERIFY(at >= 0);
+      box->setCurrentIndex(at);
+      emit box->activated(at);  // what the drop-down sends on a choice
+      QVERIFY(konzul()->Panel3->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Nic"));
+      checked = true;
+      konzul()->reject();
+    });
+    QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(checked);
+  }
+
+  void escapeAnswersTheExplanationNe() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    const QString moved = Texts(doporu()->h1)[0];
+    DropAndExplain(doporu()->h1, 0, doporu()->h3, [this] {
+      QTRY_VERIFY(vysvetli()->isActiveWindow());
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : vysvetli(), Qt::Key_Escape);
+      QVERIFY(!vysvetli()->isVisible());
+    });
+    QVERIFY(doporu()->isVisible());
+    QCOMPARE(Texts(doporu()->h3).last(), moved);
   }
 
   void aDropOnItsOwnListMovesItToTheEndAndExplainsAllTheSame() {

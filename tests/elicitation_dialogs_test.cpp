@@ -639,6 +639,32 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(base.ObjectValue(2, 0), 55);
   }
 
+  // The slider has the focus from the start, so the arrow keys rate; Enter
+  // presses OK from the slider and from the search box alike.
+  void ratingKeyboardPath() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    const int before = hlavni_->Base().ObjectValue(0, 0);
+    for (const bool fromSearch : {false, true}) {
+      bool closed = false;
+      ModalScript script;
+      script.Then(rating, [&] {
+        QTRY_VERIFY(rating->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rating->Mira));
+        if (!fromSearch) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        if (fromSearch) rating->Hledej->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed = !rating->isVisible();
+      });
+      QCOMPARE(script.Run([&] { rating->ShowModal(); }), QString());
+      QVERIFY2(closed, fromSearch ? "from the search box" : "from the slider");
+    }
+    // Right moves towards the opposite pole: the stored rating goes down a step.
+    QCOMPARE(hlavni_->Base().ObjectValue(0, 0), std::max(-100, before - 5));
+  }
+
   void ratingTabsShowThePolesAndFollowTheConstructs() {
     QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
     TZadejTab* rating = forms_->ZadejTab;

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -17,6 +18,7 @@
 
 #include "GridPicture.h"
 #include "ModalScript.h"
+#include "Nkon.h"
 #include "Umrizka.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
@@ -190,6 +192,34 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.gif").toStdString()}, out, err), 1);
     QVERIFY(!QFile::exists(Path("m.gif")));
+  }
+
+  // Arrow keys move the current cell, Enter rates it as a click does.
+  void aCellIsRatedFromTheKeyboard() {
+    int rated = 0;
+    ModalScript script;
+    script.Then(Grid(), [&] {
+      QTableView* table = Grid()->Tabulka;
+      table->setFocus();
+      table->setCurrentIndex(table->model()->index(0, 1));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QCOMPARE(table->currentIndex().row(), 1);
+      QCOMPARE(table->currentIndex().column(), 2);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(Grid()->isVisible());
+      // The focus comes back to the table with its window.
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+      QCOMPARE(rated, 1);
+      Grid()->OK->click();
+    });
+    script.Then(forms_->ZadejTab, [&] {
+        QCOMPARE(forms_->Novy->Tag, Grid()->Arrangement().Constructs[1]);
+        ++rated;
+        forms_->ZadejTab->OKBtn->click();
+      });
+    QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
   }
 
   // On a grid large enough for the progress dialog, the similarity order

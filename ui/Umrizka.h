@@ -48,6 +48,9 @@ class TMrizka final : public QDialog {
   // Saves the view on the current tab as PNG, SVG or PDF.
   QPushButton* UlozitObrazek = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // On an activation: rebuilds only when the base changed since the last build.
   void FormActivate();

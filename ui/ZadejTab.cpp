@@ -137,6 +137,8 @@ void TZadejTab::ShowModal() {
     hide();
   }
   setModal(true);
+  // The arrow keys change the rating from the start.
+  Mira->setFocus();
   exec();
 }
 
@@ -148,6 +150,7 @@ void TZadejTab::ShowModeless() {
     FormActivate();
   } else {
     setModal(false);
+    Mira->setFocus();
     show();
   }
   raise();
@@ -234,11 +237,27 @@ bool TZadejTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Hledej && event->type() == QEvent::KeyPress) {
     const auto key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ChooseTyped();
+      // With the shown construct's entry standing there, nothing is to be
+      // chosen: Enter presses OK, as anywhere else in the dialog.
+      if (Hledej->currentText() == Hledej->itemText(Sesit->currentIndex()))
+        OKBtn->click();
+      else
+        ChooseTyped();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TZadejTab::keyPressEvent(QKeyEvent* event) {
+  // Whichever part has the focus, Enter presses OK, not a button that had
+  // the focus on the way.
+  const auto key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    OKBtn->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TZadejTab::SesitChange() {

@@ -54,6 +54,7 @@ class TZadejTab final : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool CanRate();
