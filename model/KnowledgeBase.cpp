@@ -21,7 +21,8 @@ std::uint64_t KnowledgeBase::NextStamp() {
 }
 
 void KnowledgeBase::SetValue(int v, int o, int k) {
-  Changed();
+  // Showing a rating stores it again; windows need not rebuild for that.
+  if (o_[o].Values.value(k) != v) Changed();
   o_[o].Values.set(k, v);
   k_[k].Values.set(o, v);
 }

@@ -194,7 +194,7 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY(!QFile::exists(Path("m.gif")));
   }
 
-  // Arrow keys move the current cell, Enter rates it as a click does.
+  // Arrow keys move the current cell, Enter or Space rates it as a click does.
   void aCellIsRatedFromTheKeyboard() {
     int rated = 0;
     ModalScript script;
@@ -212,9 +212,14 @@ class GridWindowTest : public QObject, private WindowFixture {
       // The focus comes back to the table with its window.
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
       QCOMPARE(rated, 1);
+      // Looking at a rating changed nothing: the current cell stays for Space.
+      QCOMPARE(table->currentIndex().row(), 1);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      QCOMPARE(rated, 2);
       Grid()->OK->click();
     });
-    script.Then(forms_->ZadejTab, [&] {
+    for (int i = 0; i < 2; ++i)
+      script.Then(forms_->ZadejTab, [&] {
         QCOMPARE(forms_->Novy->Tag, Grid()->Arrangement().Constructs[1]);
         ++rated;
         forms_->ZadejTab->OKBtn->click();

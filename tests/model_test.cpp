@@ -116,6 +116,7 @@ TEST_F(SmallGrid, EveryChangeAdvancesTheStampAndNothingElseDoes) {
     EXPECT_NE(base.Stamp(), before) << name;
   }
   const auto before = base.Stamp();
+  base.SetValue(base.ObjectValue(0, 0), 0, 0);  // the same value again
   EXPECT_FALSE(base.AddNewObject("tab\there").ok());
   EXPECT_FALSE(base.AddTriadConstruct("x", "y").ok());
   (void)base.ObjectCount();
