@@ -101,6 +101,13 @@ TEST(CzechOrder, NameOrderSortsAsTheSortedListWhetherNamesComeInOrderOrNot) {
 // Windows rebuild only when the stamp moved: every change must move it, a
 // refused one and reading must not, and no two bases share one.
 TEST_F(SmallGrid, EveryChangeAdvancesTheStampAndNothingElseDoes) {
+  const auto unchanged = base.Stamp();
+  base.SetValue(base.ObjectValue(0, 0), 0, 0);  // the same value again
+  EXPECT_FALSE(base.AddNewObject("tab\there").ok());
+  EXPECT_FALSE(base.AddTriadConstruct("x", "y").ok());
+  (void)base.ObjectCount();
+  (void)base.O();
+  EXPECT_EQ(base.Stamp(), unchanged);
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"SetValue", [&] { base.SetValue(50, 0, 0); }},
       {"AddNewObject", [&] { ASSERT_TRUE(base.AddNewObject("Zlín").ok()); }},
@@ -115,13 +122,6 @@ TEST_F(SmallGrid, EveryChangeAdvancesTheStampAndNothingElseDoes) {
     change();
     EXPECT_NE(base.Stamp(), before) << name;
   }
-  const auto before = base.Stamp();
-  base.SetValue(base.ObjectValue(0, 0), 0, 0);  // the same value again
-  EXPECT_FALSE(base.AddNewObject("tab\there").ok());
-  EXPECT_FALSE(base.AddTriadConstruct("x", "y").ok());
-  (void)base.ObjectCount();
-  (void)base.O();
-  EXPECT_EQ(base.Stamp(), before);
   KnowledgeBase other;
   EXPECT_NE(other.Stamp(), base.Stamp());
 }
