@@ -1,5 +1,7 @@
 #include "KnowledgeBase.h"
 
+#include <atomic>
+
 #include "Cp1250.h"
 
 namespace kelo {
@@ -13,7 +15,14 @@ Status StorableName(std::string_view name, std::string_view what) {
   return Status::Ok();
 }
 
+std::uint64_t KnowledgeBase::NextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void KnowledgeBase::SetValue(int v, int o, int k) {
+  // Showing a rating stores it again; windows need not rebuild for that.
+  if (o_[o].Values.value(k) != v) Changed();
   o_[o].Values.set(k, v);
   k_[k].Values.set(o, v);
 }
@@ -25,6 +34,7 @@ Result<int> KnowledgeBase::AddNewObject(std::string name) {
   for (int k = 0; k < k_.size(); ++k) object.Values.push_back(0);
   const int position = o_.Add(std::move(name), std::move(object));
   InsertNeutralObjectColumn(position);
+  Changed();
   return position;
 }
 
@@ -38,6 +48,7 @@ Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposit
   const int position = k_.Add(std::move(name), std::move(construct));
   InsertNeutralConstructColumn(position);
   fileOrder_.Added(position);
+  Changed();
   return position;
 }
 
@@ -46,6 +57,7 @@ Status KnowledgeBase::AddStartObject(std::string name) {
   TObjekt object;
   for (int k = 0; k < kStartConstructs; ++k) object.Values.push_back(0);
   o_.Add(std::move(name), std::move(object));
+  Changed();
   return Status::Ok();
 }
 
@@ -73,6 +85,7 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
   construct.Opposite = std::move(opposite);
   for (int o = 0; o < kStartObjects; ++o) construct.Values.push_back(0);
   fileOrder_.Added(k_.Add(std::move(name), std::move(construct)));
+  Changed();
   return Status::Ok();
 }
 
@@ -86,6 +99,7 @@ Result<int> KnowledgeBase::ReplaceConstruct(int k, std::string name, std::string
   if (position != k)
     for (int o = 0; o < o_.size(); ++o) o_[o].Values.move(k, position);
   fileOrder_.Moved(k, position);
+  Changed();
   return position;
 }
 
@@ -93,6 +107,7 @@ void KnowledgeBase::RemoveConstruct(int k) {
   for (int o = 0; o < o_.size(); ++o) o_[o].Values.erase(k);
   k_.Remove(k);
   fileOrder_.Removed(k);
+  Changed();
 }
 
 KnowledgeBase KnowledgeBase::FromGrid(std::vector<std::string> objects, std::vector<std::string> constructs,
@@ -120,18 +135,21 @@ Result<int> KnowledgeBase::RenameObject(int o, std::string name) {
   const int position = o_.Rename(o, std::move(name));
   if (position != o)
     for (int k = 0; k < k_.size(); ++k) k_[k].Values.move(o, position);
+  Changed();
   return position;
 }
 
 void KnowledgeBase::RemoveObject(int o) {
   for (int k = 0; k < k_.size(); ++k) k_[k].Values.erase(o);
   o_.Remove(o);
+  Changed();
 }
 
 void KnowledgeBase::Clear() {
   o_.Clear();
   k_.Clear();
   fileOrder_ = {};
+  Changed();
 }
 
 void KnowledgeBase::InsertNeutralObjectColumn(int position) {

@@ -80,12 +80,22 @@ class KnowledgeBase {
   static KnowledgeBase FromGrid(std::vector<std::string> objects, std::vector<std::string> constructs,
                                 std::vector<std::string> opposites, const std::vector<std::int8_t>& ratings);
 
+  // Advanced by every operation above that changes the grid; a window keeps
+  // the stamp it last built from and rebuilds only when it differs. Stamps
+  // are unique across all bases, so a base read in place of another never
+  // passes for it.
+  std::uint64_t Stamp() const { return stamp_; }
+
  private:
   friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);
 
   SortedList<TObjekt> o_;
   SortedList<TKonstrukt> k_;
   ConstructFileOrder fileOrder_;
+  std::uint64_t stamp_ = NextStamp();
+
+  static std::uint64_t NextStamp();
+  void Changed() { stamp_ = NextStamp(); }
 
   bool IsFreshStart() const;
   void InsertNeutralObjectColumn(int position);

@@ -17,6 +17,7 @@ packages=(
   libpugixml-dev
   fonts-dejavu-core
   desktop-file-utils appstream file
+  xvfb openbox
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -29,6 +30,7 @@
 #include "Uvysvetli.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
+#include "consultation/Recommendation.h"
 #include "model/Cp1250.h"
 
 namespace kelo::ui {
@@ -352,6 +354,88 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(doporu()));
     QCOMPARE(Texts(doporu()->h1), (QStringList{"96  kočka", "96  kůň", "96  pes", "80  slepice"}));
     QCOMPARE(Texts(doporu()->h3), QStringList{"-96  žába"});
+  }
+
+  // However many activations the window manager delivers on the way back
+  // from the explanation, a dropped object stays where it was dropped, in
+  // the lists and in the report.
+  void twentyDropsWithNeAllStayWhereTheyWereDropped() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    for (int drop = 0; drop < 20; ++drop) {
+      const bool down = drop % 2 == 0;
+      QListView* from = down ? doporu()->h1 : doporu()->h3;
+      QListView* to = down ? doporu()->h3 : doporu()->h1;
+      const int row = down ? 0 : from->model()->rowCount() - 1;
+      const QString moved = Texts(from)[row];
+      DropAndExplain(from, row, to, [this] { ClickRadio(vysvetli()->AnoNeItems->button(1)); });
+      QTRY_VERIFY(doporu()->isActiveWindow());
+      QTest::qWait(50);  // room for a late second activation
+      QCOMPARE(Texts(to).last(), moved);
+      QVERIFY(!Texts(from).contains(moved));
+      const ReportContent report = doporu()->Report();
+      QCOMPARE(QString::fromStdString(report.lists[down ? kNotRecommended : kRecommended].back()), moved);
+    }
+  }
+
+  // Keys go where the keyboard sends them: to the widget with the focus.
+  void enterInTheNameBoxPicksTheTypedNameAndNeverActsAsOk() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    bool checked = false;
+    ModalScript script;
+    script.Then(konzul(), [&] {
+      QTRY_VERIFY(konzul()->isActiveWindow());
+      QWidget* box = QApplication::focusWidget();
+      QVERIFY(box);
+      Type(box, QStringLiteral("Mazlíček"));
+      QTest::keyClick(box, Qt::Key_Return);
+      QVERIFY(konzul()->Panel3->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Mazlíček"));
+      // Another name and Enter: picked as well, the dialog stays.
+      konzul()->Testy->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      Type(QApplication::focusWidget(), QStringLiteral("Nic"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(konzul()->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Nic"));
+      QVERIFY(!doporu()->isVisible());
+      checked = true;
+      konzul()->reject();
+    });
+    QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(checked);
+  }
+
+  void aNameChosenFromTheDropDownIsPicked() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    bool checked = false;
+    ModalScript script;
+    script.Then(konzul(), [&] {
+      QComboBox* box = konzul()->Testy;
+      const int at = box->findText(QStringLiteral("Nic"));
+      QVERIFY(at >= 0);
+      box->setCurrentIndex(at);
+      emit box->activated(at);  // what the drop-down sends on a choice
+      QVERIFY(konzul()->Panel3->isVisible());
+      QCOMPARE(konzul()->ConsultationName(), QStringLiteral("Nic"));
+      checked = true;
+      konzul()->reject();
+    });
+    QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    QVERIFY(checked);
+  }
+
+  void escapeAnswersTheExplanationNe() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    const QString moved = Texts(doporu()->h1)[0];
+    DropAndExplain(doporu()->h1, 0, doporu()->h3, [this] {
+      QTRY_VERIFY(vysvetli()->isActiveWindow());
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : vysvetli(), Qt::Key_Escape);
+      QVERIFY(!vysvetli()->isVisible());
+    });
+    QVERIFY(doporu()->isVisible());
+    QCOMPARE(Texts(doporu()->h3).last(), moved);
   }
 
   void aDropOnItsOwnListMovesItToTheEndAndExplainsAllTheSame() {

@@ -524,7 +524,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
 
   // Coming back from another application keeps the user's tab; coming from
   // another window of the program shows the construct that window chose.
-  void ratingKeepsItsTabWhenTheUserReturnsFromAnotherApplication() {
+  void ratingKeepsItsTabWhenTheUserReturnsAndNothingChanged() {
     QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
     forms_->Novy->Tag = 0;
     TZadejTab* rating = forms_->ZadejTab;
@@ -538,6 +538,12 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     };
     activate(rating);
     QCOMPARE(rating->Sesit->currentIndex(), 2);
+    // Nor from another window of the program where nothing changed.
+    activate(hlavni_.get());
+    activate(rating);
+    QCOMPARE(rating->Sesit->currentIndex(), 2);
+    // A rating changed there brings the dialog back to the wanted construct.
+    hlavni_->Base().SetValue(40, 0, 0);
     activate(hlavni_.get());
     activate(rating);
     QCOMPARE(rating->Sesit->currentIndex(), 0);
@@ -595,6 +601,68 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!rating->isVisible());
     QCOMPARE(dialogs_->notices, QStringList{notice});
+  }
+
+  // Another object clicked while the dialog is still up beside the main
+  // window: the slider shows that object's rating at once, and a modal
+  // showing makes the dialog modal.
+  void ratingDialogShownAgainWhileUpShowsTheNewObject() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    KnowledgeBase& base = hlavni_->Base();
+    base.SetValue(30, 0, 0);
+    base.SetValue(-70, 1, 0);
+    base.SetValue(55, 2, 0);
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    rating->ShowModeless();
+    QCOMPARE(-rating->Mira->value(), 30);
+    rating->Tag = 1;
+    rating->ShowModeless();
+    QVERIFY(rating->isVisible());
+    QCOMPARE(-rating->Mira->value(), -70);
+    QCOMPARE(rating->T->text(), QStringLiteral("-70"));
+    rating->Tag = 2;
+    bool checked = false;
+    ModalScript script;
+    script.Then(rating, [&] {
+      QVERIFY(rating->isModal());
+      QCOMPARE(-rating->Mira->value(), 55);
+      checked = true;
+      rating->OKBtn->click();
+    });
+    QCOMPARE(script.Run([&] { rating->ShowModal(); }), QString());
+    QVERIFY(checked);
+    // Nothing was stored from a stale slider position.
+    QCOMPARE(base.ObjectValue(0, 0), 30);
+    QCOMPARE(base.ObjectValue(1, 0), -70);
+    QCOMPARE(base.ObjectValue(2, 0), 55);
+  }
+
+  // The slider has the focus from the start, so the arrow keys rate; Enter
+  // presses OK from the slider and from the search box alike.
+  void ratingKeyboardPath() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    const int before = hlavni_->Base().ObjectValue(0, 0);
+    for (const bool fromSearch : {false, true}) {
+      bool closed = false;
+      ModalScript script;
+      script.Then(rating, [&] {
+        QTRY_VERIFY(rating->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rating->Mira));
+        if (!fromSearch) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        if (fromSearch) rating->Hledej->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed = !rating->isVisible();
+      });
+      QCOMPARE(script.Run([&] { rating->ShowModal(); }), QString());
+      QVERIFY2(closed, fromSearch ? "from the search box" : "from the slider");
+    }
+    // Right moves towards the opposite pole: the stored rating goes down a step.
+    QCOMPARE(hlavni_->Base().ObjectValue(0, 0), std::max(-100, before - 5));
   }
 
   void ratingTabsShowThePolesAndFollowTheConstructs() {

@@ -1,10 +1,12 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -16,12 +18,34 @@
 
 #include "GridPicture.h"
 #include "ModalScript.h"
+#include "Nkon.h"
 #include "Umrizka.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
 #include "cli/Commands.h"
 
 namespace kelo::ui {
+namespace {
+
+// Sees every event of the application while it lives.
+class EventCounter final : public QObject {
+ public:
+  explicit EventCounter(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    seen_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> seen_;
+};
+
+}  // namespace
+
 class GridWindowTest : public QObject, private WindowFixture {
   Q_OBJECT
 
@@ -168,6 +192,77 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY(Bytes("m.pdf").startsWith("%PDF"));
     QCOMPARE(RunCli({"picture", Path("dovolena.tab").toStdString(), Path("m.gif").toStdString()}, out, err), 1);
     QVERIFY(!QFile::exists(Path("m.gif")));
+  }
+
+  // Arrow keys move the current cell, Enter or Space rates it as a click does.
+  void aCellIsRatedFromTheKeyboard() {
+    int rated = 0;
+    ModalScript script;
+    script.Then(Grid(), [&] {
+      QTableView* table = Grid()->Tabulka;
+      table->setFocus();
+      table->setCurrentIndex(table->model()->index(0, 1));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QCOMPARE(table->currentIndex().row(), 1);
+      QCOMPARE(table->currentIndex().column(), 2);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(Grid()->isVisible());
+      // The focus comes back to the table with its window.
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+      QCOMPARE(rated, 1);
+      // Looking at a rating changed nothing: the current cell stays for Space.
+      QCOMPARE(table->currentIndex().row(), 1);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      QCOMPARE(rated, 2);
+      Grid()->OK->click();
+    });
+    for (int i = 0; i < 2; ++i)
+      script.Then(forms_->ZadejTab, [&] {
+        QCOMPARE(forms_->Novy->Tag, Grid()->Arrangement().Constructs[1]);
+        ++rated;
+        forms_->ZadejTab->OKBtn->click();
+      });
+    QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
+  }
+
+  // On a grid large enough for the progress dialog, the similarity order
+  // runs once: closing its progress dialog activates the grid window again,
+  // and that must not start the order over.
+  void similarityOrderOnALargeBaseRunsOnce() {
+    constexpr int objects = 1200, constructs = 60;
+    {
+      QFile grid(Path(QStringLiteral("velka.tab"))), names(Path(QStringLiteral("velka.O")));
+      QVERIFY(grid.open(QIODevice::WriteOnly) && names.open(QIODevice::WriteOnly));
+      quint32 seed = 7;
+      for (int k = 0; k < constructs; ++k) {
+        QByteArray line = "k" + QByteArray::number(k) + "\to" + QByteArray::number(k);
+        for (int o = 0; o < objects; ++o) {
+          seed = seed * 1103515245u + 12345u;
+          line += '\t' + QByteArray::number(static_cast<int>((seed >> 16) % 201) - 100);
+        }
+        grid.write(line + "\r\n");
+      }
+      for (int o = 0; o < objects; ++o) names.write("o" + QByteArray::number(o) + "\r\n");
+    }
+    dialogs_->confirmAnswers = {false};  // the sample base, unchanged: not saved
+    QVERIFY(OpenThroughMenu(QStringLiteral("velka.tab")).isEmpty());
+    QCOMPARE(hlavni_->Base().ObjectCount(), objects);
+    int progressShown = 0;
+    EventCounter counter([&](QObject* watched, QEvent* event) {
+      if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched)) ++progressShown;
+    });
+    const QString problem = InGrid([&] {
+      Grid()->Poradi->setCurrentIndex(1);
+      QVERIFY(Grid()->Arrangement().BySimilarity);
+      // Time for the activations that follow the progress dialog's closing.
+      QTest::qWait(1500);
+      QVERIFY(Grid()->Arrangement().BySimilarity);
+      Grid()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(progressShown <= 1, qPrintable(QString::number(progressShown)));
   }
 };
 }  // namespace kelo::ui

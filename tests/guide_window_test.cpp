@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,6 +191,19 @@ class GuideWindowTest : public QObject, private WindowFixture {
     OpenGuide();
     ClickTopic(Topics()[topic]);
     QCOMPARE(Caret(), caret < 0 ? TextEnd() : caret);
+  }
+
+  // The program ends with its main window, after the save question: the
+  // guide does not keep it running.
+  void closingTheMainWindowClosesTheGuide() {
+    QVERIFY(OpenThroughMenu(QStringLiteral("dovolena.tab")).isEmpty());
+    OpenGuide();
+    dialogs_->confirmAnswers = {false};  // "Uložit bázi znalostí?" "Ne"
+    QVERIFY(hlavni_->close());
+    QVERIFY(dialogs_->confirmAnswers.isEmpty());
+    QVERIFY(!Guide()->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+      QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
   }
 };
 

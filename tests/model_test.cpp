@@ -4,7 +4,9 @@
 #include <vector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "model/CzechCollation.h"
 #include "model/KnowledgeBase.h"
@@ -94,6 +96,44 @@ TEST(CzechOrder, NameOrderSortsAsTheSortedListWhetherNamesComeInOrderOrNot) {
     SortedList<TObjekt> expected;
     EXPECT_EQ(NameOrder(list), expected.AssignUnsorted(list, std::vector<TObjekt>(list.size())));
   }
+}
+
+// Windows rebuild only when the stamp moved: every change must move it, a
+// refused one and reading must not, and no two bases share one.
+TEST_F(SmallGrid, EveryChangeAdvancesTheStampAndNothingElseDoes) {
+  const auto unchanged = base.Stamp();
+  base.SetValue(base.ObjectValue(0, 0), 0, 0);  // the same value again
+  EXPECT_FALSE(base.AddNewObject("tab\there").ok());
+  EXPECT_FALSE(base.AddTriadConstruct("x", "y").ok());
+  (void)base.ObjectCount();
+  (void)base.O();
+  EXPECT_EQ(base.Stamp(), unchanged);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"SetValue", [&] { base.SetValue(50, 0, 0); }},
+      {"AddNewObject", [&] { ASSERT_TRUE(base.AddNewObject("Zlín").ok()); }},
+      {"AddNewConstruct", [&] { ASSERT_TRUE(base.AddNewConstruct("teplé", "studené").ok()); }},
+      {"ReplaceConstruct", [&] { ASSERT_TRUE(base.ReplaceConstruct(0, "ano", "ne").ok()); }},
+      {"RemoveConstruct", [&] { base.RemoveConstruct(0); }},
+      {"RenameObject", [&] { ASSERT_TRUE(base.RenameObject(0, "Aš").ok()); }},
+      {"RemoveObject", [&] { base.RemoveObject(0); }},
+      {"Clear", [&] { base.Clear(); }},
+      {"AddStartObject", [&] { ASSERT_TRUE(base.AddStartObject("a").ok()); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const auto before = base.Stamp();
+    change();
+    EXPECT_NE(base.Stamp(), before) << name;
+  }
+  KnowledgeBase other;
+  EXPECT_NE(other.Stamp(), base.Stamp());
+}
+
+TEST(Model, ATriadConstructOfTheStartSequenceAdvancesTheStamp) {
+  KnowledgeBase base;
+  for (const char* name : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(base.AddStartObject(name).ok());
+  const auto before = base.Stamp();
+  ASSERT_TRUE(base.AddTriadConstruct("x", "y").ok());
+  EXPECT_NE(base.Stamp(), before);
 }
 
 TEST_F(SmallGrid, SetValueReplacesExactlyOneEntryInEachCopy) {

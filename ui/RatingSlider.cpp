@@ -1,6 +1,7 @@
 #include "RatingSlider.h"
 
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -47,6 +48,14 @@ void RatingSlider::paintEvent(QPaintEvent*) {
   }
   option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
   style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+  // Not every style marks a focused slider; the arrow keys act on it, so
+  // the user must see that it has the focus.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 }  // namespace kelo::ui

@@ -160,15 +160,14 @@ const Consultation* TDoporu::CurrentConsultation() {
 }
 
 void TDoporu::FormActivate() {
-  if (explaining_) {
-    explaining_ = false;
-    return;
-  }
   const Consultation* consultation = CurrentConsultation();
   if (!consultation) {
     close();
     return;
   }
+  BuiltFrom now{forms_.Hlavni->Base().Stamp(), *consultation};
+  if (builtFrom_ == now) return;
+  builtFrom_ = std::move(now);
   Layout();
   setWindowTitle(QStringLiteral("Konzultace ") + forms_.Konzul->ConsultationName());
   Recommendation recommendation = BuildRecommendation(forms_.Hlavni->Base(), *consultation);
@@ -194,10 +193,8 @@ void TDoporu::Upust(int sourceList, int row, int targetList) {
                          QStringLiteral("hodí jako ") + forms_.Konzul->ConsultationName() + u'?');
   vysvetli.Panel4->setText(negative ? QStringLiteral("stejné hodnoty jako u konzultace.")
                                     : QStringLiteral("opačné hodnoty než u konzultace."));
-  explaining_ = true;
   vysvetli.exec();
-  // Back to this window, not to the explanation's owner, the main window;
-  // the activation this brings keeps the dropped item where it is.
+  // Back to this window, not to the explanation's owner, the main window.
   if (isVisible()) {
     raise();
     activateWindow();
@@ -249,7 +246,7 @@ void TDoporu::reject() { close(); }
 
 void TDoporu::closeEvent(QCloseEvent* event) {
   for (auto* list : lists_) list->SetItems({});
-  explaining_ = false;
+  builtFrom_.reset();
   forms_.Konzul->ClearNames();
   // Not QDialog's own handler: it would call reject(), which closes.
   event->accept();

@@ -3,6 +3,8 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "consultation/Consultations.h"
@@ -20,7 +22,8 @@ class RecommendationListModel;
 // The recommendation window: every object scored against the current
 // consultation of the consultation dialog, in three lists side by side. An
 // object dragged between the outer lists opens the explanation. Shown without
-// blocking; rebuilt whenever the user comes to it from another window.
+// blocking; rebuilt when the user comes to it from another window where the
+// base or the consultation changed.
 class TDoporu final : public QDialog {
   Q_OBJECT
 
@@ -67,9 +70,18 @@ class TDoporu final : public QDialog {
 
   Forms& forms_;
   std::array<RecommendationListModel*, 3> lists_{};
-  // Set while the explanation it opened is up, so that coming back from it
-  // keeps a dropped item where it was dropped.
-  bool explaining_ = false;
+  // What the lists were last built from: a dropped item stays where it was
+  // dropped until one of these changes, however often the window is
+  // activated in between.
+  struct BuiltFrom {
+    std::uint64_t base = 0;
+    Consultation consultation;
+    bool operator==(const BuiltFrom& other) const {
+      return base == other.base && consultation.Name == other.consultation.Name &&
+             consultation.Weights == other.consultation.Weights && consultation.Profile == other.consultation.Profile;
+    }
+  };
+  std::optional<BuiltFrom> builtFrom_;
 };
 
 }  // namespace kelo::ui

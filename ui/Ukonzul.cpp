@@ -51,7 +51,11 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Testy->completer()->setCaseSensitivity(Qt::CaseSensitive);
   Testy->setMinimumWidth(360);
   ApplyBoldText(Testy, NameColor());
+  // The keyboard's keys reach the box itself, the mouse's clicks its text field.
+  Testy->installEventFilter(this);
   Testy->lineEdit()->installEventFilter(this);
+  // A name chosen from the drop-down is picked as a typed one is.
+  connect(Testy, &QComboBox::activated, this, [this] { Volba(); });
   auto* top = new QHBoxLayout(Panel1);
   top->addWidget(Testy, 1);
   top->addWidget(EmblemLabel(Panel1, 48));
@@ -158,8 +162,8 @@ void TKonzul::FormActivate() {
 }
 
 bool TKonzul::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Testy->lineEdit()) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == Testy || watched == Testy->lineEdit()) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == Testy->lineEdit()) {
       Volba();
       return true;
     }

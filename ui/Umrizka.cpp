@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QFileInfo>
@@ -298,13 +299,28 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(UlozitObrazek, &QPushButton::clicked, this, &TMrizka::UlozitObrazekClick);
   connect(Exportovat, &QPushButton::clicked, this, &TMrizka::ExportovatClick);
-  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { FormActivate(); });
+  connect(Poradi, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
   // The map is computed when it is looked at.
   connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == 1) ShowMap();
   });
   connect(Tabulka, &QTableView::clicked, this, [this](const QModelIndex& index) { CellClick(index.row(), index.column()); });
+  // The arrow keys move the table's current cell; Enter or Space rates it.
+  Tabulka->installEventFilter(this);
   OnActivation(this, [this] { FormActivate(); });
+}
+
+bool TMrizka::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Tabulka && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool rate = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (rate && key->modifiers() == Qt::NoModifier) {
+      const QModelIndex current = Tabulka->currentIndex();
+      if (current.isValid()) CellClick(current.row(), current.column());
+      return true;  // never the dialog's Hotovo
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TMrizka::ShowModal() {
@@ -313,7 +329,14 @@ void TMrizka::ShowModal() {
 }
 
 void TMrizka::FormActivate() {
+  // Closing the progress dialog activates this window again: with nothing
+  // changed, the order must not start over.
+  if (builtStamp_ != forms_.Hlavni->Base().Stamp()) Rebuild();
+}
+
+void TMrizka::Rebuild() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
+  builtStamp_ = base.Stamp();
   // The similarity order of a large grid takes a while: off the window's
   // thread, with "Storno" going back to the list order.
   GridArrangement arranged;
@@ -409,6 +432,8 @@ void TMrizka::CellClick(int row, int column) {
   rating.Panel3->setText(QString::fromStdString(forms_.Hlavni->Base().O().name(object)));
   forms_.Novy->Tag = construct;
   rating.ShowModal();
+  // Back to this window and its table, so the keyboard goes on from the cell.
+  if (isVisible()) activateWindow();
   // The order stays until the next activation; the shades follow at once.
   model_->RatingsChanged();
   mapStale_ = true;

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <optional>
+
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
 
@@ -48,9 +51,14 @@ class TMrizka final : public QDialog {
   // or an Excel workbook.
   QPushButton* Exportovat = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  // Runs on every activation and on a change of order: rebuilds from the base.
+  // On an activation: rebuilds only when the base changed since the last build.
   void FormActivate();
+  // On a change of order and when the base changed: arranges the grid anew.
+  void Rebuild();
   void CellClick(int row, int column);
   void UlozitObrazekClick();
   void ExportovatClick();
@@ -61,6 +69,8 @@ class TMrizka final : public QDialog {
   GridArrangement grid_;
   PrincipalMap map_;
   bool mapStale_ = true;
+  // The base stamp the arrangement was built from.
+  std::optional<std::uint64_t> builtStamp_;
   GridTableModel* model_ = nullptr;
   TreeStrip* objectTree_ = nullptr;
   TreeStrip* constructTree_ = nullptr;

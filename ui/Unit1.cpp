@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -218,6 +219,10 @@ void THlavni::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // The program ends with this window: a guide or a dialog left open beside
+  // it would otherwise keep it running with no base behind it.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->close();
 }
 
 bool THlavni::eventFilter(QObject* watched, QEvent* event) {

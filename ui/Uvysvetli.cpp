@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -150,6 +151,15 @@ void TVysvetli::FormActivate() {
   for (int column = 1; column < 4; ++column) width += Tabul->columnWidth(column) + 5;
   Tabul->setFixedWidth(width);
   adjustSize();
+}
+
+void TVysvetli::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    AnoNeItems->button(1)->setChecked(true);
+    AnoNeClick(1);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TVysvetli::AnoNeClick(int item) {

@@ -43,6 +43,8 @@ class TVysvetli final : public QDialog {
   void showEvent(QShowEvent* event) override;
   // Left only through an answer or a click in the table.
   void reject() override {}
+  // Escape answers "ne".
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormActivate();

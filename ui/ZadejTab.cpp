@@ -124,14 +124,35 @@ bool TZadejTab::RefuseIfNotRatable() {
 
 void TZadejTab::ShowModal() {
   if (RefuseIfNotRatable()) return;
+  builtFrom_.reset();
+  if (isVisible()) {
+    if (isModal()) {
+      // Already blocking for an earlier caller: only the object changes.
+      FormActivate();
+      raise();
+      activateWindow();
+      return;
+    }
+    // A shown window takes no new modality; shown anew, it does.
+    hide();
+  }
   setModal(true);
+  // The arrow keys change the rating from the start.
+  Mira->setFocus();
   exec();
 }
 
 void TZadejTab::ShowModeless() {
   if (RefuseIfNotRatable()) return;
-  setModal(false);
-  show();
+  builtFrom_.reset();
+  if (isVisible()) {
+    // A showing that changes nothing would not bring the new object in.
+    FormActivate();
+  } else {
+    setModal(false);
+    Mira->setFocus();
+    show();
+  }
   raise();
   activateWindow();
 }
@@ -142,6 +163,13 @@ void TZadejTab::FormActivate() {
     hide();
     return;
   }
+  const auto now = std::make_tuple(forms_.Hlavni->Base().Stamp(), Tag, forms_.Novy ? forms_.Novy->Tag : 0);
+  if (builtFrom_ == now) return;
+  builtFrom_ = now;
+  Rebuild();
+}
+
+void TZadejTab::Rebuild() {
   FollowConstructs();
   const int constructs = forms_.Hlavni->Base().K().size();
   {
@@ -209,11 +237,27 @@ bool TZadejTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Hledej && event->type() == QEvent::KeyPress) {
     const auto key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ChooseTyped();
+      // With the shown construct's entry standing there, nothing is to be
+      // chosen: Enter presses OK, as anywhere else in the dialog.
+      if (Hledej->currentText() == Hledej->itemText(Sesit->currentIndex()))
+        OKBtn->click();
+      else
+        ChooseTyped();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TZadejTab::keyPressEvent(QKeyEvent* event) {
+  // Whichever part has the focus, Enter presses OK, not a button that had
+  // the focus on the way.
+  const auto key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    OKBtn->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TZadejTab::SesitChange() {
@@ -239,6 +283,8 @@ void TZadejTab::MiraChange() {
   const int k = Sesit->currentIndex();
   if (!CanRate() || k < 0) return;
   forms_.Hlavni->Base().SetValue(-Mira->value(), Tag, k);
+  // The dialog shows its own change already; coming back must keep the tab.
+  if (builtFrom_) std::get<0>(*builtFrom_) = forms_.Hlavni->Base().Stamp();
 }
 
 }  // namespace kelo::ui

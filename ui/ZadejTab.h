@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,7 +35,8 @@ class TZadejTab final : public QDialog {
   int Tag = 0;
 
   // Shows the dialog modally, or, when the base has no construct or Tag names
-  // no object, tells the user instead of showing an empty dialog.
+  // no object, tells the user instead of showing an empty dialog. Shown
+  // again while already up, it is brought up to date for the new Tag.
   void ShowModal();
   // The same without blocking the other windows.
   void ShowModeless();
@@ -50,12 +54,16 @@ class TZadejTab final : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool CanRate();
   // Tells the user why there is nothing to rate; true when so.
   bool RefuseIfNotRatable();
+  // Rebuilds on an activation when the base, Tag or the wanted construct
+  // changed since the last build.
   void FormActivate();
+  void Rebuild();
   // Makes the tabs and the drop-down follow the construct list; leaves them
   // as they are when no construct was added, removed or renamed.
   void FollowConstructs();
@@ -68,6 +76,8 @@ class TZadejTab final : public QDialog {
   Forms& forms_;
   // The poles the tabs and the drop-down show, by position.
   std::vector<std::pair<std::string, std::string>> shownPoles_;
+  // Base stamp, object and wanted construct the dialog was last built from.
+  std::optional<std::tuple<std::uint64_t, int, int>> builtFrom_;
 };
 
 }  // namespace kelo::ui
