@@ -177,10 +177,18 @@ class RecordReader {
   bool failed_ = false;
 };
 
-// UTF-8 with or without its byte-order mark, or else Windows-1250 (what a
-// Czech Excel writes).
-std::string DecodeCsvText(std::string_view bytes, std::string& encoding) {
-  return foreign::DecodeForeignText(bytes, &encoding);
+// UTF-8 with or without its byte-order mark, read where it lies, or else
+// Windows-1250 (what a Czech Excel writes), converted into `converted`: a
+// large file is never held twice when it needs no conversion.
+std::string_view CsvText(std::string_view bytes, std::string& encoding, std::string& converted) {
+  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const std::string_view body = marked ? bytes.substr(3) : bytes;
+  if (foreign::IsValidUtf8(body)) {
+    encoding = marked ? "UTF-8 s BOM" : "UTF-8";
+    return body;
+  }
+  converted = foreign::DecodeForeignText(bytes, &encoding);
+  return converted;
 }
 
 // The separator a header line uses most, outside quotes: comma, semicolon or
@@ -245,7 +253,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   Problems problems(csvFile, maxReported);
   std::string encoding;
   // The record reader takes CR, LF and CR LF as they come: no second copy.
-  const std::string text = DecodeCsvText(bytes, encoding);
+  std::string converted;
+  const std::string_view text = CsvText(bytes, encoding, converted);
   const char separator = FindSeparator(text);
   problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding);
   RecordReader reader(text, separator, problems);

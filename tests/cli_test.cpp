@@ -120,9 +120,14 @@ const WrongArguments kWrongArguments[] = {
     {"similar_objects", {"similar", "objects"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
     {"recommend", {"recommend", "a.tab"}, {"recommend SOUBOR.tab NÁZEV"}},
     {"report", {"report", "a.tab", "Letní"}, {"report SOUBOR.tab NÁZEV VÝSTUP.pdf"}},
-    {"export", {"export", "a.tab"}, {"export SOUBOR.tab VÝSTUP.csv|VÝSTUP.xlsx"}},
-    {"import", {"import", "a.csv"}, {"import [--force] VSTUP.csv VÝSTUP.tab"}},
-    {"import_force", {"import", "--force", "a.csv", "b.tab", "c"}, {"import [--force] VSTUP.csv VÝSTUP.tab"}},
+    {"export", {"export", "a.tab"}, {"export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml"}},
+    {"import", {"import", "a.csv"}, {"import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab"}},
+    {"import_force", {"import", "--force", "a.csv", "b.tab", "c"}, {"import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab"}},
+    {"order", {"order"}, {"order SOUBOR.tab"}},
+    {"map", {"map", "a.tab", "b.tab"}, {"map SOUBOR.tab"}},
+    {"rename_object", {"rename-object", "a.tab", "Brno"}, {"rename-object SOUBOR.tab NÁZEV NOVÝ"}},
+    {"remove_object", {"remove-object", "a.tab"}, {"remove-object SOUBOR.tab NÁZEV"}},
+    {"remove_construct", {"remove-construct", "a.tab", "x", "y"}, {"remove-construct SOUBOR.tab NÁZEV"}},
 #ifdef KELO_PICTURE
     {"picture", {"picture", "a.tab"}, {"picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]"}},
     {"picture_unknown_option", {"picture", "a.tab", "b.png", "--colour"},
@@ -163,7 +168,9 @@ TEST(CliHelp, ListsEveryCommandALineEachAndExitsZero) {
   for (const char* call : {"show SOUBOR.tab ", "check SOUBOR.tab ", "advice SOUBOR.tab ", "implications SOUBOR.tab ",
                            "similar objects SOUBOR.tab ", "similar constructs SOUBOR.tab ",
                            "recommend SOUBOR.tab NÁZEV ", "report SOUBOR.tab NÁZEV VÝSTUP.pdf ",
-                           "export SOUBOR.tab ", "import [--force] ", "--version "}) {
+                           "export [--sep ';'] SOUBOR.tab ", "import [--force] ", "order SOUBOR.tab ",
+                           "map SOUBOR.tab ", "rename-object SOUBOR.tab ", "remove-object SOUBOR.tab ",
+                           "remove-construct SOUBOR.tab ", "--version "}) {
     EXPECT_EQ(Count(text, "\n  kelo-cli " + std::string(call)), 1u) << call << "\nin:\n" << text;
   }
   // Every line after the first is a command with its description.

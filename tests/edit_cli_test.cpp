@@ -116,6 +116,7 @@ struct Refusal {
   const char* label;
   std::vector<std::string> args;  // after the command, the base file first
   const char* message;
+  int exit = 1;  // 2: wrong arguments, as for every command
 };
 
 class EditCliRefusalTest : public EditCliTest, public ::testing::WithParamInterface<Refusal> {};
@@ -124,7 +125,7 @@ TEST_P(EditCliRefusalTest, NamesTheReasonAndWritesNothing) {
   const auto before = Files();
   std::vector<std::string> args = GetParam().args;
   args.insert(args.begin() + 1, grid.string());
-  EXPECT_EQ(Run(args), 1);
+  EXPECT_EQ(Run(args), GetParam().exit);
   EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(Files(), before);
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"UnknownObject", {"rename-object", "Tramvaj", "Bus"}, "objekt „Tramvaj“ v bázi není."},
                       Refusal{"UnknownToRemove", {"remove-object", "Tramvaj"}, "objekt „Tramvaj“ v bázi není."},
                       Refusal{"UnknownConstruct", {"remove-construct", "modrý"}, "konstrukt „modrý“ v bázi není."},
-                      Refusal{"MissingArgument", {"rename-object", "Kolo"}, "příkaz rename-object potřebuje"}),
+                      Refusal{"MissingArgument", {"rename-object", "Kolo"}, "příkaz rename-object potřebuje", 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The grid cannot be written after its companions were: they are put back.

@@ -54,7 +54,7 @@ class EditWindowTest : public QObject, private WindowFixture {
     const int at = static_cast<int>(actions.indexOf(hlavni_->Upravy->menuAction()));
     QCOMPARE(actions[at - 1]->text(), QStringLiteral("&Soubor"));
     QCOMPARE(actions[at + 1], hlavni_->Implikace);
-    QCOMPARE(hlavni_->Upravy->title(), QStringLiteral("Ú&pravy"));
+    QCOMPARE(hlavni_->Upravy->title(), QStringLiteral("Úp&ravy"));
     QVERIFY(hlavni_->Upravy->menuAction()->isEnabled());
     QCOMPARE(hlavni_->K->contextMenuPolicy(), Qt::CustomContextMenu);
   }

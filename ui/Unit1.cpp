@@ -135,7 +135,7 @@ void THlavni::BuildMenu() {
   connect(soubor, &QMenu::aboutToShow, this, &THlavni::RebuildRecentMenu);
   RebuildRecentMenu();
 
-  Upravy = menuBar()->addMenu(QStringLiteral("Ú&pravy"));
+  Upravy = menuBar()->addMenu(QStringLiteral("Úp&ravy"));
   Upravy->setObjectName(QStringLiteral("Upravy"));
   PrejmenovatObjekt = Upravy->addAction(QStringLiteral("Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
   OdstranitObjekt = Upravy->addAction(QStringLiteral("Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
