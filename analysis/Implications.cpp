@@ -58,6 +58,36 @@ bool IsAccepted(const std::vector<std::string>& accepted, std::string_view text)
                      [&](const std::string& entry) { return SameNameIgnoringCase(entry, text); });
 }
 
+namespace {
+
+// The four-bit masks of combinations no object shows, for construct `a`
+// against every later one.
+void FillUnseenRow(const std::array<pairs::BitRows, 2>& pole, int a, int m, std::vector<std::uint8_t>& row) {
+  row.resize(static_cast<std::size_t>(m - a - 1));
+  for (int b = a + 1; b < m; ++b)
+    row[static_cast<std::size_t>(b - a - 1)] = static_cast<std::uint8_t>(~pairs::SeenCombinations(pole.data(), a, b) & 0xF);
+}
+
+// The proposals of one row of masks, in pair order, the accepted ones left out.
+template <typename Emit>
+void NameRow(const KnowledgeBase& base, int a, const std::vector<std::uint8_t>& row,
+             const std::unordered_set<std::string>& acceptedKeys, Emit&& emit) {
+  const int m = a + 1 + static_cast<int>(row.size());
+  for (int b = a + 1; b < m; ++b) {
+    const unsigned mask = row[static_cast<std::size_t>(b - a - 1)];
+    if (mask == 0) continue;
+    for (int i = 0; i < 2; ++i)
+      for (int n = 0; n < 2; ++n) {
+        if (!(mask & (1u << (2 * i + n)))) continue;
+        ImplicationProposal proposal{a, i, b, n, ImplicationText(base, a, i, b, n)};
+        if (!acceptedKeys.empty() && acceptedKeys.count(MatchKey(proposal.Text))) continue;
+        emit(std::move(proposal));
+      }
+  }
+}
+
+}  // namespace
+
 std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, const std::vector<std::string>& accepted,
                                                   Progress* progress) {
   const int m = base.ConstructCount();
@@ -71,10 +101,7 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
   std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(m));
   pairs::ParallelFor(m - 1, pairs::WorkerCount(), [&](int a, int) {
     if (progress && progress->Cancelled()) return;
-    auto& row = unseen[static_cast<std::size_t>(a)];
-    row.resize(static_cast<std::size_t>(m - a - 1));
-    for (int b = a + 1; b < m; ++b)
-      row[static_cast<std::size_t>(b - a - 1)] = static_cast<std::uint8_t>(~pairs::SeenCombinations(pole.data(), a, b) & 0xF);
+    FillUnseenRow(pole, a, m, unseen[static_cast<std::size_t>(a)]);
     if (progress) progress->Add(m - a - 1);
   });
   if (progress && progress->Cancelled()) return result;
@@ -82,20 +109,9 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
   // Case-blind keys of the accepted texts, made once rather than per proposal.
   std::unordered_set<std::string> acceptedKeys;
   for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
-  for (int a = 0; a + 1 < m; ++a) {
-    const auto& row = unseen[static_cast<std::size_t>(a)];
-    for (int b = a + 1; b < m; ++b) {
-      const unsigned mask = row[static_cast<std::size_t>(b - a - 1)];
-      if (mask == 0) continue;
-      for (int i = 0; i < 2; ++i)
-        for (int n = 0; n < 2; ++n) {
-          if (!(mask & (1u << (2 * i + n)))) continue;
-          std::string text = ImplicationText(base, a, i, b, n);
-          if (!acceptedKeys.empty() && acceptedKeys.count(MatchKey(text))) continue;
-          result.push_back({a, i, b, n, std::move(text)});
-        }
-    }
-  }
+  for (int a = 0; a + 1 < m; ++a)
+    NameRow(base, a, unseen[static_cast<std::size_t>(a)], acceptedKeys,
+            [&](ImplicationProposal&& proposal) { result.push_back(std::move(proposal)); });
   return result;
 }
 
@@ -133,27 +149,11 @@ void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std:
       masks += static_cast<std::size_t>(m - 1 - to++);
     std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(to - from));
     pairs::ParallelFor(to - from, pairs::WorkerCount(), [&](int i, int) {
-      const int a = from + i;
-      auto& row = unseen[static_cast<std::size_t>(i)];
-      row.resize(static_cast<std::size_t>(m - a - 1));
-      for (int b = a + 1; b < m; ++b)
-        row[static_cast<std::size_t>(b - a - 1)] =
-            static_cast<std::uint8_t>(~pairs::SeenCombinations(pole.data(), a, b) & 0xF);
+      FillUnseenRow(pole, from + i, m, unseen[static_cast<std::size_t>(i)]);
     });
-    for (int a = from; a < to; ++a) {
-      const auto& row = unseen[static_cast<std::size_t>(a - from)];
-      for (int b = a + 1; b < m; ++b) {
-        const unsigned mask = row[static_cast<std::size_t>(b - a - 1)];
-        if (mask == 0) continue;
-        for (int i = 0; i < 2; ++i)
-          for (int n = 0; n < 2; ++n) {
-            if (!(mask & (1u << (2 * i + n)))) continue;
-            ImplicationProposal proposal{a, i, b, n, ImplicationText(base, a, i, b, n)};
-            if (!acceptedKeys.empty() && acceptedKeys.count(MatchKey(proposal.Text))) continue;
-            emit(proposal);
-          }
-      }
-    }
+    for (int a = from; a < to; ++a)
+      NameRow(base, a, unseen[static_cast<std::size_t>(a - from)], acceptedKeys,
+              [&](ImplicationProposal&& proposal) { emit(proposal); });
     from = to;
   }
 }
