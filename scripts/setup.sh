@@ -17,7 +17,7 @@ packages=(
   libpugixml-dev
   fonts-dejavu-core
   desktop-file-utils appstream file
-  xvfb openbox
+  xvfb openbox x11-utils
 )
 missing=()
 for package in "${packages[@]}"; do

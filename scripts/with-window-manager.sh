@@ -19,5 +19,10 @@ for _ in $(seq 50); do
 done
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# A window mapped before openbox manages the screen is never activated, and on
+# a loaded machine openbox can take seconds: wait for its check window.
+for _ in $(seq 300); do
+  DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 DISPLAY="$display" "$@"
