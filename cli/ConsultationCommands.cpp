@@ -9,7 +9,7 @@
 #include "consultation/ReportLayout.h"
 #include "model/KnowledgeBase.h"
 #ifdef KELO_REPORT_PDF
-#include "ui/ReportPdf.h"
+#include "drawing/ReportPdf.h"
 #endif
 
 namespace kelo {
