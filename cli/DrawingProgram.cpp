@@ -67,15 +67,15 @@ void PassOutput(Pipe& out, std::ostream& outStream, Pipe& err, std::ostream& err
 
 }  // namespace
 
-fs::path DrawingProgramFile() {
+fs::path HelperProgramFile(const std::string& name) {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  return (self.parent_path() / KELO_DRAWING_FOLDER / "kelo-draw").lexically_normal();
+  return (self.parent_path() / KELO_HELPER_FOLDER / name).lexically_normal();
 }
 
 int RunDrawingProgram(const std::string& command, const CliArgs& args, std::ostream& out, std::ostream& err) {
-  const fs::path program = DrawingProgramFile();
+  const fs::path program = HelperProgramFile("kelo-draw");
   if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
     Report(err, "kelo-cli: příkaz " + command +
                     " není v této sestavě k dispozici: chybí kreslicí program " +

@@ -8,11 +8,13 @@
 
 namespace kelo {
 
-// `picture` and `report` draw with Qt; they run in kelo-draw, a second
-// program started only for them, so that every other command starts without
-// loading Qt. It lies in the kelo folder of the libraries beside the
-// programs' folder (../lib/kelo), in the build tree as when installed.
-std::filesystem::path DrawingProgramFile();
+// kelo-cli's helper programs: kelo-draw runs `picture` and `report`, which
+// draw with Qt, and kelo-exchange `export` and `import`, whose workbook and
+// XML libraries (libzip, libxlsxwriter, pugixml) cost more to load than a
+// short command takes; so every other command starts with neither. They lie
+// in the kelo folder of the libraries beside the programs' folder
+// (../lib/kelo), in the build tree as when installed.
+std::filesystem::path HelperProgramFile(const std::string& name);
 
 // Runs `kelo-draw COMMAND ARGS…` with its standard output and error passed
 // to `out` and `err`; returns its exit code. Without kelo-draw it says the

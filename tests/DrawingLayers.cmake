@@ -1,5 +1,6 @@
 # Proves the layers of kelo-cli: it links no Qt; every command that does not
-# draw runs without mapping a Qt library (the dynamic loader's own record);
+# draw runs without mapping a Qt library (the dynamic loader's own record),
+# and none but export and import maps the exchange formats' libraries;
 # a kelo-cli without its drawing program still shows a base, and picture then
 # says it is not available.
 #   cmake -DKELO_CLI=… [-DKELO_DRAW=…] -DEXAMPLES=… -DWORK=… -P DrawingLayers.cmake
@@ -41,6 +42,10 @@ foreach(entry IN LISTS commands)
     message(FATAL_ERROR "LD_DEBUG recorded nothing for kelo-cli ${words}")
   endif()
   expect_no_qt("kelo-cli ${words}" "${loaded}")
+  # Only export and import load the workbook and XML libraries.
+  if(NOT words MATCHES "^(export|import);" AND loaded MATCHES "lib(zip|xlsxwriter|pugixml)[^ \n]*")
+    message(FATAL_ERROR "kelo-cli ${words} brings in ${CMAKE_MATCH_0}")
+  endif()
 endforeach()
 
 # kelo-cli alone, without the folder of its drawing program.
