@@ -21,13 +21,11 @@
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
+#include "cli/DrawingProgram.h"
 #include "cli/EditCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/ForeignCommands.h"
 #include "cli/PictureNumbers.h"
-#ifdef KELO_PICTURE
-#include "cli/PictureCommand.h"
-#endif
 
 namespace kelo {
 namespace {
@@ -66,10 +64,8 @@ constexpr CommandHelp kHelp[] = {
     {"remove-object", "remove-object SOUBOR.tab NÁZEV", "odstraní objekt"},
     {"remove-construct", "remove-construct SOUBOR.tab NÁZEV",
      "odstraní konstrukt i s jeho hodnocením, sloupcem konzultací a implikacemi"},
-#ifdef KELO_PICTURE
     {"picture", "picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]",
      "obrázek mřížky (nebo mapy), jak ho kreslí okno"},
-#endif
     {"help", "help | --help", "tento přehled příkazů"},
     {"--version", "--version", "verze programu"},
 };
@@ -270,14 +266,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
       {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
       {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
-      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf", ReportCommand},
+      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf",
+       [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("report", a, o, e); }},
       {{"export"}, kOwnArguments, "", ExportAnyCommand},
       {{"import"}, kOwnArguments, "", ImportAnyCommand},
       {{"order"}, 1, "právě jeden soubor .tab", OrderCommand},
       {{"map"}, 1, "právě jeden soubor .tab", MapCommand},
-#ifdef KELO_PICTURE
-      {{"picture"}, kOwnArguments, "", PictureCommand},
-#endif
+      {{"picture"}, kOwnArguments, "",
+       [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("picture", a, o, e); }},
       // Editing: the base and its companions are rewritten.
       {{"rename-object"}, 3, "soubor .tab, název objektu a nový název", RenameObjectCommand},
       {{"remove-object"}, 2, "soubor .tab a název objektu", RemoveObjectCommand},

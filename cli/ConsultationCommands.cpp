@@ -3,14 +3,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "consultation/Consultations.h"
 #include "consultation/Recommendation.h"
 #include "consultation/ReportLayout.h"
 #include "model/KnowledgeBase.h"
-#ifdef KELO_REPORT_PDF
-#include "ui/ReportPdf.h"
-#endif
 
 namespace kelo {
 namespace {
@@ -83,31 +81,16 @@ int RecommendCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   return 0;
 }
 
-int ReportCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
-#ifdef KELO_REPORT_PDF
-  (void)out;
+bool LoadConsultation(const fs::path& gridFile, const std::string& name, KnowledgeBase& base,
+                      ConsultationTable& table, int& consultation, std::ostream& err) {
   Consulted<KnowledgeBase> consulted;
-  if (!LoadConsulted(args[0], args[1], consulted, err)) return 1;
-  const Consultation& consultation = consulted.table.consultations()[consulted.consultation];
-  const Recommendation recommendation = BuildRecommendation(consulted.base, consultation);
-  ReportContent content;
-  // The name as given, as the window shows the name as typed.
-  content.name = args[1];
-  content.entries = ReportEntries(consulted.base, consultation);
-  for (int list = 0; list < 3; ++list)
-    for (const auto& item : recommendation.lists[list]) content.lists[list].push_back(item.text);
-  if (auto status = ui::WriteReportPdf(content, args[2]); !status) {
-    Report(err, status.message());
-    return 1;
-  }
-  ReportNoneImportant(recommendation.anyImportant, err);
-  return 0;
-#else
-  (void)args;
-  (void)out;
-  Report(err, "kelo-cli: příkaz report není v této sestavě k dispozici (sestaveno bez Qt).");
-  return 1;
-#endif
+  if (!LoadConsulted(gridFile, name, consulted, err)) return false;
+  base = std::move(consulted.base);
+  table = std::move(consulted.table);
+  consultation = consulted.consultation;
+  return true;
 }
+
+void ReportNoImportantConstruct(bool anyImportant, std::ostream& err) { ReportNoneImportant(anyImportant, err); }
 
 }  // namespace kelo

@@ -1,8 +1,8 @@
 #include "cli/PictureCommand.h"
 
 #include "analysis/SimilarityOrder.h"
-#include "ui/GridPicture.h"
-#include "ui/HeadlessGui.h"
+#include "drawing/GridPicture.h"
+#include "drawing/HeadlessGui.h"
 
 namespace kelo {
 

@@ -38,8 +38,21 @@ const OpenedCollator& CaseBlind() {
   return collator;
 }
 
+// A copy of the one collator ICU opened, with letter case told apart: the
+// Czech rules are loaded once per process.
 const OpenedCollator& CaseAware() {
-  static const auto collator = OpenCollator(icu::Collator::TERTIARY);
+  static const auto collator = [] {
+    const OpenedCollator& blind = CaseBlind();
+    OpenedCollator opened;
+    opened.problem = blind.problem;
+    if (blind.collator) opened.collator.reset(blind.collator->clone());
+    if (opened.collator) {
+      opened.collator->setStrength(icu::Collator::TERTIARY);
+    } else if (opened.problem.empty()) {
+      opened.problem = "české řazení (ICU) nelze otevřít";
+    }
+    return opened;
+  }();
   return collator;
 }
 
