@@ -23,7 +23,7 @@ std::array<pairs::BitRows, 2> FirmPoles(const KnowledgeBase& base) {
   for (int k = 0; k < m; ++k) {
     std::uint64_t* p0 = pole[0].row(k);
     std::uint64_t* p1 = pole[1].row(k);
-    const RatingTexts& values = base.K()[k].Values;
+    const RatingView& values = base.K()[k].Values;
     for (int o = 0; o < n; ++o) {
       const int x = values.value(o);
       const std::uint64_t bit = std::uint64_t{1} << (o % 64);

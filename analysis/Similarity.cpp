@@ -26,7 +26,7 @@ int Truncated(std::int64_t distance, int count) {
 
 bool FitsBytes(const KnowledgeBase& base) {
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    const RatingTexts& values = base.K()[k].Values;
+    const RatingView& values = base.K()[k].Values;
     for (int o = 0; o < base.ObjectCount(); ++o)
       if (std::abs(values.value(o)) > kByteReach) return false;
   }
@@ -94,7 +94,7 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   }
   pairs::ByteRows rows = pairs::MakeByteRows(n, m, kByteBias);
   for (int o = 0; o < n; ++o) {
-    const RatingTexts& values = base.O()[o].Values;
+    const RatingView& values = base.O()[o].Values;
     std::uint8_t* row = rows.row(o);
     for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
   }
@@ -132,7 +132,7 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
   pairs::ByteRows rows = pairs::MakeByteRows(m, n, kByteBias);
   pairs::ByteRows negated = pairs::MakeByteRows(m, n, kByteBias);
   for (int k = 0; k < m; ++k) {
-    const RatingTexts& values = base.K()[k].Values;
+    const RatingView& values = base.K()[k].Values;
     std::uint8_t* row = rows.row(k);
     std::uint8_t* neg = negated.row(k);
     for (int o = 0; o < n; ++o) {
