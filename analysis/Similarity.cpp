@@ -24,13 +24,35 @@ int Truncated(std::int64_t distance, int count) {
   return static_cast<int>(100.0 - (static_cast<double>(distance) * 0.5) / count);
 }
 
+// Only values kept aside can lie beyond a byte: a row without any is
+// passed over whole.
 bool FitsBytes(const KnowledgeBase& base) {
-  for (int k = 0; k < base.ConstructCount(); ++k) {
-    const RatingView& values = base.K()[k].Values;
-    for (int o = 0; o < base.ObjectCount(); ++o)
-      if (std::abs(values.value(o)) > kByteReach) return false;
+  const RatingGrid& ratings = base.Ratings();
+  for (std::size_t k = 0; k < ratings.rows(); ++k) {
+    if (ratings.SmallRow(k)) continue;
+    for (std::size_t o = 0; o < ratings.columns(); ++o)
+      if (std::abs(ratings.value(k, o)) > kByteReach) return false;
   }
   return true;
+}
+
+// Row r of `rows` gets column r of the grid, biased: the grid transposed a
+// block of objects at a time, so both sides stay in the cache.
+void ObjectRows(const RatingGrid& ratings, pairs::ByteRows& rows) {
+  constexpr std::size_t kBlock = 64;
+  const std::size_t n = ratings.columns(), m = ratings.rows();
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t last = std::min(n, first + kBlock);
+    for (std::size_t k = 0; k < m; ++k) {
+      if (const auto small = ratings.SmallRow(k)) {
+        const int8_t* values = small->data();
+        for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = static_cast<std::uint8_t>(values[o] + kByteBias);
+      } else {
+        for (std::size_t o = first; o < last; ++o)
+          rows.row(o)[k] = static_cast<std::uint8_t>(ratings.value(k, o) + kByteBias);
+      }
+    }
+  }
 }
 
 struct Found {
@@ -93,11 +115,7 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
     });
   }
   pairs::ByteRows rows = pairs::MakeByteRows(n, m, kByteBias);
-  for (int o = 0; o < n; ++o) {
-    const RatingView& values = base.O()[o].Values;
-    std::uint8_t* row = rows.row(o);
-    for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
-  }
+  ObjectRows(base.Ratings(), rows);
   // 100 − D / 2m reaches the threshold exactly when D is at most this, so the
   // inner loop compares integers and only listed pairs are divided.
   const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
@@ -131,12 +149,13 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
   // comparison into a second sum of absolute differences.
   pairs::ByteRows rows = pairs::MakeByteRows(m, n, kByteBias);
   pairs::ByteRows negated = pairs::MakeByteRows(m, n, kByteBias);
+  const RatingGrid& ratings = base.Ratings();
   for (int k = 0; k < m; ++k) {
-    const RatingView& values = base.K()[k].Values;
     std::uint8_t* row = rows.row(k);
     std::uint8_t* neg = negated.row(k);
+    const auto small = ratings.SmallRow(k);
     for (int o = 0; o < n; ++o) {
-      const int x = values.value(o);
+      const int x = small ? (*small)[o] : ratings.value(k, o);
       row[o] = static_cast<std::uint8_t>(x + kByteBias);
       neg[o] = static_cast<std::uint8_t>(kByteBias - x);
     }

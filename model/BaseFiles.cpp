@@ -143,10 +143,10 @@ struct KeptInGrid {
   Kept NewPart(std::size_t n) {
     RatingGrid part;
     // Every rating takes at least two bytes of the file (itself and a TAB),
-    // so this is about room enough for the part's rows: reserved once, not
-    // grown.
-    // A large file is read in two halves, each reserving for its half.
-    part.StartFilling(n, n == 0 ? 0 : static_cast<std::size_t>(fileBytes / (4 * n)) + 1);
+    // so this is room for every row of the file: the second half's rows are
+    // joined to the first's without moving them. Room reserved is only
+    // address space until a row is written.
+    part.StartFilling(n, n == 0 ? 0 : static_cast<std::size_t>(fileBytes / (2 * n)) + 1);
     part.LimitAside(kAsideBudget);
     return part;
   }

@@ -134,7 +134,7 @@ void RatingGrid::MoveRow(std::size_t from, std::size_t to) {
 }
 
 void RatingGrid::InsertColumn(std::size_t at) {
-  std::vector<int8_t> cells(rows_ * (columns_ + 1));
+  UninitializedVector<int8_t> cells(rows_ * (columns_ + 1));
   for (std::size_t r = 0; r < rows_; ++r) {
     const int8_t* from = cells_.data() + r * columns_;
     int8_t* to = cells.data() + r * (columns_ + 1);
@@ -189,7 +189,7 @@ void RatingGrid::MoveColumn(std::size_t from, std::size_t to) {
 }
 
 void RatingGrid::ReorderRows(const std::vector<std::size_t>& order) {
-  std::vector<int8_t> cells(rows_ * columns_);
+  UninitializedVector<int8_t> cells(rows_ * columns_);
   for (std::size_t p = 0; p < rows_; ++p)
     std::memcpy(cells.data() + p * columns_, cells_.data() + order[p] * columns_, columns_);
   cells_ = std::move(cells);
@@ -201,7 +201,7 @@ void RatingGrid::ReorderRows(const std::vector<std::size_t>& order) {
 }
 
 void RatingGrid::ReorderColumns(const std::vector<std::size_t>& order) {
-  std::vector<int8_t> cells(rows_ * columns_);
+  UninitializedVector<int8_t> cells(rows_ * columns_);
   for (std::size_t r = 0; r < rows_; ++r) {
     const int8_t* from = cells_.data() + r * columns_;
     int8_t* to = cells.data() + r * columns_;
@@ -234,8 +234,8 @@ void RatingGrid::BeginRow() {
     asideBytes_ -= AsideCost(aside_.back().text);
     aside_.pop_back();
   }
-  // Every position of the row is written before it is committed, so the
-  // cells need no zeroing beyond what resize does once.
+  // Every position of the row is written before it is committed: the cells
+  // are not zeroed first.
   cells_.resize((rows_ + 1) * columns_);
 }
 

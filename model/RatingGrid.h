@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "UninitializedBytes.h"
+
 namespace kelo {
 
 // The one copy of a knowledge base's ratings: a row per construct, a column
@@ -94,7 +96,7 @@ class RatingGrid {
   void MoveAside(Place place);
 
   std::size_t rows_ = 0, columns_ = 0;
-  std::vector<int8_t> cells_;
+  UninitializedVector<int8_t> cells_;
   std::vector<Aside> aside_;  // by row, then column
   std::size_t asideBytes_ = 0;
   std::size_t asideLimit_ = SIZE_MAX;
