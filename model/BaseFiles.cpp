@@ -169,9 +169,10 @@ struct KeptInGrid {
     if (!inOrder) grid.ReorderRows(order);
   }
 
-  // Texts kept as read, over both halves of the file: each part may keep
-  // half.
-  static constexpr std::size_t kAsideBudget = kMemoryBudgetBytes / 4;
+  // Texts kept as read are rare (a hand-edited file): each half of the file
+  // may keep a few hundred thousand, so their vectors, growing, stay well
+  // within the budget.
+  static constexpr std::size_t kAsideBudget = kMemoryBudgetBytes / 32;
 };
 
 // ... or the objects' names alone and the ratings as values in rows (for
