@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "BaseLock.h"
@@ -170,9 +171,9 @@ struct KeptInGrid {
   }
 
   // Texts kept as read are rare (a hand-edited file): each half of the file
-  // may keep a few hundred thousand, so their vectors, growing, stay well
-  // within the budget.
-  static constexpr std::size_t kAsideBudget = kMemoryBudgetBytes / 32;
+  // may keep a few million, so their vectors, growing, stay well within the
+  // budget.
+  static constexpr std::size_t kAsideBudget = kMemoryBudgetBytes / 8;
 };
 
 // ... or the objects' names alone and the ratings as values in rows (for
@@ -265,22 +266,35 @@ constexpr std::size_t kBytesPerConstruct = 256;
 // counted at all.
 Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::path& file) {
   const std::uint64_t bytes = reader.FileSize();
-  // Each line takes at least its two TABs... and a TAB and a digit per rating.
+  // A line takes at least its name's TAB and line end, and a TAB and a
+  // digit per rating.
   const std::uint64_t mostLines = bytes / (2 * n + 2) + 1;
   const auto need = [&](std::uint64_t lines) {
     const std::uint64_t ratingBytes = std::min<std::uint64_t>(bytes, lines * 2 * n);
     return lines * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * (bytes - ratingBytes);
   };
   if (need(mostLines) <= kMemoryBudgetBytes) return Status::Ok();
+  // Only a line of n ratings is kept: one without their TABs is a problem
+  // counted, not kept, and costs nothing.
   auto counter = reader.Share();
   if (!counter) return counter.status();
   std::string_view line;
-  std::uint64_t lines = 0;
-  while (counter->Next(line)) ++lines;
+  std::uint64_t lines = 0, nameBytes = 0;
+  while (counter->Next(line)) {
+    std::size_t tabs = 0;
+    for (const char* p = line.data(); tabs <= n; ++tabs, ++p) {
+      p = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(line.data() + line.size() - p)));
+      if (!p) break;
+    }
+    if (tabs <= n) continue;
+    ++lines;
+    nameBytes += line.size() - std::min<std::uint64_t>(line.size(), 2 * n);
+  }
   if (!counter->status()) return counter->status();
-  if (need(lines) <= kMemoryBudgetBytes) return Status::Ok();
+  const auto kept = [&](std::uint64_t count) { return count * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * nameBytes; };
+  if (kept(lines) <= kMemoryBudgetBytes) return Status::Ok();
   return Status::Error(TooLargeMessage(file, "příliš mnoho konstruktů nebo hodnocení (" + std::to_string(lines) +
-                                                 " řádků po " + std::to_string(n) + " objektech)"));
+                                                 " konstruktů × " + std::to_string(n) + " objektů)"));
 }
 
 // Reads the object-name file and the grid file: the constructs into their

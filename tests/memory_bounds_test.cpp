@@ -131,7 +131,7 @@ const Oversized kInputs[] = {
     // Every rating in a form kept as read: refused once they pass their share.
     {"GridOfRatingsKeptAsRead",
      [](const fs::path& d) {
-       GridOf(d / "p.tab", 1000, 4000, "\t+5");
+       GridOf(d / "p.tab", 1000, 12000, "\t+5");
        return std::vector<std::string>{"show", (d / "p.tab").string()};
      },
      1, "p.tab: příliš mnoho hodnocení", 0},
