@@ -24,13 +24,35 @@ int Truncated(std::int64_t distance, int count) {
   return static_cast<int>(100.0 - (static_cast<double>(distance) * 0.5) / count);
 }
 
+// Only values kept aside can lie beyond a byte: a row without any is
+// passed over whole.
 bool FitsBytes(const KnowledgeBase& base) {
-  for (int k = 0; k < base.ConstructCount(); ++k) {
-    const RatingTexts& values = base.K()[k].Values;
-    for (int o = 0; o < base.ObjectCount(); ++o)
-      if (std::abs(values.value(o)) > kByteReach) return false;
+  const RatingGrid& ratings = base.Ratings();
+  for (std::size_t k = 0; k < ratings.rows(); ++k) {
+    if (ratings.SmallRow(k)) continue;
+    for (std::size_t o = 0; o < ratings.columns(); ++o)
+      if (std::abs(ratings.value(k, o)) > kByteReach) return false;
   }
   return true;
+}
+
+// Row r of `rows` gets column r of the grid, biased: the grid transposed a
+// block of objects at a time, so both sides stay in the cache.
+void ObjectRows(const RatingGrid& ratings, pairs::ByteRows& rows) {
+  constexpr std::size_t kBlock = 64;
+  const std::size_t n = ratings.columns(), m = ratings.rows();
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t last = std::min(n, first + kBlock);
+    for (std::size_t k = 0; k < m; ++k) {
+      if (const auto small = ratings.SmallRow(k)) {
+        const int8_t* values = small->data();
+        for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = static_cast<std::uint8_t>(values[o] + kByteBias);
+      } else {
+        for (std::size_t o = first; o < last; ++o)
+          rows.row(o)[k] = static_cast<std::uint8_t>(ratings.value(k, o) + kByteBias);
+      }
+    }
+  }
 }
 
 struct Found {
@@ -82,22 +104,53 @@ std::vector<Found> AllPairs(int count, const PairScan& scan, Progress* progress,
   return found;
 }
 
-std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {}) {
+// The biased byte rows a scan compares, made once for every scan of a base.
+struct PairRows {
+  bool made = false;
+  bool fits = false;
+  pairs::ByteRows rows, negated;
+};
+
+// |x + y| is |x − (−y)|: b's negated ratings, biased, turn the reversed
+// comparison of constructs into a second sum of absolute differences.
+void MakeConstructRows(const RatingGrid& ratings, PairRows& made) {
+  const std::size_t m = ratings.rows(), n = ratings.columns();
+  made.rows = pairs::MakeByteRows(m, n, kByteBias);
+  made.negated = pairs::MakeByteRows(m, n, kByteBias);
+  for (std::size_t k = 0; k < m; ++k) {
+    std::uint8_t* row = made.rows.row(k);
+    std::uint8_t* neg = made.negated.row(k);
+    const auto small = ratings.SmallRow(k);
+    for (std::size_t o = 0; o < n; ++o) {
+      const int x = small ? (*small)[o] : ratings.value(k, o);
+      row[o] = static_cast<std::uint8_t>(x + kByteBias);
+      neg[o] = static_cast<std::uint8_t>(kByteBias - x);
+    }
+  }
+}
+
+std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {},
+                                  PairRows* prepared = nullptr) {
   const int n = base.ObjectCount();
   const int m = base.ConstructCount();
   if (n < 2 || m == 0) return {};
-  if (!FitsBytes(base)) {
+  PairRows local;
+  PairRows& made = prepared ? *prepared : local;
+  if (!made.made) {
+    made.made = true;
+    made.fits = FitsBytes(base);
+    if (made.fits) {
+      made.rows = pairs::MakeByteRows(n, m, kByteBias);
+      ObjectRows(base.Ratings(), made.rows);
+    }
+  }
+  if (!made.fits) {
     return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
       for (int o2 = o1 + 1; o2 < n; ++o2)
         if (const int s = ObjectSimilarity(base, o1, o2); s >= kObjectThreshold) out.push_back({o1, o2, s, false});
     });
   }
-  pairs::ByteRows rows = pairs::MakeByteRows(n, m, kByteBias);
-  for (int o = 0; o < n; ++o) {
-    const RatingTexts& values = base.O()[o].Values;
-    std::uint8_t* row = rows.row(o);
-    for (int k = 0; k < m; ++k) row[k] = static_cast<std::uint8_t>(values.value(k) + kByteBias);
-  }
+  const pairs::ByteRows& rows = made.rows;
   // 100 − D / 2m reaches the threshold exactly when D is at most this, so the
   // inner loop compares integers and only listed pairs are divided.
   const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
@@ -116,31 +169,27 @@ ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int obje
   return {Truncated(isReversed ? reversed : direct, objects), isReversed};
 }
 
-std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {}) {
+std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {},
+                                     PairRows* prepared = nullptr) {
   const int m = base.ConstructCount();
   const int n = base.ObjectCount();
   if (m < 2 || n == 0) return {};
-  if (!FitsBytes(base)) {
+  PairRows local;
+  PairRows& made = prepared ? *prepared : local;
+  if (!made.made) {
+    made.made = true;
+    made.fits = FitsBytes(base);
+    if (made.fits) MakeConstructRows(base.Ratings(), made);
+  }
+  if (!made.fits) {
     return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
       for (int b = a + 1; b < m; ++b)
         if (const auto c = ConstructSimilarity(base, a, b); c.Similarity >= kConstructThreshold)
           out.push_back({a, b, c.Similarity, c.Reversed});
     });
   }
-  // |x + y| is |x − (−y)|: b's negated ratings, biased, turn the reversed
-  // comparison into a second sum of absolute differences.
-  pairs::ByteRows rows = pairs::MakeByteRows(m, n, kByteBias);
-  pairs::ByteRows negated = pairs::MakeByteRows(m, n, kByteBias);
-  for (int k = 0; k < m; ++k) {
-    const RatingTexts& values = base.K()[k].Values;
-    std::uint8_t* row = rows.row(k);
-    std::uint8_t* neg = negated.row(k);
-    for (int o = 0; o < n; ++o) {
-      const int x = values.value(o);
-      row[o] = static_cast<std::uint8_t>(x + kByteBias);
-      neg[o] = static_cast<std::uint8_t>(kByteBias - x);
-    }
-  }
+  const pairs::ByteRows& rows = made.rows;
+  const pairs::ByteRows& negated = made.negated;
   const auto limit = static_cast<std::uint64_t>(2 * n) * (100 - kConstructThreshold);
   return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
     for (int b = a + 1; b < m; ++b) {
@@ -249,8 +298,9 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
   const int threshold = objects ? kObjectThreshold : kConstructThreshold;
   if (count < 2) return;
   maxHeld = std::max<std::size_t>(maxHeld, static_cast<std::size_t>(count));
+  PairRows rows;
   const auto find = [&](const PairScan& scan) {
-    return objects ? SimilarObjects(base, nullptr, scan) : SimilarConstructs(base, nullptr, scan);
+    return objects ? SimilarObjects(base, nullptr, scan, &rows) : SimilarConstructs(base, nullptr, scan, &rows);
   };
   // First pass: how many pairs each first index has at each similarity,
   // over batches of first indices that cannot find more than maxHeld pairs.
@@ -258,6 +308,8 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
   std::vector<std::vector<std::uint32_t>> counts(static_cast<std::size_t>(levels),
                                                  std::vector<std::uint32_t>(static_cast<std::size_t>(count)));
   std::vector<std::size_t> levelTotals(static_cast<std::size_t>(levels));
+  std::vector<Found> kept;
+  std::size_t foundTotal = 0;
   for (int first = 0; first + 1 < count;) {
     PairScan scan;
     std::size_t worst = 0;
@@ -266,10 +318,24 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
       scan.firsts.push_back(first);
       worst += static_cast<std::size_t>(count - 1 - first);
     }
-    for (const Found& f : find(scan)) {
+    const std::vector<Found> found = find(scan);
+    for (const Found& f : found) {
       ++counts[static_cast<std::size_t>(f.similarity - threshold)][static_cast<std::size_t>(f.first)];
       ++levelTotals[static_cast<std::size_t>(f.similarity - threshold)];
     }
+    // Kept while they all fit: then the list needs no second pass.
+    foundTotal += found.size();
+    if (foundTotal <= maxHeld)
+      kept.insert(kept.end(), found.begin(), found.end());
+    else
+      std::vector<Found>().swap(kept);
+  }
+  if (foundTotal <= maxHeld) {
+    std::vector<SimilarPair> named;
+    named.reserve(kept.size());
+    for (const Found& f : kept) named.push_back(NamePair(base, objects, f));
+    for (const int i : ListOrder(named)) emit(named[static_cast<std::size_t>(i)]);
+    return;
   }
   // The heads (first names) in the order the list text gives them.
   std::vector<NameKeys> headKeys(static_cast<std::size_t>(count));

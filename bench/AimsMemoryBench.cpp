@@ -1,7 +1,8 @@
 // Peak memory of kelo-cli, as a whole process, on the inputs that once took
 // gigabytes: 10 MB of blank lines in each file a base or an import reads,
 // similar objects of 10,000 unrated objects and implications of 4,000
-// constructs. Each input is made in a scratch folder and given to a fresh
+// constructs; grid files at the size cap whose ratings take a byte or two
+// each. Each input is made in a scratch folder and given to a fresh
 // kelo-cli; its peak resident set comes from wait4, its output goes to
 // /dev/null (similar objects prints 50 million lines).
 //   build-release/bench/kelo_bench_aims [path/to/kelo-cli]
@@ -41,6 +42,19 @@ void Unrated(const fs::path& grid, int objects, int constructs) {
   for (int o = 0; o < objects; ++o) line += "\t0";
   for (int k = 0; k < constructs; ++k) text += "k" + std::to_string(k) + "\tne" + line + "\r\n";
   Write(grid, text);
+}
+
+// A grid file of about `bytes` whose every rating is the shortest there is:
+// lines of `objects` ratings "0", or of `piece` after the names.
+void TinyRatings(const fs::path& grid, int objects, std::size_t bytes, const std::string& piece = "\t0") {
+  std::string names;
+  for (int o = 0; o < objects; ++o) names += "o" + std::to_string(100000 + o) + "\r\n";
+  Write(fs::path(grid).replace_extension(".O"), names);
+  std::string line = "k\tne";
+  for (int o = 0; o < objects; ++o) line += piece;
+  line += "\r\n";
+  std::ofstream out(grid, std::ios::binary);
+  for (std::size_t written = 0; written + line.size() <= bytes; written += line.size()) out << line;
 }
 
 struct Aim {
@@ -122,7 +136,39 @@ int main(int argc, char** argv) {
          return std::vector<std::string>{"implications", (d / "m.tab").string()};
        }},
   };
+  const std::size_t cap = std::size_t{256} << 20;
+  const Aim grids[] = {
+      {"256 MiB grid of \"0\" ratings, 1,000 objects (show)",
+       [&](const fs::path& d) {
+         TinyRatings(d / "t.tab", 1000, cap);
+         return std::vector<std::string>{"show", (d / "t.tab").string()};
+       }},
+      {"256 MiB grid of \"0\" ratings, 10,000 objects (check)",
+       [&](const fs::path& d) {
+         TinyRatings(d / "w.tab", 10000, cap);
+         return std::vector<std::string>{"check", (d / "w.tab").string()};
+       }},
+      {"256 MiB grid of one-rating lines (show; refused)",
+       [&](const fs::path& d) {
+         TinyRatings(d / "n.tab", 1, cap);
+         return std::vector<std::string>{"show", (d / "n.tab").string()};
+       }},
+      {"256 MiB grid of \"+5\" ratings, 1,000 objects (show; refused)",
+       [&](const fs::path& d) {
+         TinyRatings(d / "p.tab", 1000, cap, "\t+5");
+         return std::vector<std::string>{"show", (d / "p.tab").string()};
+       }},
+  };
   std::printf("%-58s %5s %9s %10s\n", "aim", "exit", "seconds", "peak MB");
+  for (const Aim& aim : grids) {
+    kelo::bench::TemporaryFolder folder;
+    const auto args = aim.make(folder.path());
+    long peakKb = 0;
+    double seconds = 0;
+    const int code = Run(cli, args, peakKb, seconds);
+    std::printf("%-58s %5d %9.2f %10.1f\n", aim.label, code, seconds, static_cast<double>(peakKb) / 1024.0);
+    std::fflush(stdout);
+  }
   for (const Aim& aim : aims) {
     kelo::bench::TemporaryFolder folder;
     const auto args = aim.make(folder.path());

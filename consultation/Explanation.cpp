@@ -9,7 +9,7 @@ Explanation BuildExplanation(const KnowledgeBase& base, const Consultation& cons
   for (int k = 0; k < constructs; ++k) {
     ExplanationRow row;
     row.construct = base.K().name(k);
-    row.rating = base.O()[o].Values.text(k);
+    row.rating = std::to_string(base.ObjectValue(o, k));
     const bool hasColumn = k < static_cast<int>(consultation.Profile.size());
     row.wished = hasColumn ? consultation.Profile[k] : "0";
     const int weight = hasColumn ? consultation.Weight(k) : kWeightNotImportant;

@@ -109,7 +109,7 @@ std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int
   return ScoreByConstruct(constructList.size(), objects, weights, wished,
                           [&](int k, std::vector<int>& room, const auto& combine) {
                             const auto& values = constructList[k].Values;
-                            if (const auto plain = values.PlainValues()) return combine(plain->data());
+                            if (const auto small = values.SmallValues()) return combine(small->data());
                             room.resize(objects);
                             for (int o = 0; o < objects; ++o) room[o] = values.value(o);
                             combine(room.data());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "BaseLock.h"
@@ -31,10 +32,10 @@ Result<std::string> GridBytes(const KnowledgeBase& base, const std::filesystem::
     if (auto s = AppendEncoded(bytes, base.K().name(k), gridFile, line); !s) return s;
     bytes += '\t';
     if (auto s = AppendEncoded(bytes, base.K()[k].Opposite, gridFile, line); !s) return s;
-    const RatingTexts& values = base.K()[k].Values;
-    for (std::size_t o = 0; o < values.size(); ++o) {
+    const RatingGrid& ratings = base.Ratings();
+    for (std::size_t o = 0; o < ratings.columns(); ++o) {
       bytes += '\t';
-      values.appendText(bytes, o);
+      ratings.appendText(bytes, static_cast<std::size_t>(k), o);
     }
     bytes += "\r\n";
   }
@@ -128,34 +129,51 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
 namespace {
 
 using grid_lines::GridPart;
-using grid_lines::KeepingTexts;
+using grid_lines::GridRow;
 using grid_lines::PlainRow;
 
-// How ReadGrid keeps what it reads: the objects in a sorted list, each
-// construct's ratings in its RatingTexts with texts kept as read (for a
-// knowledge base)...
-struct KeptInConstructs {
+// How ReadGrid keeps what it reads: the objects in a sorted list, the
+// ratings in the base's one grid, a row per construct, texts kept as read
+// (for a knowledge base)...
+struct KeptInGrid {
   SortedList<TObjekt>& objects;
+  RatingGrid& grid;
+  std::uint64_t fileBytes;
 
-  // What one part of the file keeps beside its constructs: room for a line's
-  // plain values.
-  using Kept = std::vector<int32_t>;
-  Kept NewPart(std::size_t) { return {}; }
-  KeepingTexts Begin(Kept& plain, TKonstrukt& construct, std::size_t n) {
-    return KeepingTexts(construct.Values, plain, n);
+  using Kept = RatingGrid;
+  Kept NewPart(std::size_t n) {
+    RatingGrid part;
+    // Every rating takes at least two bytes of the file (itself and a TAB),
+    // so this is room for every row of the file: the second half's rows are
+    // joined to the first's without moving them. Room reserved is only
+    // address space until a row is written.
+    part.StartFilling(n, n == 0 ? 0 : static_cast<std::size_t>(fileBytes / (2 * n)) + 1);
+    part.LimitAside(kAsideBudget);
+    return part;
   }
-  void Accept(Kept&) {}
-  void Join(Kept&, Kept&&) {}
-  void Keep(Kept&&) {}
+  GridRow Begin(Kept& part, TKonstrukt&, std::size_t) { return GridRow(part); }
+  void Accept(Kept& part) { part.Commit(); }
+  void Join(Kept& first, Kept&& later) { first.Append(std::move(later)); }
+  void Keep(Kept&& kept) {
+    grid = std::move(kept);
+    grid.DropUncommitted();
+  }
 
   std::vector<std::size_t> SortObjects(std::vector<std::string> names) {
     const std::size_t n = names.size();
     return objects.AssignUnsorted(std::move(names), std::vector<TObjekt>(n));
   }
-  void ReorderColumns(std::vector<TKonstrukt>& constructs, const std::vector<std::size_t>& order) {
-    for (auto& construct : constructs) construct.Values.reorder(order);
+  void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) { grid.ReorderColumns(order); }
+  void ReorderRows(const std::vector<std::size_t>& order) {
+    bool inOrder = true;
+    for (std::size_t p = 0; p < order.size() && inOrder; ++p) inOrder = order[p] == p;
+    if (!inOrder) grid.ReorderRows(order);
   }
-  void ReorderRows(const std::vector<std::size_t>&) {}
+
+  // Texts kept as read are rare (a hand-edited file): each half of the file
+  // may keep a few million, so their vectors, growing, stay well within the
+  // budget.
+  static constexpr std::size_t kAsideBudget = kMemoryBudgetBytes / 8;
 };
 
 // ... or the objects' names alone and the ratings as values in rows (for
@@ -238,6 +256,47 @@ Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::
   return names;
 }
 
+// What a construct costs beyond its ratings and its texts: its list item,
+// keys and record.
+constexpr std::size_t kBytesPerConstruct = 256;
+
+// Refuses, before anything of it is kept, a grid file of `n` objects whose
+// reading would need more than the memory budget: a byte per rating and each
+// line's names and record. A file small enough for the worst case is not
+// counted at all.
+Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::path& file) {
+  const std::uint64_t bytes = reader.FileSize();
+  // A line takes at least its name's TAB and line end, and a TAB and a
+  // digit per rating.
+  const std::uint64_t mostLines = bytes / (2 * n + 2) + 1;
+  const auto need = [&](std::uint64_t lines) {
+    const std::uint64_t ratingBytes = std::min<std::uint64_t>(bytes, lines * 2 * n);
+    return lines * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * (bytes - ratingBytes);
+  };
+  if (need(mostLines) <= kMemoryBudgetBytes) return Status::Ok();
+  // Only a line of n ratings is kept: one without their TABs is a problem
+  // counted, not kept, and costs nothing.
+  auto counter = reader.Share();
+  if (!counter) return counter.status();
+  std::string_view line;
+  std::uint64_t lines = 0, nameBytes = 0;
+  while (counter->Next(line)) {
+    std::size_t tabs = 0;
+    for (const char* p = line.data(); tabs <= n; ++tabs, ++p) {
+      p = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(line.data() + line.size() - p)));
+      if (!p) break;
+    }
+    if (tabs <= n) continue;
+    ++lines;
+    nameBytes += line.size() - std::min<std::uint64_t>(line.size(), 2 * n);
+  }
+  if (!counter->status()) return counter->status();
+  const auto kept = [&](std::uint64_t count) { return count * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * nameBytes; };
+  if (kept(lines) <= kMemoryBudgetBytes) return Status::Ok();
+  return Status::Error(TooLargeMessage(file, "příliš mnoho konstruktů nebo hodnocení (" + std::to_string(lines) +
+                                                 " konstruktů × " + std::to_string(n) + " objektů)"));
+}
+
 // Reads the object-name file and the grid file: the constructs into their
 // sorted list, the objects (sorted) and the ratings (by sorted object
 // position) where `store` keeps them. On failure all are unspecified.
@@ -253,6 +312,8 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   auto reader = LineReader::Open(gridFile);
   if (!reader) return reader.status();
   const std::size_t n = names.size();
+  if (auto status = GridFits(*reader, n, gridFile); !status) return status;
+  if constexpr (requires { store.fileBytes; }) store.fileBytes = reader->FileSize();
 
   // Sorted once, whatever the order of the lines; the columns follow. The
   // names are sorted, and the second half of a large file is read, beside
@@ -274,6 +335,9 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
 
   if (!first.readStatus) return first.readStatus;
   if (!first.problems.empty()) return first.problems.ToStatus(gridFile);
+  if constexpr (requires { first.kept.Overflowed(); })
+    if (first.kept.Overflowed())
+      return Status::Error(TooLargeMessage(gridFile, "příliš mnoho hodnocení zapsaných jinak než prostým číslem"));
   store.Keep(std::move(first.kept));
   bool inOrder = true;
   for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
@@ -302,22 +366,11 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
   KnowledgeBase base;
   {
     BaseLock lock(gridFile, BaseLock::Kind::kShared);
-    if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInConstructs{base.o_}); !status) return status;
+    if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
+        !status)
+      return status;
   }
-
-  // The object copy is the transpose, built a block of objects at a time so
-  // the vectors being filled stay in the cache.
-  const std::size_t n = static_cast<std::size_t>(base.o_.size());
-  const int constructCount = base.k_.size();
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t first = 0; first < n; first += kBlock) {
-    const std::size_t last = std::min(n, first + kBlock);
-    for (std::size_t o = first; o < last; ++o) base.o_[static_cast<int>(o)].Values.reserve(constructCount);
-    for (int k = 0; k < constructCount; ++k) {
-      const RatingTexts& values = base.k_[k].Values;
-      for (std::size_t o = first; o < last; ++o) base.o_[static_cast<int>(o)].Values.push_back(values.value(o));
-    }
-  }
+  base.Rebind();
   into = std::move(base);
   return Status::Ok();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Cp1250.h"
+#include "RatingGrid.h"
 #include "RatingRows.h"
 #include "RatingTexts.h"
 #include "Records.h"
@@ -90,33 +91,20 @@ inline bool ShortCanonicalField(const char* p, int32_t& value, const char*& next
   return true;
 }
 
-// Where the values of a grid line go when they are kept for saving: into a
-// construct's RatingTexts, any text other than a short canonical integer kept
-// as read. Short ones are gathered in `plain`, reused from line to line, and
-// appended in runs.
-class KeepingTexts {
+// Where the values of a grid line go when they are kept for saving: a new
+// row of the base's grid, any text other than a canonical integer kept as
+// read.
+class GridRow {
  public:
-  KeepingTexts(RatingTexts& values, std::vector<int32_t>& plain, std::size_t n) : values_(values) {
-    values_.reserve(n);
-    if (plain.size() < n) plain.resize(n);
-    out_ = plain.data();
-  }
-  void Set(std::size_t j, int32_t value) { out_[j] = value; }
+  explicit GridRow(RatingGrid& grid) : grid_(grid) { grid_.BeginRow(); }
+  void Set(std::size_t j, int32_t value) { grid_.Put(j, value); }
   // Value j has the text `text`; false (a 0 taking its place) when it is no
   // rating.
-  bool Other(std::size_t j, std::string_view text) {
-    values_.append_plain(std::span<const int32_t>(out_ + flushed_, j - flushed_));
-    flushed_ = j + 1;
-    if (values_.push_back_text(text)) return true;
-    values_.push_back(0);
-    return false;
-  }
-  void Finish(std::size_t n) { values_.append_plain(std::span<const int32_t>(out_ + flushed_, n - flushed_)); }
+  bool Other(std::size_t j, std::string_view text) { return grid_.PutText(j, text); }
+  void Finish(std::size_t) {}
 
  private:
-  RatingTexts& values_;
-  int32_t* out_;
-  std::size_t flushed_ = 0;  // values before this are in values_
+  RatingGrid& grid_;
 };
 
 // Where the values of a grid line go when they are only read: their values

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include <filesystem>
 #include <string>
@@ -15,16 +16,23 @@
 namespace kelo {
 
 // The repertory grid: the object list O and the construct list K, each sorted
-// by name, and the rating matrix held twice, once per object and once per
-// construct. Every operation keeps the two copies in step.
+// by name, and the rating matrix held once, a byte per rating. Each record's
+// Values reads its row (a construct) or its column (an object) of that one
+// matrix, so the two views cannot disagree.
 //
 // Positions passed in are valid list positions (callers check); names are
 // checked by StorableName and refused, changing nothing, when the files could
 // not hold them.
 class KnowledgeBase {
  public:
+  KnowledgeBase() = default;
+  KnowledgeBase(const KnowledgeBase& other);
+  KnowledgeBase(KnowledgeBase&& other) noexcept;
+  KnowledgeBase& operator=(const KnowledgeBase& other);
+  KnowledgeBase& operator=(KnowledgeBase&& other) noexcept;
+
   // Read-only: the lists change only through the operations below, which keep
-  // both copies of the ratings in step.
+  // every record's view of the ratings in place.
   const SortedList<TObjekt>& O() const { return o_; }
   const SortedList<TKonstrukt>& K() const { return k_; }
 
@@ -34,9 +42,11 @@ class KnowledgeBase {
 
   // O[o].Values[k] and K[k].Values[o] as integers.
   int ObjectValue(int o, int k) const { return o_[o].Values.value(k); }
-  int ConstructValue(int o, int k) const { return k_[k].Values.value(o); }
+  int ConstructValue(int o, int k) const { return grid_->value(k, o); }
+  // The matrix itself: row k is construct k, column o object o.
+  const RatingGrid& Ratings() const { return *grid_; }
 
-  // Replaces exactly one entry in each copy.
+  // Replaces exactly one entry.
   void SetValue(int v, int o, int k);
 
   // Each returns the sorted position the new record took; every record of the
@@ -91,6 +101,11 @@ class KnowledgeBase {
 
   SortedList<TObjekt> o_;
   SortedList<TKonstrukt> k_;
+  // On the heap, so the records' views stay valid when the base moves.
+  std::unique_ptr<RatingGrid> grid_ = std::make_unique<RatingGrid>();
+  // Entries of each object while the start sequence runs ahead of its
+  // constructs; 0 otherwise.
+  std::size_t startEntries_ = 0;
   ConstructFileOrder fileOrder_;
   std::uint64_t stamp_ = NextStamp();
 
@@ -98,8 +113,8 @@ class KnowledgeBase {
   void Changed() { stamp_ = NextStamp(); }
 
   bool IsFreshStart() const;
-  void InsertNeutralObjectColumn(int position);
-  void InsertNeutralConstructColumn(int position);
+  // Points every record's view at its row or column, after positions moved.
+  void Rebind();
 };
 
 // Ok when the grid and object-name files can hold the name exactly: no TAB,

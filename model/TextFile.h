@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Status.h"
+#include "UninitializedBytes.h"
 
 namespace kelo {
 
@@ -72,7 +73,7 @@ class LineReader {
 
   int fd_ = -1;
   std::filesystem::path path_;
-  std::vector<char> buffer_;
+  UninitializedVector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   bool eof_ = false, done_ = false, bom_ = false, first_ = true;

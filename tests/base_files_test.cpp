@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "FailingFileSystem.h"
 #include "model/BaseFiles.h"
+#include "model/RatingTexts.h"
 #include "model/TextFile.h"
 
 namespace kelo {
@@ -48,6 +50,143 @@ TEST_F(BaseFilesTest, SaveWritesConstructLinesAndObjectNamesInListOrderWithCrLf)
   EXPECT_EQ(ReadBytes(dir / "města.O"), "Brno\r\nOstrava\r\nPraha\r\n");
 }
 
+// Every operation on a base opened with forms kept as read: after each, the
+// object side and the construct side show the same text for every rating,
+// and every text is the one a plain model of the grid (texts by names)
+// expects; saved and opened again, the files hold exactly those texts.
+struct GridOperation {
+  const char* name;
+  std::function<void(KnowledgeBase&)> apply;
+  // The same change on the model: construct name -> object name -> text.
+  std::function<void(std::map<std::string, std::map<std::string, std::string>>&)> expect;
+};
+
+class BothViews : public testing::TempFolderTest, public ::testing::WithParamInterface<GridOperation> {};
+
+using TextModel = std::map<std::string, std::map<std::string, std::string>>;
+
+TextModel ModelOf(const KnowledgeBase& base) {
+  TextModel model;
+  for (int k = 0; k < base.K().size(); ++k)
+    for (int o = 0; o < base.O().size(); ++o) model[base.K().name(k)][base.O().name(o)] = base.K()[k].Values.text(o);
+  return model;
+}
+
+void ExpectViewsAgree(const KnowledgeBase& base) {
+  ASSERT_EQ(base.Ratings().rows(), static_cast<std::size_t>(base.K().size()));
+  ASSERT_EQ(base.Ratings().columns(), static_cast<std::size_t>(base.O().size()));
+  for (int k = 0; k < base.K().size(); ++k) ASSERT_EQ(base.K()[k].Values.size(), static_cast<std::size_t>(base.O().size()));
+  for (int o = 0; o < base.O().size(); ++o) {
+    ASSERT_EQ(base.O()[o].Values.size(), static_cast<std::size_t>(base.K().size()));
+    for (int k = 0; k < base.K().size(); ++k) {
+      EXPECT_EQ(base.O()[o].Values.text(k), base.K()[k].Values.text(o)) << "o=" << o << " k=" << k;
+      EXPECT_EQ(base.ObjectValue(o, k), base.ConstructValue(o, k)) << "o=" << o << " k=" << k;
+      EXPECT_EQ(base.ObjectValue(o, k), *ParseRating(base.K()[k].Values.text(o)));
+    }
+  }
+}
+
+TEST_P(BothViews, AgreeAfterTheOperationAndSaveWhatTheyShow) {
+  // Values kept aside on every side of the moves: "+5", "007", "-0", one
+  // beyond a byte and one beyond the plain range.
+  const std::string grid = "alfa\tnealfa\t+5\t007\t-0\t1\r\n"
+                           "beta\tnebeta\t100\t-100\t1000\t-2000000000\r\n"
+                           "gama\tnegama\t1\t2\t3\t+0004\r\n";
+  WriteBytes(dir / "g.tab", grid);
+  WriteBytes(dir / "g.O", "A\r\nB\r\nC\r\nD\r\n");
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "g.tab", base).ok());
+  ExpectViewsAgree(base);
+  TextModel model = ModelOf(base);
+  EXPECT_EQ(model["alfa"]["B"], "007");
+  GetParam().apply(base);
+  GetParam().expect(model);
+  ExpectViewsAgree(base);
+  EXPECT_EQ(ModelOf(base), model);
+  ASSERT_TRUE(SaveBase(base, dir / "h.tab").ok());
+  KnowledgeBase read;
+  ASSERT_TRUE(LoadBase(dir / "h.tab", read).ok());
+  ExpectViewsAgree(read);
+  EXPECT_EQ(ModelOf(read), model);
+  ASSERT_TRUE(SaveBase(read, dir / "i.tab").ok());
+  EXPECT_EQ(ReadBytes(dir / "i.tab"), ReadBytes(dir / "h.tab"));
+}
+
+std::string NameOf(const ::testing::TestParamInfo<GridOperation>& info) { return info.param.name; }
+
+void ForEachConstruct(TextModel& model, const std::function<void(std::map<std::string, std::string>&)>& f) {
+  for (auto& [construct, texts] : model) f(texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, BothViews,
+    ::testing::Values(
+        GridOperation{"Nothing", [](KnowledgeBase&) {}, [](TextModel&) {}},
+        GridOperation{"SetAKeptText",
+                      [](KnowledgeBase& b) { b.SetValue(-7, b.O().IndexOf("A"), b.K().IndexOf("alfa")); },
+                      [](TextModel& m) { m["alfa"]["A"] = "-7"; }},
+        GridOperation{"SetBeyondAByte",
+                      [](KnowledgeBase& b) { b.SetValue(300, b.O().IndexOf("C"), b.K().IndexOf("gama")); },
+                      [](TextModel& m) { m["gama"]["C"] = "300"; }},
+        GridOperation{"SetBackIntoAByte",
+                      [](KnowledgeBase& b) { b.SetValue(9, b.O().IndexOf("D"), b.K().IndexOf("beta")); },
+                      [](TextModel& m) { m["beta"]["D"] = "9"; }},
+        GridOperation{"AddObjectBetween", [](KnowledgeBase& b) { ASSERT_TRUE(b.AddNewObject("Bb").ok()); },
+                      [](TextModel& m) { ForEachConstruct(m, [](auto& t) { t["Bb"] = "0"; }); }},
+        GridOperation{"AddConstructBetween", [](KnowledgeBase& b) { ASSERT_TRUE(b.AddNewConstruct("delta", "x").ok()); },
+                      [](TextModel& m) {
+                        for (const char* o : {"A", "B", "C", "D"}) m["delta"][o] = "0";
+                      }},
+        GridOperation{"RenameObjectToTheEnd",
+                      [](KnowledgeBase& b) { ASSERT_TRUE(b.RenameObject(b.O().IndexOf("A"), "Z").ok()); },
+                      [](TextModel& m) {
+                        ForEachConstruct(m, [](auto& t) {
+                          t["Z"] = t["A"];
+                          t.erase("A");
+                        });
+                      }},
+        GridOperation{"RenameObjectToTheFront",
+                      [](KnowledgeBase& b) { ASSERT_TRUE(b.RenameObject(b.O().IndexOf("D"), "0").ok()); },
+                      [](TextModel& m) {
+                        ForEachConstruct(m, [](auto& t) {
+                          t["0"] = t["D"];
+                          t.erase("D");
+                        });
+                      }},
+        GridOperation{"RemoveObjectWithKeptTexts", [](KnowledgeBase& b) { b.RemoveObject(b.O().IndexOf("B")); },
+                      [](TextModel& m) { ForEachConstruct(m, [](auto& t) { t.erase("B"); }); }},
+        GridOperation{"ReplaceConstructToTheEnd",
+                      [](KnowledgeBase& b) { ASSERT_TRUE(b.ReplaceConstruct(b.K().IndexOf("alfa"), "omega", "y").ok()); },
+                      [](TextModel& m) {
+                        m["omega"] = m["alfa"];
+                        m.erase("alfa");
+                      }},
+        GridOperation{"ReplaceConstructToTheFront",
+                      [](KnowledgeBase& b) { ASSERT_TRUE(b.ReplaceConstruct(b.K().IndexOf("gama"), "a", "y").ok()); },
+                      [](TextModel& m) {
+                        m["a"] = m["gama"];
+                        m.erase("gama");
+                      }},
+        GridOperation{"RemoveConstructWithKeptTexts", [](KnowledgeBase& b) { b.RemoveConstruct(b.K().IndexOf("beta")); },
+                      [](TextModel& m) { m.erase("beta"); }},
+        GridOperation{"CopiedAndChanged",
+                      [](KnowledgeBase& b) {
+                        KnowledgeBase copy = b;
+                        copy.SetValue(1, 0, 0);
+                        copy.RemoveObject(0);
+                        b = copy;
+                        copy.Clear();
+                      },
+                      [](TextModel& m) { ForEachConstruct(m, [](auto& t) { t.erase("A"); }); }},
+        GridOperation{"Moved",
+                      [](KnowledgeBase& b) {
+                        KnowledgeBase moved = std::move(b);
+                        ASSERT_TRUE(moved.AddNewObject("E").ok());
+                        b = std::move(moved);
+                      },
+                      [](TextModel& m) { ForEachConstruct(m, [](auto& t) { t["E"] = "0"; }); }}),
+    NameOf);
+
 TEST_F(BaseFilesTest, ABaseWithoutConstructsSavesAnEmptyGridFile) {
   KnowledgeBase base;
   ASSERT_TRUE(base.AddNewObject("a").ok());
@@ -64,7 +203,8 @@ TEST_F(BaseFilesTest, OpenAndSaveUnchangedIsByteIdenticalIncludingValuesKeptAsRe
   KnowledgeBase base;
   ASSERT_TRUE(LoadBase(dir / "x.y.tab", base).ok());
   EXPECT_EQ(base.ObjectValue(0, 0), 5);
-  EXPECT_EQ(base.O()[0].Values.text(0), "5");
+  // One rating, one text, whichever side reads it.
+  EXPECT_EQ(base.O()[0].Values.text(0), "+5");
   EXPECT_EQ(base.K()[0].Values.text(0), "+5");
   fs::remove(dir / "x.y.tab");
   fs::remove(dir / "x.y.O");

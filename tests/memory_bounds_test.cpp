@@ -109,7 +109,39 @@ void Unrated(const fs::path& grid, int objects, int constructs) {
   testing::WriteBytes(grid, grid_text);
 }
 
+// A grid of `lines` lines of the names and `objects` copies of `piece`.
+void GridOf(const fs::path& grid, int objects, std::size_t lines, const std::string& piece) {
+  std::string names;
+  for (int o = 0; o < objects; ++o) names += "o" + std::to_string(100000 + o) + "\r\n";
+  testing::WriteBytes(grid.parent_path() / (grid.stem().string() + ".O"), names);
+  std::string line = "k\tn";
+  for (int o = 0; o < objects; ++o) line += piece;
+  WriteRepeated(grid, "", line + "\r\n", lines);
+}
+
 const Oversized kInputs[] = {
+    // Millions of constructs would cost far more than their bytes: refused
+    // after a count, before any is kept.
+    {"GridOfManyOneRatingLines",
+     [](const fs::path& d) {
+       GridOf(d / "n.tab", 1, std::size_t{5} << 20, "\t0");
+       return std::vector<std::string>{"show", (d / "n.tab").string()};
+     },
+     1, "n.tab: příliš mnoho konstruktů", 0},
+    // Every rating in a form kept as read: refused once they pass their share.
+    {"GridOfRatingsKeptAsRead",
+     [](const fs::path& d) {
+       GridOf(d / "p.tab", 1000, 12000, "\t+5");
+       return std::vector<std::string>{"show", (d / "p.tab").string()};
+     },
+     1, "p.tab: příliš mnoho hodnocení", 0},
+    // The shortest ratings at a byte each fit: 64 MiB of "0" ratings open.
+    {"GridOfTinyRatings",
+     [](const fs::path& d) {
+       GridOf(d / "t.tab", 1000, (std::size_t{64} << 20) / 2006, "\t0");
+       return std::vector<std::string>{"show", (d / "t.tab").string()};
+     },
+     0, "", (std::size_t{64} << 20) / 2006},
     {"SimilarObjectsOfAnUnratedBase",
      [](const fs::path& d) {
        Unrated(d / "u.tab", 4000, 3);

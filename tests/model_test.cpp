@@ -10,6 +10,7 @@
 
 #include "model/CzechCollation.h"
 #include "model/KnowledgeBase.h"
+#include "model/RatingGrid.h"
 #include "model/RatingTexts.h"
 #include "model/TextSupport.h"
 
@@ -28,7 +29,20 @@ std::vector<std::string> ConstructNames(const KnowledgeBase& base) {
   return names;
 }
 
-// Both copies of the matrix agree and have the right shape.
+std::string Text(const RatingGrid& grid, std::size_t row, std::size_t column) {
+  std::string text;
+  grid.appendText(text, row, column);
+  return text;
+}
+
+// A record's ratings as texts, kept apart from the base.
+std::vector<std::string> Texts(const RatingView& values) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < values.size(); ++i) texts.push_back(values.text(i));
+  return texts;
+}
+
+// Both views of the matrix agree and have the right shape.
 void ExpectCopiesInStep(const KnowledgeBase& base) {
   for (int k = 0; k < base.K().size(); ++k) ASSERT_EQ(base.K()[k].Values.size(), std::size_t(base.O().size()));
   for (int o = 0; o < base.O().size(); ++o) {
@@ -174,25 +188,25 @@ TEST(Model, NewObjectWithoutConstructsHasAnEmptyVector) {
 }
 
 TEST_F(SmallGrid, ReplaceConstructMovesItsRatingsInBothCopies) {
-  const auto firstColumn = base.K()[0].Values;
+  const auto firstColumn = Texts(base.K()[0].Values);
   std::vector<int> formerFirst;
   for (int o = 0; o < base.O().size(); ++o) formerFirst.push_back(base.ObjectValue(o, 0));
   auto position = base.ReplaceConstruct(0, "žlutý", "nežlutý");
   ASSERT_TRUE(position.ok());
   EXPECT_EQ(*position, 1);
   EXPECT_EQ(base.K().name(1), "žlutý");
-  EXPECT_EQ(base.K()[1].Values, firstColumn);
+  EXPECT_EQ(Texts(base.K()[1].Values), firstColumn);
   for (int o = 0; o < base.O().size(); ++o) EXPECT_EQ(base.ObjectValue(o, 1), formerFirst[o]);
   ExpectCopiesInStep(base);
 }
 
 TEST_F(SmallGrid, ReplaceConstructWithTheSameNameChangesOnlyTheOpposite) {
-  const auto before = base.K()[1].Values;
+  const auto before = Texts(base.K()[1].Values);
   auto position = base.ReplaceConstruct(1, "rychlý", "pomalý");
   ASSERT_TRUE(position.ok());
   EXPECT_EQ(*position, 1);
   EXPECT_EQ(base.K()[1].Opposite, "pomalý");
-  EXPECT_EQ(base.K()[1].Values, before);
+  EXPECT_EQ(Texts(base.K()[1].Values), before);
   ExpectCopiesInStep(base);
 }
 
@@ -284,20 +298,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Čáp", "čÁP", true}, LookupCase{"Čáp", "cap", false},
                       LookupCase{"straße", "STRASSE", true} /* full case folding */));
 
-TEST(RatingTexts, ATextKeptAsReadIsFreedWhenItsEntryIsSetOrErased) {
-  RatingTexts values;
-  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(values.push_back_text("+007"));
+TEST(RatingGrid, ATextKeptAsReadIsFreedWhenItsEntryIsSetOrErased) {
+  RatingGrid values;
+  values.StartFilling(1000, 1);
+  values.BeginRow();
+  for (std::size_t i = 0; i < 1000; ++i) ASSERT_TRUE(values.PutText(i, "+007"));
+  values.Commit();
   EXPECT_EQ(values.KeptTextCount(), 1000u);
-  for (std::size_t i = 0; i < 500; ++i) values.set(i, 5);
-  for (int i = 0; i < 400; ++i) values.erase(values.size() - 1);
+  for (std::size_t i = 0; i < 500; ++i) values.set(0, i, 5);
+  for (int i = 0; i < 400; ++i) values.EraseColumn(values.columns() - 1);
   EXPECT_EQ(values.KeptTextCount(), 100u);
-  EXPECT_EQ(values.text(500), "+007");
-  EXPECT_EQ(values.value(499), 5);
-  for (std::size_t i = 500; i < values.size(); ++i) values.set(i, -2000000000);  // kept as its text too
+  EXPECT_EQ(Text(values, 0, 500), "+007");
+  EXPECT_EQ(values.value(0, 499), 5);
+  for (std::size_t i = 500; i < values.columns(); ++i) values.set(0, i, -2000000000);  // kept as its text too
   EXPECT_EQ(values.KeptTextCount(), 100u);
-  EXPECT_EQ(values.value(550), -2000000000);
-  for (std::size_t i = 500; i < values.size(); ++i) values.set(i, 1);
+  EXPECT_EQ(values.value(0, 550), -2000000000);
+  for (std::size_t i = 500; i < values.columns(); ++i) values.set(0, i, 1);
   EXPECT_EQ(values.KeptTextCount(), 0u);
+  EXPECT_EQ(values.AsideBytes(), 0u);
 }
 
 struct RatingTextCase {

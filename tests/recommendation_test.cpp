@@ -148,7 +148,7 @@ TEST_F(GridReadForScoring, ScoresAsTheBaseWithValuesInAByteOrBeyond) {
   base.SetValue(2000000000, 0, 2);
   base.SetValue(-128, 1, 0);
   base.SetValue(300, 2, 1);
-  ASSERT_FALSE(base.K()[2].Values.PlainValues());
+  ASSERT_FALSE(base.K()[2].Values.SmallValues());
   compare();
   EXPECT_EQ(Percentage(ScoreObjects(base, weights, wished)[0]),
             Percentage(CombineCertainties(std::vector<float>{
