@@ -178,6 +178,32 @@ class UndoWindowTest : public QObject, private WindowFixture {
     ExpectCaptions(QStringLiteral("hodnocení Bali / ") + ListNames(hlavni_->K).first(), {});
   }
 
+  // A base never saved (a CSV grid) keeps its steps in memory: a removal
+  // whose file dialog was cancelled is taken back without asking for a file.
+  void aBaseWithoutFilesStepsInMemory() {
+    QFile csv(Path("mrizka.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Konstrukt,Opačný pól,Alfa,Beta,Gama\r\nteplá,studená,10,-20,30\r\nvelká,malá,0,50,-50\r\n");
+    csv.close();
+    dialogs_->confirmAnswers << false;  // "Uložit bázi znalostí?"
+    QVERIFY(OpenThroughMenu("mrizka.csv").isEmpty());
+    ExpectCaptions({}, {});
+    Select(hlavni_->O, QStringLiteral("Beta"));
+    dialogs_->confirmAnswers << true;
+    dialogs_->saveAnswers << std::nullopt;  // the file dialog of the first save, cancelled
+    hlavni_->OdstranitObjekt->trigger();
+    QCOMPARE(ListNames(hlavni_->O), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Gama")}));
+    ExpectCaptions(QStringLiteral("odstranění objektu Beta"), {});
+    Keys(true);
+    QCOMPARE(ListNames(hlavni_->O), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gama")}));
+    QCOMPARE(hlavni_->Base().ObjectValue(1, 0), -20);
+    QCOMPARE(hlavni_->Base().ConstructValue(1, 1), 50);
+    QVERIFY(dialogs_->saveAnswers.isEmpty());
+    QVERIFY(!hlavni_->HasFiles());
+    ExpectCaptions({}, QStringLiteral("odstranění objektu Beta"));
+    QVERIFY(dialogs_->errors.isEmpty());
+  }
+
   // Opening a base or starting a new one empties the history.
   void openingOrStartingEmptiesIt() {
     RateFirstConstruct(QStringLiteral("Kréta"));

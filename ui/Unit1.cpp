@@ -773,6 +773,12 @@ void THlavni::OdstranitKonstruktClick() {
 }
 
 std::optional<BaseState> THlavni::StateForUndo() {
+  auto state = ReadState();
+  if (!state) return std::nullopt;
+  return std::move(*state);
+}
+
+Result<BaseState> THlavni::ReadState() const {
   if (!HasFiles())
     return BaseState{base_,
                      unsavedConsultations_.consultations(),
@@ -780,20 +786,18 @@ std::optional<BaseState> THlavni::StateForUndo() {
                      !unsavedConsultations_.consultations().empty(),
                      !unsavedImplications_.empty(),
                      false};
-  auto state = ReadBaseState(base_, ToPath(currentFileName_), base_.Stamp() == savedStamp_);
-  if (!state) {
-    ShowError(state.status());
-    return std::nullopt;
-  }
-  return std::move(*state);
+  return ReadBaseState(base_, ToPath(currentFileName_), base_.Stamp() == savedStamp_);
 }
 
 void THlavni::RememberChange(const QString& label, std::optional<BaseState> before, const std::string& key) {
-  if (!before) return;
+  if (!before) {
+    if (!history_.Continues(key)) ForgetHistory();
+    return;
+  }
   // A change refused or taken back after a failed save is no step; one that
   // only wrote a companion file is.
   if (before->base.Stamp() == base_.Stamp()) {
-    const auto now = StateForUndo();
+    const auto now = ReadState();
     if (!now || SameCompanions(*before, *now)) return;
   }
   history_.Record(label.toStdString(), std::move(*before), key);
@@ -802,8 +806,11 @@ void THlavni::RememberChange(const QString& label, std::optional<BaseState> befo
 
 void THlavni::TakeStep(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
-  auto current = StateForUndo();
-  if (!current) return;
+  auto current = ReadState();
+  if (!current) {
+    ShowError(current.status());
+    return;
+  }
   const BaseState& target = back ? history_.NextUndo().state : history_.NextRedo().state;
   if (HasFiles()) {
     const auto saved = [&] {

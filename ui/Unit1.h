@@ -111,10 +111,11 @@ class THlavni final : public QMainWindow {
 
   // The history of changes, for "Zpět" and "Znovu". A window about to change
   // the base takes StateForUndo first and hands it to RememberChange after,
-  // which makes one step of it when anything changed; a failure to read the
-  // companions is shown and leaves the change out of the history. Changes
-  // with the same non-empty key in a row (slider ticks on one rating) make
-  // one step: ContinuesChange says the state need not be taken.
+  // which makes one step of it when anything changed. Companions that cannot
+  // be read give no state (the change itself tells why); the history is then
+  // emptied, as it could not put that change back. Changes with the same
+  // non-empty key in a row (slider ticks on one rating) make one step:
+  // ContinuesChange says the state need not be taken.
   std::optional<BaseState> StateForUndo();
   void RememberChange(const QString& label, std::optional<BaseState> before, const std::string& key = {});
   bool ContinuesChange(const std::string& key) const { return history_.Continues(key); }
@@ -186,6 +187,7 @@ class THlavni final : public QMainWindow {
   void TakeStep(bool back);
   void ShowHistory();
   void ForgetHistory();
+  Result<BaseState> ReadState() const;
   void ShodaOClick();
   void ShodaKClick();
   void KonzultaceClick();
