@@ -95,6 +95,9 @@ class KnowledgeBase {
   // are unique across all bases, so a base read in place of another never
   // passes for it.
   std::uint64_t Stamp() const { return stamp_; }
+  // A base put back as it stood earlier (undo) is new to every window that
+  // built from what came between.
+  void Restamp() { Changed(); }
 
  private:
   friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);

@@ -196,7 +196,12 @@ void TNovy::OKBtnClick() {
     }
   }
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
+  auto undoable = hlavni.StateForUndo();
+  const QString label = StepLabel();
   if (!ApplyMode()) return;
+  // Called on every way out: a change taken back after a failed save makes
+  // no step.
+  const auto remember = [&] { hlavni.RememberChange(label, std::move(undoable)); };
   // A base never saved asks for its file here; cancelled, it keeps the change
   // in memory and stays unsaved.
   if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
@@ -206,16 +211,41 @@ void TNovy::OKBtnClick() {
       RenamedConstruct = renamedBefore;
       for (const auto& snapshot : kept)
         if (auto restored = snapshot.Restore(); !restored) hlavni.ShowError(restored);
+      remember();
       hlavni.RefreshLists();
       return;
     }
+    remember();
     accept();
     hlavni.RefreshLists();
     return;
   }
+  remember();
   accept();
   hlavni.RefreshLists();
   hlavni.ShowCounts();
+}
+
+QString TNovy::StepLabel() const {
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  const QString name = Edit1->text();
+  switch (Mode()) {
+    case 2:
+      return QStringLiteral("nový objekt %1").arg(name);
+    case 5:
+      if (RenamedConstruct >= 0 && RenamedConstruct < base.ConstructCount())
+        return QStringLiteral("přejmenování konstruktu %1 na %2")
+            .arg(QString::fromStdString(base.K().name(RenamedConstruct)), name);
+      break;
+    case 6:
+      if (RenamedObject >= 0 && RenamedObject < base.ObjectCount())
+        return QStringLiteral("přejmenování objektu %1 na %2")
+            .arg(QString::fromStdString(base.O().name(RenamedObject)), name);
+      break;
+    default:
+      break;
+  }
+  return QStringLiteral("nový konstrukt %1").arg(name);
 }
 
 bool TNovy::ApplyMode() {

@@ -50,6 +50,8 @@ class TNovy final : public QDialog {
   void OKBtnClick();
   // Applies the mode to the knowledge base; false when the name was refused.
   bool ApplyMode();
+  // Names the change for the history: "nový objekt X", "přejmenování ...".
+  QString StepLabel() const;
   void ShowOpposite(bool shown);
   // Sizes the dialog for the mode once, before the user types.
   void KeepSize(int mode);

@@ -154,6 +154,8 @@ void TSloucen::NeClick() {
     }
     if (snapshot->existed()) keptConsultations = std::move(*snapshot);
   }
+  auto undoable = hlavni.StateForUndo();
+  const QString label = QStringLiteral("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
   KnowledgeBase before = base;
   const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
   if (!outcome) {
@@ -176,6 +178,7 @@ void TSloucen::NeClick() {
     if (keptConsultations)
       if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
   }
+  hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();
   hlavni.ShowCounts();
 }

@@ -200,11 +200,12 @@ void TImpl::AnoNeClick(int item) {
   if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
   switch (item) {
     case 2: {  // "platí": the implication holds
+      const QString label = QStringLiteral("uznaná implikace %1").arg(Q(proposals_[static_cast<std::size_t>(row)].Text));
       accepted_.push_back(proposals_[static_cast<std::size_t>(row)].Text);
       proposals_.erase(proposals_.begin() + row);
       acceptedModel_->Reload();
       proposalModel_->Reload();
-      SaveAccepted();
+      SaveAccepted(label);
       ClearAnswer();
       ShowCounts();
       Panel2->hide();
@@ -234,8 +235,10 @@ void TImpl::AnoNeClick(int item) {
   }
 }
 
-void TImpl::SaveAccepted() {
+void TImpl::SaveAccepted(const QString& label) {
+  auto undoable = forms_.Hlavni->StateForUndo();
   if (auto status = forms_.Hlavni->StoreImplications(accepted_); !status) forms_.Hlavni->ShowError(status);
+  forms_.Hlavni->RememberChange(label, std::move(undoable));
 }
 
 void TImpl::OKBtnClick() {
@@ -246,9 +249,10 @@ void TImpl::OKBtnClick() {
 void TImpl::UznaneClick(int row) {
   if (row < 0 || row >= static_cast<int>(accepted_.size())) return;
   // Removed from the file too, or the next opening would bring it back.
+  const QString label = QStringLiteral("zrušená implikace %1").arg(Q(accepted_[static_cast<std::size_t>(row)]));
   accepted_.erase(accepted_.begin() + row);
   acceptedModel_->Reload();
-  SaveAccepted();
+  SaveAccepted(label);
   EmptyProposals();
   accept();
 }

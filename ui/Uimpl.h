@@ -66,7 +66,7 @@ class TImpl final : public QDialog {
   void ClearAnswer();
   void ShowCounts();
   void EmptyProposals();
-  void SaveAccepted();
+  void SaveAccepted(const QString& label);
 
   Forms& forms_;
   std::vector<std::string> accepted_;

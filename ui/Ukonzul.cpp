@@ -234,10 +234,14 @@ void TKonzul::OKBtnClick() {
   if (Tag < 0) return;
   // A failed save keeps the dialog open, so the entry is not lost.
   // A base never saved keeps them in memory until its first save.
+  auto undoable = forms_.Hlavni->StateForUndo();
   if (auto status = forms_.Hlavni->StoreConsultations(Ulozene); !status) {
     forms_.Hlavni->ShowError(status);
     return;
   }
+  forms_.Hlavni->RememberChange(
+      QStringLiteral("konzultace %1").arg(QString::fromStdString(Ulozene.consultations()[static_cast<std::size_t>(Tag)].Name)),
+      std::move(undoable));
   accept();
   forms_.Doporu->ShowModeless();
 }

@@ -144,6 +144,12 @@ void THlavni::BuildMenu() {
       Upravy->addAction(QStringLiteral("Přejmenovat konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
   OdstranitKonstrukt =
       Upravy->addAction(QStringLiteral("Odstranit konstrukt…"), this, &THlavni::OdstranitKonstruktClick);
+  Upravy->addSeparator();
+  Zpet = Upravy->addAction(QStringLiteral("Zpět"), this, [this] { TakeStep(true); });
+  Zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Znovu = Upravy->addAction(QStringLiteral("Znovu"), this, [this] { TakeStep(false); });
+  Znovu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  ShowHistory();
 
   Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
@@ -367,6 +373,7 @@ bool THlavni::WriteBase(Companions companions, const QString& previousFileName) 
     return false;
   }
   base_.FilesInListOrder();
+  savedStamp_ = base_.Stamp();
   if (companions == Companions::First) {
     unsavedConsultations_ = ConsultationTable();
     unsavedImplications_.clear();
@@ -531,6 +538,7 @@ bool THlavni::CloseBase() {
   base_.Clear();
   unsavedConsultations_ = ConsultationTable();
   unsavedImplications_.clear();
+  ForgetHistory();
   ++baseNumber_;
   RefreshLists();
   emit BaseClosed();
@@ -572,6 +580,8 @@ bool THlavni::OpenBase(const QString& gridFile) {
     return false;
   }
   SetCurrentFileName(file.absoluteFilePath());
+  savedStamp_ = base_.Stamp();
+  ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
   EnableBaseMenus();
@@ -595,6 +605,7 @@ bool THlavni::OpenForeignGrid(const QString& fileName) {
     return false;
   }
   base_ = std::move(imported->base);
+  ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
   EnableBaseMenus();
@@ -701,10 +712,12 @@ void THlavni::OdstranitObjektClick() {
   }
   const QString name = QString::fromStdString(base_.O().name(o));
   if (!forms_.dialogs->Confirm(this, QStringLiteral("Odstranit objekt %1?").arg(name))) return;
+  auto undoable = StateForUndo();
   KnowledgeBase before = base_;
   base_.RemoveObject(o);
   // A save that failed takes the removal back, so memory and files agree.
   if (SaveChanged() == SaveOutcome::Failed) base_ = std::move(before);
+  RememberChange(QStringLiteral("odstranění objektu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
 }
@@ -736,6 +749,7 @@ void THlavni::OdstranitKonstruktClick() {
       }
       kept.push_back(std::move(*snapshot));
     }
+  auto undoable = StateForUndo();
   KnowledgeBase before = base_;
   const ConsultationTable unsavedConsultations = unsavedConsultations_;
   const std::vector<std::string> unsavedImplications = unsavedImplications_;
@@ -753,8 +767,91 @@ void THlavni::OdstranitKonstruktClick() {
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)
       if (auto restored = it->Restore(); !restored) ShowError(restored);
   }
+  RememberChange(QStringLiteral("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
+}
+
+std::optional<BaseState> THlavni::StateForUndo() {
+  auto state = ReadState();
+  if (!state) return std::nullopt;
+  return std::move(*state);
+}
+
+Result<BaseState> THlavni::ReadState() const {
+  if (!HasFiles())
+    return BaseState{base_,
+                     unsavedConsultations_.consultations(),
+                     unsavedImplications_,
+                     !unsavedConsultations_.consultations().empty(),
+                     !unsavedImplications_.empty(),
+                     false};
+  return ReadBaseState(base_, ToPath(currentFileName_), base_.Stamp() == savedStamp_);
+}
+
+void THlavni::RememberChange(const QString& label, std::optional<BaseState> before, const std::string& key) {
+  if (!before) {
+    if (!history_.Continues(key)) ForgetHistory();
+    return;
+  }
+  // A change refused or taken back after a failed save is no step; one that
+  // only wrote a companion file is.
+  if (before->base.Stamp() == base_.Stamp()) {
+    const auto now = ReadState();
+    if (!now || SameCompanions(*before, *now)) return;
+  }
+  history_.Record(label.toStdString(), std::move(*before), key);
+  ShowHistory();
+}
+
+void THlavni::TakeStep(bool back) {
+  if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
+  auto current = ReadState();
+  if (!current) {
+    ShowError(current.status());
+    return;
+  }
+  const BaseState& target = back ? history_.NextUndo().state : history_.NextRedo().state;
+  if (HasFiles()) {
+    const auto saved = [&] {
+      const WaitCursor waiting;
+      return RestoreBaseState(base_, target, *current, ToPath(currentFileName_));
+    }();
+    if (!saved) {
+      ShowError(saved.status());
+      return;
+    }
+    if (*saved) savedStamp_ = base_.Stamp();
+  } else {
+    base_ = target.base;
+    base_.Restamp();
+    unsavedConsultations_ = ConsultationTable();
+    unsavedConsultations_.AssignConsultations(target.consultations, base_.ConstructCount());
+    unsavedImplications_ = target.accepted;
+  }
+  if (back)
+    history_.Undone(std::move(*current));
+  else
+    history_.Redone(std::move(*current));
+  RefreshLists();
+  ShowCounts();
+  ShowHistory();
+}
+
+void THlavni::ShowHistory() {
+  // A name with "&" would otherwise underline the letter after it.
+  const auto caption = [](const char* verb, const std::string& label) {
+    return QString::fromUtf8(verb) + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));
+  };
+  Zpet->setEnabled(history_.CanUndo());
+  Zpet->setText(history_.CanUndo() ? caption("Zpět", history_.NextUndo().label) : QStringLiteral("Zpět"));
+  Znovu->setEnabled(history_.CanRedo());
+  Znovu->setText(history_.CanRedo() ? caption("Znovu", history_.NextRedo().label) : QStringLiteral("Znovu"));
+}
+
+void THlavni::ForgetHistory() {
+  history_.Clear();
+  ShowHistory();
 }
 
 void THlavni::KonzultaceClick() { forms_.Konzul->ShowModal(); }

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/UndoHistory.h"
 #include "consultation/Consultations.h"
 #include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"
@@ -105,6 +109,18 @@ class THlavni final : public QMainWindow {
   void ShowError(const QString& text);
   void ShowError(const Status& status) { ShowError(QString::fromStdString(status.message())); }
 
+  // The history of changes, for "Zpět" and "Znovu". A window about to change
+  // the base takes StateForUndo first and hands it to RememberChange after,
+  // which makes one step of it when anything changed. Companions that cannot
+  // be read give no state (the change itself tells why); the history is then
+  // emptied, as it could not put that change back. Changes with the same
+  // non-empty key in a row (slider ticks on one rating) make one step:
+  // ContinuesChange says the state need not be taken.
+  std::optional<BaseState> StateForUndo();
+  void RememberChange(const QString& label, std::optional<BaseState> before, const std::string& key = {});
+  bool ContinuesChange(const std::string& key) const { return history_.Continues(key); }
+  const UndoHistory& History() const { return history_; }
+
   // Controls other windows and tests reach.
   QListView* O = nullptr;
   QListView* K = nullptr;
@@ -122,6 +138,8 @@ class THlavni final : public QMainWindow {
   QAction* OdstranitObjekt = nullptr;
   QAction* PrejmenovatKonstrukt = nullptr;
   QAction* OdstranitKonstrukt = nullptr;
+  QAction* Zpet = nullptr;
+  QAction* Znovu = nullptr;
   QAction* Implikace = nullptr;
   QMenu* Podoba = nullptr;
   QAction* ShodaO = nullptr;
@@ -164,6 +182,12 @@ class THlavni final : public QMainWindow {
   void PrejmenovatKonstruktClick();
   void OdstranitKonstruktClick();
   void ShowListMenu(QListView* view, const QPoint& at);
+  // Puts back the state before the newest change (after the newest change
+  // taken back), saving as described at RestoreBaseState.
+  void TakeStep(bool back);
+  void ShowHistory();
+  void ForgetHistory();
+  Result<BaseState> ReadState() const;
   void ShodaOClick();
   void ShodaKClick();
   void KonzultaceClick();
@@ -184,6 +208,9 @@ class THlavni final : public QMainWindow {
   int baseNumber_ = 0;
   ConsultationTable unsavedConsultations_;
   std::vector<std::string> unsavedImplications_;
+  UndoHistory history_;
+  // The base as the grid file holds it, after an open or a save.
+  std::uint64_t savedStamp_ = 0;
   // Held while this window edits the base named by currentFileName_, so a
   // second KELO does not open it beside.
   EditingLock editing_;

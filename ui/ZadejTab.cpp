@@ -281,8 +281,19 @@ void TZadejTab::SesitChange() {
 void TZadejTab::MiraChange() {
   T->setText(QString::number(-Mira->value()));
   const int k = Sesit->currentIndex();
-  if (!CanRate() || k < 0) return;
-  forms_.Hlavni->Base().SetValue(-Mira->value(), Tag, k);
+  THlavni& hlavni = *forms_.Hlavni;
+  // Tabs left from a base changed meanwhile (a step taken back) rate nothing.
+  if (!CanRate() || k < 0 || k >= hlavni.Base().ConstructCount()) return;
+  if (hlavni.Base().ObjectValue(Tag, k) == -Mira->value()) return;
+  // Every tick of the slider on one rating makes one step of the history.
+  const std::string key = std::to_string(Tag) + "/" + std::to_string(k);
+  std::optional<BaseState> before;
+  if (!hlavni.ContinuesChange(key)) before = hlavni.StateForUndo();
+  hlavni.Base().SetValue(-Mira->value(), Tag, k);
+  hlavni.RememberChange(QStringLiteral("hodnocení %1 / %2")
+                            .arg(QString::fromStdString(hlavni.Base().O().name(Tag)),
+                                 QString::fromStdString(hlavni.Base().K().name(k))),
+                        std::move(before), key);
   // The dialog shows its own change already; coming back must keep the tab.
   if (builtFrom_) std::get<0>(*builtFrom_) = forms_.Hlavni->Base().Stamp();
 }
