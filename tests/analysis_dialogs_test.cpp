@@ -365,6 +365,121 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(runs, 1);
   }
 
+  // --- Capped lists --------------------------------------------------------
+
+  // The lists keep at most MaxRows rows and say in a last row how many were
+  // left out; the rows kept are those the whole list ends with (pairs) or
+  // starts with (implications), and the counts stay those of the whole list.
+  void listsAreCappedWithALeftOutRow_data() {
+    QTest::addColumn<int>("kind");  // 1 similar objects, 2 similar constructs, 3 implications
+    QTest::addColumn<int>("maxRows");
+    QTest::addColumn<QString>("leftOut");
+    QTest::newRow("objects, 16 left out") << 1 << 5 << QStringLiteral("… a dalších 16 dvojic vynecháno");
+    QTest::newRow("objects, 3 left out") << 1 << 18 << QStringLiteral("… a další 3 dvojice vynechány");
+    QTest::newRow("objects, 1 left out") << 1 << 20 << QStringLiteral("… a další 1 dvojice vynechána");
+    QTest::newRow("objects, none left out") << 1 << 21 << QString();
+    QTest::newRow("constructs, 17 left out") << 2 << 1 << QStringLiteral("… a dalších 17 dvojic vynecháno");
+    QTest::newRow("implications, 16 left out") << 3 << 5 << QStringLiteral("… a dalších 16 implikací vynecháno");
+    QTest::newRow("implications, 2 left out") << 3 << 19 << QStringLiteral("… a další 2 implikace vynechány");
+  }
+  void listsAreCappedWithALeftOutRow() {
+    QFETCH(int, kind);
+    QFETCH(int, maxRows);
+    QFETCH(QString, leftOut);
+    const auto rows = static_cast<std::size_t>(maxRows);
+    QStringList whole;
+    if (kind == 3) {
+      for (const auto& p : FindImplications(Base(), {})) whole << Q(p.Text);
+    } else {
+      const auto pairs = FindSimilarPairs(Base(), kind == 1 ? PairKind::Objects : PairKind::Constructs);
+      for (const int i : ListOrder(pairs)) whole << Q(pairs[static_cast<std::size_t>(i)].ListText);
+    }
+    const int shown = std::min(maxRows, static_cast<int>(whole.size()));
+    const QStringList kept = kind == 3 ? whole.mid(0, shown) : whole.mid(whole.size() - shown);
+    QStringList expected = kept;
+    if (!leftOut.isEmpty()) expected << leftOut;
+
+    ModalScript script;
+    if (kind == 3) {
+      TImpl* impl = forms_->Impl;
+      impl->MaxRows = rows;
+      script.Then(impl, [&] {
+        QCOMPARE(ListNames(impl->Si), expected);
+        QCOMPARE(impl->Stavovy1->text(), QStringLiteral("Nadto dalších implikací: %1").arg(whole.size()));
+        // The left-out row asks nothing; "platí" on a shown row stores that row.
+        ClickRow(impl->Si, shown);
+        QVERIFY(!impl->Panel2->isVisible());
+        ClickRow(impl->Si, 1);
+        Click(impl->Plati);
+        QCOMPARE(ListNames(impl->Uznane), QStringList{kept.at(1)});
+        QCOMPARE(impl->Stavovy1->text(), QStringLiteral("Nadto dalších implikací: %1").arg(whole.size() - 1));
+        QCOMPARE(impl->Si->model()->rowCount(), expected.size() - 1);
+        Click(impl->OKBtn);
+      });
+      QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+      impl->MaxRows = TImpl::kMaxRows;
+      return;
+    }
+    TShody* shody = forms_->Shody;
+    shody->MaxRows = rows;
+    script.Then(shody, [&] {
+      QCOMPARE(ListNames(shody->Si), expected);
+      QCOMPARE(shody->Stavovy->text(), QStringLiteral("Počet podobných dvojic: %1").arg(whole.size()));
+      QCOMPARE(shody->LeftOut(), static_cast<std::size_t>(whole.size() - shown));
+      if (!leftOut.isEmpty()) {
+        ClickRow(shody->Si, shown);
+        QVERIFY(!shody->PanelO->isVisible() && !shody->AnoNeBox->isVisible());
+      }
+      // The last shown row is the most similar pair: its names show.
+      ClickRow(shody->Si, shown - 1);
+      QVERIFY(shody->PanelO->isVisible());
+      const SimilarPair& pair = shody->Pairs().back();
+      QCOMPARE(Q(pair.ListText), kept.last());
+      QCOMPARE(kind == 1 ? shody->o1->text() : shody->k1->text(), Q(pair.Texts[0]));
+      if (kind == 1) {
+        Click(shody->OK);
+        return;
+      }
+      // "ne" offers to merge exactly the pair of that row.
+      Click(shody->Ne);
+    });
+    QCOMPARE(script.Run([&] { (kind == 1 ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); }), QString());
+    shody->MaxRows = TShody::kMaxRows;
+    if (kind == 2) {
+      const MergePair expectedPair = MostSimilarConstructs();
+      TSloucen* sloucen = forms_->Sloucen;
+      QVERIFY(sloucen->isVisible());
+      QCOMPARE(sloucen->k1->text(), Q(expectedPair.FirstName));
+      QCOMPARE(sloucen->k3->text(), Q(expectedPair.SecondMatching));
+      QCOMPARE(sloucen->k4->text(), Q(expectedPair.SecondOther));
+      sloucen->hide();
+    }
+  }
+
+  // With no proposals the accepted list, the counts and "Hotovo" sit at the
+  // bottom of the dialog, not halfway up.
+  void implicationsWithoutProposalsKeepTheirLowerPartAtTheBottom() {
+    Write("jediny.O", "a\r\nb\r\n");
+    Write("jediny.tab", "k\tnek\t10\t-10\r\n");
+    dialogs_->confirmAnswers << false;
+    QCOMPARE(OpenThroughMenu(QStringLiteral("jediny.tab")), QStringList());
+    TImpl* impl = forms_->Impl;
+    ModalScript script;
+    script.Then(impl, [&] {
+      QVERIFY(!impl->Si->isVisible());
+      QVERIFY(impl->Uznane->isVisible());
+      const int bottom = impl->contentsRect().bottom();
+      QVERIFY2(bottom - impl->OKBtn->geometry().bottom() < 30,
+               qPrintable(QStringLiteral("Hotovo ends at %1 of %2").arg(impl->OKBtn->geometry().bottom()).arg(bottom)));
+      QVERIFY2(impl->Stavovy0->geometry().top() - impl->Uznane->geometry().bottom() < 30,
+               qPrintable(QStringLiteral("accepted list ends at %1, counts start at %2")
+                              .arg(impl->Uznane->geometry().bottom())
+                              .arg(impl->Stavovy0->geometry().top())));
+      Click(impl->OKBtn);
+    });
+    QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+  }
+
   // --- Merging -------------------------------------------------------------
 
   void mergedConstructsAreSavedWithAlignedConsultations() {
