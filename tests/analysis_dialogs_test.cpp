@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include "Nkon.h"
 #include "Sloucen.h"
 #include "Uimpl.h"
+#include "Umrizka.h"
 #include "Ushoda.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
@@ -359,10 +361,19 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     QVERIFY(dialogShown);
     QVERIFY(!finished);
 
+    // Work that ends within a moment shows the wait cursor while the
+    // window's thread waits for it, and nothing after.
     Progress quick;
     int runs = 0;
-    QVERIFY(RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), quick, [&] { ++runs; }));
+    bool waitCursor = false;
+    QVERIFY(RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), quick, [&] {
+      ++runs;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+    }));
     QCOMPARE(runs, 1);
+    QVERIFY(waitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
   }
 
   // --- Capped lists --------------------------------------------------------
@@ -478,6 +489,79 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
       Click(impl->OKBtn);
     });
     QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+  }
+
+  // --- Slow steps ----------------------------------------------------------
+
+  // Every step that can take long on a large base runs behind the progress
+  // dialog with "Storno" (shown at once here, whatever the base's size).
+  void everySlowStepShowsItsProgressDialog_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("storno");
+    const QString open = QStringLiteral("Načítám bázi znalostí...");
+    const QString pairs = QStringLiteral("Hledám podobné dvojice...");
+    const QString map = QStringLiteral("Počítám mapu...");
+    QTest::newRow("open") << "open" << open << false;
+    QTest::newRow("open, Storno") << "open" << open << true;
+    QTest::newRow("similar objects") << "objects" << pairs << false;
+    QTest::newRow("similar constructs") << "constructs" << pairs << false;
+    QTest::newRow("implications") << "implications" << QStringLiteral("Hledám implikace mezi konstrukty...") << false;
+    QTest::newRow("grid order") << "order" << QStringLiteral("Řadím mřížku podle podobnosti...") << false;
+    QTest::newRow("map") << "map" << map << false;
+    QTest::newRow("map, Storno") << "map" << map << true;
+  }
+  void everySlowStepShowsItsProgressDialog() {
+    QFETCH(QString, step);
+    QFETCH(QString, label);
+    QFETCH(bool, storno);
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->labelText() != label || !shown.isEmpty()) return;
+      shown << dialog->labelText();
+      if (!storno) return;
+      auto* button = dialog->findChild<QPushButton*>();
+      QVERIFY(button && button->text() == QStringLiteral("Storno"));
+      Click(button);
+    });
+    SetProgressDelay(std::chrono::milliseconds(0));
+    poll.start();
+    ModalScript script;
+    TMrizka* grid = forms_->Mrizka;
+    if (step == QStringLiteral("open")) {
+      dialogs_->confirmAnswers << false;  // not saved before the opening
+      QCOMPARE(OpenThroughMenu(QStringLiteral("dovolena.tab")), QStringList());
+      // "Storno" opens nothing.
+      QCOMPARE(hlavni_->CurrentFileName().isEmpty(), storno);
+    } else if (step == QStringLiteral("objects") || step == QStringLiteral("constructs")) {
+      script.Then(forms_->Shody, [&] { Click(forms_->Shody->OK); });
+      QCOMPARE(script.Run([&] { (step == QStringLiteral("objects") ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); }),
+               QString());
+    } else if (step == QStringLiteral("implications")) {
+      script.Then(forms_->Impl, [&] { Click(forms_->Impl->OKBtn); });
+      QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+    } else {
+      script.Then(grid, [&] {
+        shown.clear();  // the list order of the opening
+        if (step == QStringLiteral("order")) {
+          grid->Poradi->setCurrentIndex(1);
+          QCOMPARE(grid->Poradi->currentIndex(), 1);
+        } else {
+          grid->Zalozky->setCurrentIndex(1);
+          // "Storno" goes back to the grid.
+          QCOMPARE(grid->Zalozky->currentIndex(), storno ? 0 : 1);
+          grid->Zalozky->setCurrentIndex(0);
+        }
+        Click(grid->OK);
+      });
+      QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
+    }
+    poll.stop();
+    SetProgressDelay(std::chrono::milliseconds(250));
+    QCOMPARE(shown, QStringList{label});
   }
 
   // --- Merging -------------------------------------------------------------
