@@ -116,10 +116,10 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
 }
 
 void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
-                        const std::function<void(const ImplicationProposal&)>& emit) {
+                        const std::function<void(const ImplicationProposal&)>& emit, Progress* progress) {
   std::unordered_set<std::string> acceptedKeys;
   for (const auto& text : accepted) acceptedKeys.insert(MatchKey(text));
-  ForEachImplication(base, acceptedKeys, emit);
+  ForEachImplication(base, acceptedKeys, emit, progress);
 }
 
 Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file) {
@@ -135,10 +135,11 @@ Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::
 }
 
 void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
-                        const std::function<void(const ImplicationProposal&)>& emit) {
+                        const std::function<void(const ImplicationProposal&)>& emit, Progress* progress) {
   const int m = base.ConstructCount();
   if (m < 2) return;
   const auto pole = FirmPoles(base);
+  if (progress) progress->total = static_cast<std::int64_t>(m) * (m - 1) / 2;
   // Rows of masks are found a block at a time on every core, about this many
   // masks a block, and named before the next block.
   constexpr std::size_t kMasksPerBlock = std::size_t{16} << 20;
@@ -151,9 +152,12 @@ void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std:
     pairs::ParallelFor(to - from, pairs::WorkerCount(), [&](int i, int) {
       FillUnseenRow(pole, from + i, m, unseen[static_cast<std::size_t>(i)]);
     });
-    for (int a = from; a < to; ++a)
+    for (int a = from; a < to; ++a) {
+      if (progress && progress->Cancelled()) return;
       NameRow(base, a, unseen[static_cast<std::size_t>(a - from)], acceptedKeys,
               [&](ImplicationProposal&& proposal) { emit(proposal); });
+      if (progress) progress->Add(m - a - 1);
+    }
     from = to;
   }
 }

@@ -45,12 +45,13 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
 
 // The proposals of FindImplications in the same order, handed to `emit` one
 // at a time as they are found, so a base of thousands of constructs needs no
-// room for millions of texts at once.
+// room for millions of texts at once. With `progress`, reports the pairs of
+// constructs done and stops early when cancelled.
 void ForEachImplication(const KnowledgeBase& base, const std::vector<std::string>& accepted,
-                        const std::function<void(const ImplicationProposal&)>& emit);
+                        const std::function<void(const ImplicationProposal&)>& emit, Progress* progress = nullptr);
 // The same with the accepted texts given as their case-blind keys (MatchKey).
 void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std::string>& acceptedKeys,
-                        const std::function<void(const ImplicationProposal&)>& emit);
+                        const std::function<void(const ImplicationProposal&)>& emit, Progress* progress = nullptr);
 // The case-blind keys of the accepted implications in `file`, each once: a
 // file of millions of repeated or empty lines takes no room for them.
 Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file);

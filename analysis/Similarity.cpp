@@ -291,17 +291,19 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
   return result;
 }
 
-void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::function<void(const SimilarPair&)>& emit,
-                        std::size_t maxHeld) {
+std::size_t ForEachSimilarPair(const KnowledgeBase& base, PairKind kind,
+                               const std::function<void(const SimilarPair&)>& emit, std::size_t maxHeld,
+                               Progress* progress, std::size_t last) {
   const bool objects = kind == PairKind::Objects;
   const int count = objects ? base.ObjectCount() : base.ConstructCount();
   const int threshold = objects ? kObjectThreshold : kConstructThreshold;
-  if (count < 2) return;
+  if (count < 2) return 0;
   maxHeld = std::max<std::size_t>(maxHeld, static_cast<std::size_t>(count));
   PairRows rows;
-  const auto find = [&](const PairScan& scan) {
-    return objects ? SimilarObjects(base, nullptr, scan, &rows) : SimilarConstructs(base, nullptr, scan, &rows);
+  const auto find = [&](const PairScan& scan, Progress* counted) {
+    return objects ? SimilarObjects(base, counted, scan, &rows) : SimilarConstructs(base, counted, scan, &rows);
   };
+  const auto cancelled = [&] { return progress && progress->Cancelled(); };
   // First pass: how many pairs each first index has at each similarity,
   // over batches of first indices that cannot find more than maxHeld pairs.
   const int levels = 101 - threshold;
@@ -318,11 +320,12 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
       scan.firsts.push_back(first);
       worst += static_cast<std::size_t>(count - 1 - first);
     }
-    const std::vector<Found> found = find(scan);
+    const std::vector<Found> found = find(scan, progress);
     for (const Found& f : found) {
       ++counts[static_cast<std::size_t>(f.similarity - threshold)][static_cast<std::size_t>(f.first)];
       ++levelTotals[static_cast<std::size_t>(f.similarity - threshold)];
     }
+    if (cancelled()) return 0;
     // Kept while they all fit: then the list needs no second pass.
     foundTotal += found.size();
     if (foundTotal <= maxHeld)
@@ -330,12 +333,24 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
     else
       std::vector<Found>().swap(kept);
   }
+  std::size_t listed = 0;
+  for (const std::size_t n : levelTotals) listed += n;
+  // Only the last `last` pairs are named; the batches before them are
+  // passed over by their counts alone.
+  const std::size_t skip = listed > last ? listed - last : 0;
+  if (progress) {
+    progress->done = 0;
+    progress->total = static_cast<std::int64_t>(listed - skip);
+  }
+  std::size_t position = 0;
   if (foundTotal <= maxHeld) {
     std::vector<SimilarPair> named;
     named.reserve(kept.size());
     for (const Found& f : kept) named.push_back(NamePair(base, objects, f));
-    for (const int i : ListOrder(named)) emit(named[static_cast<std::size_t>(i)]);
-    return;
+    for (const int i : ListOrder(named))
+      if (position++ >= skip) emit(named[static_cast<std::size_t>(i)]);
+    if (progress) progress->done = progress->total.load();
+    return listed;
   }
   // The heads (first names) in the order the list text gives them.
   std::vector<NameKeys> headKeys(static_cast<std::size_t>(count));
@@ -355,7 +370,12 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
   // the text, so the batches, each in list order, follow each other in it.
   for (int level = threshold; level <= 100; ++level) {
     const auto& atLevel = counts[static_cast<std::size_t>(level - threshold)];
-    if (levelTotals[static_cast<std::size_t>(level - threshold)] == 0) continue;
+    const std::size_t levelTotal = levelTotals[static_cast<std::size_t>(level - threshold)];
+    if (levelTotal == 0) continue;
+    if (position + levelTotal <= skip) {
+      position += levelTotal;
+      continue;
+    }
     for (std::size_t h = 0; h < heads.size();) {
       PairScan scan;
       scan.level = level;
@@ -370,14 +390,22 @@ void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::fun
         held += pairs;
       }
       if (scan.firsts.empty()) continue;
+      if (position + held <= skip) {
+        position += held;
+        continue;
+      }
+      if (cancelled()) return listed;
       std::sort(scan.firsts.begin(), scan.firsts.end());
-      const auto found = find(scan);
+      const auto found = find(scan, nullptr);
       std::vector<SimilarPair> named;
       named.reserve(found.size());
       for (const Found& f : found) named.push_back(NamePair(base, objects, f));
-      for (const int i : ListOrder(named)) emit(named[static_cast<std::size_t>(i)]);
+      for (const int i : ListOrder(named))
+        if (position++ >= skip) emit(named[static_cast<std::size_t>(i)]);
+      if (progress) progress->done = static_cast<std::int64_t>(position > skip ? position - skip : 0);
     }
   }
+  return listed;
 }
 
 std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs) {

@@ -55,9 +55,15 @@ std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind ki
 // time while at most about `maxHeld` of them are held (more only where one
 // object or construct alone has more similar pairs than that): for a base
 // whose pairs would not fit in memory at once. Each similarity level is
-// searched again, so it costs more time than FindSimilarPairs.
-void ForEachSimilarPair(const KnowledgeBase& base, PairKind kind, const std::function<void(const SimilarPair&)>& emit,
-                        std::size_t maxHeld = std::size_t{1} << 17);
+// searched again, so it costs more time than FindSimilarPairs. Only the
+// last `last` pairs of the list are handed on (those before are counted, not
+// named). With `progress`, reports the pairs compared, then those named, and
+// stops early when cancelled (what was handed on is then to be discarded).
+// Returns how many pairs the whole list has.
+std::size_t ForEachSimilarPair(const KnowledgeBase& base, PairKind kind,
+                               const std::function<void(const SimilarPair&)>& emit,
+                               std::size_t maxHeld = std::size_t{1} << 17, Progress* progress = nullptr,
+                               std::size_t last = static_cast<std::size_t>(-1));
 // The positions of `pairs` in the order the sorted list shows them: by list
 // text in the lists' case-blind order, so by rising similarity; equal texts
 // keep their visiting order.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include "Nkon.h"
 #include "Sloucen.h"
 #include "Uimpl.h"
+#include "Umrizka.h"
 #include "Ushoda.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
@@ -359,10 +361,207 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     QVERIFY(dialogShown);
     QVERIFY(!finished);
 
+    // Work that ends within a moment shows the wait cursor while the
+    // window's thread waits for it, and nothing after.
     Progress quick;
     int runs = 0;
-    QVERIFY(RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), quick, [&] { ++runs; }));
+    bool waitCursor = false;
+    QVERIFY(RunWithProgress(hlavni_.get(), QStringLiteral("Počítám..."), quick, [&] {
+      ++runs;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+    }));
     QCOMPARE(runs, 1);
+    QVERIFY(waitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  // --- Capped lists --------------------------------------------------------
+
+  // The lists keep at most MaxRows rows and say in a last row how many were
+  // left out; the rows kept are those the whole list ends with (pairs) or
+  // starts with (implications), and the counts stay those of the whole list.
+  void listsAreCappedWithALeftOutRow_data() {
+    QTest::addColumn<int>("kind");  // 1 similar objects, 2 similar constructs, 3 implications
+    QTest::addColumn<int>("maxRows");
+    QTest::addColumn<QString>("leftOut");
+    QTest::newRow("objects, 16 left out") << 1 << 5 << QStringLiteral("… a dalších 16 dvojic vynecháno");
+    QTest::newRow("objects, 3 left out") << 1 << 18 << QStringLiteral("… a další 3 dvojice vynechány");
+    QTest::newRow("objects, 1 left out") << 1 << 20 << QStringLiteral("… a další 1 dvojice vynechána");
+    QTest::newRow("objects, none left out") << 1 << 21 << QString();
+    QTest::newRow("constructs, 17 left out") << 2 << 1 << QStringLiteral("… a dalších 17 dvojic vynecháno");
+    QTest::newRow("implications, 16 left out") << 3 << 5 << QStringLiteral("… a dalších 16 implikací vynecháno");
+    QTest::newRow("implications, 2 left out") << 3 << 19 << QStringLiteral("… a další 2 implikace vynechány");
+  }
+  void listsAreCappedWithALeftOutRow() {
+    QFETCH(int, kind);
+    QFETCH(int, maxRows);
+    QFETCH(QString, leftOut);
+    const auto rows = static_cast<std::size_t>(maxRows);
+    QStringList whole;
+    if (kind == 3) {
+      for (const auto& p : FindImplications(Base(), {})) whole << Q(p.Text);
+    } else {
+      const auto pairs = FindSimilarPairs(Base(), kind == 1 ? PairKind::Objects : PairKind::Constructs);
+      for (const int i : ListOrder(pairs)) whole << Q(pairs[static_cast<std::size_t>(i)].ListText);
+    }
+    const int shown = std::min(maxRows, static_cast<int>(whole.size()));
+    const QStringList kept = kind == 3 ? whole.mid(0, shown) : whole.mid(whole.size() - shown);
+    QStringList expected = kept;
+    if (!leftOut.isEmpty()) expected << leftOut;
+
+    ModalScript script;
+    if (kind == 3) {
+      TImpl* impl = forms_->Impl;
+      impl->MaxRows = rows;
+      script.Then(impl, [&] {
+        QCOMPARE(ListNames(impl->Si), expected);
+        QCOMPARE(impl->Stavovy1->text(), QStringLiteral("Nadto dalších implikací: %1").arg(whole.size()));
+        // The left-out row asks nothing; "platí" on a shown row stores that row.
+        ClickRow(impl->Si, shown);
+        QVERIFY(!impl->Panel2->isVisible());
+        ClickRow(impl->Si, 1);
+        Click(impl->Plati);
+        QCOMPARE(ListNames(impl->Uznane), QStringList{kept.at(1)});
+        QCOMPARE(impl->Stavovy1->text(), QStringLiteral("Nadto dalších implikací: %1").arg(whole.size() - 1));
+        QCOMPARE(impl->Si->model()->rowCount(), expected.size() - 1);
+        Click(impl->OKBtn);
+      });
+      QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+      impl->MaxRows = TImpl::kMaxRows;
+      return;
+    }
+    TShody* shody = forms_->Shody;
+    shody->MaxRows = rows;
+    script.Then(shody, [&] {
+      QCOMPARE(ListNames(shody->Si), expected);
+      QCOMPARE(shody->Stavovy->text(), QStringLiteral("Počet podobných dvojic: %1").arg(whole.size()));
+      QCOMPARE(shody->LeftOut(), static_cast<std::size_t>(whole.size() - shown));
+      if (!leftOut.isEmpty()) {
+        ClickRow(shody->Si, shown);
+        QVERIFY(!shody->PanelO->isVisible() && !shody->AnoNeBox->isVisible());
+      }
+      // The last shown row is the most similar pair: its names show.
+      ClickRow(shody->Si, shown - 1);
+      QVERIFY(shody->PanelO->isVisible());
+      const SimilarPair& pair = shody->Pairs().back();
+      QCOMPARE(Q(pair.ListText), kept.last());
+      QCOMPARE(kind == 1 ? shody->o1->text() : shody->k1->text(), Q(pair.Texts[0]));
+      if (kind == 1) {
+        Click(shody->OK);
+        return;
+      }
+      // "ne" offers to merge exactly the pair of that row.
+      Click(shody->Ne);
+    });
+    QCOMPARE(script.Run([&] { (kind == 1 ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); }), QString());
+    shody->MaxRows = TShody::kMaxRows;
+    if (kind == 2) {
+      const MergePair expectedPair = MostSimilarConstructs();
+      TSloucen* sloucen = forms_->Sloucen;
+      QVERIFY(sloucen->isVisible());
+      QCOMPARE(sloucen->k1->text(), Q(expectedPair.FirstName));
+      QCOMPARE(sloucen->k3->text(), Q(expectedPair.SecondMatching));
+      QCOMPARE(sloucen->k4->text(), Q(expectedPair.SecondOther));
+      sloucen->hide();
+    }
+  }
+
+  // With no proposals the accepted list, the counts and "Hotovo" sit at the
+  // bottom of the dialog, not halfway up.
+  void implicationsWithoutProposalsKeepTheirLowerPartAtTheBottom() {
+    Write("jediny.O", "a\r\nb\r\n");
+    Write("jediny.tab", "k\tnek\t10\t-10\r\n");
+    dialogs_->confirmAnswers << false;
+    QCOMPARE(OpenThroughMenu(QStringLiteral("jediny.tab")), QStringList());
+    TImpl* impl = forms_->Impl;
+    ModalScript script;
+    script.Then(impl, [&] {
+      QVERIFY(!impl->Si->isVisible());
+      QVERIFY(impl->Uznane->isVisible());
+      const int bottom = impl->contentsRect().bottom();
+      QVERIFY2(bottom - impl->OKBtn->geometry().bottom() < 30,
+               qPrintable(QStringLiteral("Hotovo ends at %1 of %2").arg(impl->OKBtn->geometry().bottom()).arg(bottom)));
+      QVERIFY2(impl->Stavovy0->geometry().top() - impl->Uznane->geometry().bottom() < 30,
+               qPrintable(QStringLiteral("accepted list ends at %1, counts start at %2")
+                              .arg(impl->Uznane->geometry().bottom())
+                              .arg(impl->Stavovy0->geometry().top())));
+      Click(impl->OKBtn);
+    });
+    QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+  }
+
+  // --- Slow steps ----------------------------------------------------------
+
+  // Every step that can take long on a large base runs behind the progress
+  // dialog with "Storno" (shown at once here, whatever the base's size).
+  void everySlowStepShowsItsProgressDialog_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("storno");
+    const QString open = QStringLiteral("Načítám bázi znalostí...");
+    const QString pairs = QStringLiteral("Hledám podobné dvojice...");
+    const QString map = QStringLiteral("Počítám mapu...");
+    QTest::newRow("open") << "open" << open << false;
+    QTest::newRow("open, Storno") << "open" << open << true;
+    QTest::newRow("similar objects") << "objects" << pairs << false;
+    QTest::newRow("similar constructs") << "constructs" << pairs << false;
+    QTest::newRow("implications") << "implications" << QStringLiteral("Hledám implikace mezi konstrukty...") << false;
+    QTest::newRow("grid order") << "order" << QStringLiteral("Řadím mřížku podle podobnosti...") << false;
+    QTest::newRow("map") << "map" << map << false;
+    QTest::newRow("map, Storno") << "map" << map << true;
+  }
+  void everySlowStepShowsItsProgressDialog() {
+    QFETCH(QString, step);
+    QFETCH(QString, label);
+    QFETCH(bool, storno);
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->labelText() != label || !shown.isEmpty()) return;
+      shown << dialog->labelText();
+      if (!storno) return;
+      auto* button = dialog->findChild<QPushButton*>();
+      QVERIFY(button && button->text() == QStringLiteral("Storno"));
+      Click(button);
+    });
+    SetProgressDelay(std::chrono::milliseconds(0));
+    poll.start();
+    ModalScript script;
+    TMrizka* grid = forms_->Mrizka;
+    if (step == QStringLiteral("open")) {
+      dialogs_->confirmAnswers << false;  // not saved before the opening
+      QCOMPARE(OpenThroughMenu(QStringLiteral("dovolena.tab")), QStringList());
+      // "Storno" opens nothing.
+      QCOMPARE(hlavni_->CurrentFileName().isEmpty(), storno);
+    } else if (step == QStringLiteral("objects") || step == QStringLiteral("constructs")) {
+      script.Then(forms_->Shody, [&] { Click(forms_->Shody->OK); });
+      QCOMPARE(script.Run([&] { (step == QStringLiteral("objects") ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); }),
+               QString());
+    } else if (step == QStringLiteral("implications")) {
+      script.Then(forms_->Impl, [&] { Click(forms_->Impl->OKBtn); });
+      QCOMPARE(script.Run([&] { hlavni_->Implikace->trigger(); }), QString());
+    } else {
+      script.Then(grid, [&] {
+        shown.clear();  // the list order of the opening
+        if (step == QStringLiteral("order")) {
+          grid->Poradi->setCurrentIndex(1);
+          QCOMPARE(grid->Poradi->currentIndex(), 1);
+        } else {
+          grid->Zalozky->setCurrentIndex(1);
+          // "Storno" goes back to the grid.
+          QCOMPARE(grid->Zalozky->currentIndex(), storno ? 0 : 1);
+          grid->Zalozky->setCurrentIndex(0);
+        }
+        Click(grid->OK);
+      });
+      QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
+    }
+    poll.stop();
+    SetProgressDelay(std::chrono::milliseconds(250));
+    QCOMPARE(shown, QStringList{label});
   }
 
   // --- Merging -------------------------------------------------------------

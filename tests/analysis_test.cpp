@@ -399,8 +399,20 @@ TEST(ProgressTest, AnalysesReportTheirWorkAndStopWhenCancelled) {
   EXPECT_EQ(constructPairsDone.done.load(), 12 * 11 / 2);
   EXPECT_EQ(constructPairsDone.total.load(), 12 * 11 / 2);
 
+  // The streams the windows use report the same and hand on nothing once stopped.
+  Progress streamed;
+  std::size_t proposals = 0;
+  ForEachImplication(base, std::vector<std::string>{}, [&](const ImplicationProposal&) { ++proposals; }, &streamed);
+  EXPECT_EQ(proposals, 4u * 12 * 11 / 2);
+  EXPECT_EQ(streamed.done.load(), 12 * 11 / 2);
+  EXPECT_EQ(streamed.total.load(), 12 * 11 / 2);
+
   Progress cancelled;
   cancelled.cancelled = true;
+  std::size_t handed = 0;
+  ForEachImplication(base, std::vector<std::string>{}, [&](const ImplicationProposal&) { ++handed; }, &cancelled);
+  ForEachSimilarPair(base, PairKind::Objects, [&](const SimilarPair&) { ++handed; }, 5, &cancelled);
+  EXPECT_EQ(handed, 0u);
   EXPECT_TRUE(FindImplications(base, {}, &cancelled).empty());
   EXPECT_TRUE(FindSimilarPairs(base, PairKind::Objects, &cancelled).empty());
   EXPECT_TRUE(FindSimilarPairs(base, PairKind::Constructs, &cancelled).empty());

@@ -102,6 +102,30 @@ class ConstructViewTest : public QObject, private WindowFixture {
     QVERIFY(Rating()->isVisible());
   }
 
+  // Coming back from another window of the program rebuilds the rows only
+  // when the base changed there: the chosen row stays otherwise.
+  void returningRebuildsOnlyAfterAChange() {
+    const auto activate = [](QWidget* window) {
+      QEvent activation(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(window, &activation);
+    };
+    const QString problem = InViewOf(1, [&, this] {
+      View()->O->setCurrentIndex(View()->O->model()->index(15, 0));  // " -60 - Makarska"
+      activate(hlavni_.get());
+      activate(View());
+      QCOMPARE(View()->O->currentIndex().row(), 15);
+      const int object = hlavni_->Base().O().IndexOf("Makarska");
+      hlavni_->Base().SetValue(100, object, 1);
+      activate(hlavni_.get());
+      activate(View());
+      QVERIFY(!View()->O->currentIndex().isValid());
+      QCOMPARE(Rows().first(), QStringLiteral(" 100 - Kanárské ostrovy"));
+      QVERIFY(Rows().contains(QStringLiteral(" 100 - Makarska")));
+      QTest::mouseClick(View()->OK, Qt::LeftButton);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
   void renameKeepsTheRowsRatingsAndConsultationColumns() {
     TNovy* novy = forms_->Novy;
     QStringList rowsBefore;

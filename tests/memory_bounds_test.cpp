@@ -228,7 +228,25 @@ TEST(SimilarPairsStreamed, InTheListOrderWhateverHowManyAreHeld) {
       std::vector<std::string> streamed;
       ForEachSimilarPair(base, kind, [&](const SimilarPair& p) { streamed.push_back(p.ListText); }, held);
       EXPECT_EQ(streamed, whole) << "held " << held;
+      // Only the list's end, as a window shows it; the count stays the whole list's.
+      for (const std::size_t last : {std::size_t{0}, std::size_t{1}, std::size_t{7}, whole.size(), whole.size() + 3}) {
+        std::vector<std::string> tail;
+        Progress progress;
+        const std::size_t listed = ForEachSimilarPair(
+            base, kind, [&](const SimilarPair& p) { tail.push_back(p.ListText); }, held, &progress, last);
+        EXPECT_EQ(listed, whole.size());
+        const std::size_t kept = std::min(last, whole.size());
+        EXPECT_EQ(tail, std::vector<std::string>(whole.end() - static_cast<std::ptrdiff_t>(kept), whole.end()))
+            << "held " << held << ", last " << last;
+        EXPECT_EQ(progress.done.load(), progress.total.load());
+      }
     }
+    // Stopped before it starts, it hands on nothing.
+    Progress stopped;
+    stopped.cancelled = true;
+    std::size_t handed = 0;
+    ForEachSimilarPair(base, kind, [&](const SimilarPair&) { ++handed; }, 5, &stopped);
+    EXPECT_EQ(handed, 0u);
   }
 }
 

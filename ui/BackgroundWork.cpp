@@ -4,15 +4,19 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "WaitCursor.h"
 
 namespace kelo::ui {
 namespace {
 
 // Below this a progress dialog would only flash.
-constexpr auto kQuietWait = std::chrono::milliseconds(250);
+std::atomic<std::chrono::milliseconds::rep> quietWaitMs{250};
 constexpr int kSteps = 1000;
 
 }  // namespace
@@ -23,11 +27,16 @@ bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, 
     work();
     finished.store(true, std::memory_order_release);
   });
-  const auto deadline = std::chrono::steady_clock::now() + kQuietWait;
-  while (!finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto quietWait = std::chrono::milliseconds(quietWaitMs.load());
+  {
+    // The window's thread waits here without painting: the pointer says so.
+    const WaitCursor waiting;
+    const auto deadline = std::chrono::steady_clock::now() + quietWait;
+    while (!finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 
-  if (!finished.load(std::memory_order_acquire)) {
+  if (!finished.load(std::memory_order_acquire) || quietWait.count() == 0) {
     QProgressDialog dialog(label, QStringLiteral("Storno"), 0, kSteps, parent);
     dialog.setWindowTitle(QStringLiteral("KELO"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -43,8 +52,14 @@ bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, 
         loop.quit();
         return;
       }
+      // Work that cannot tell how far it is shows a busy bar.
       const auto total = progress.total.load();
-      if (total > 0) dialog.setValue(static_cast<int>(progress.done.load() * kSteps / total));
+      if (total > 0) {
+        if (dialog.maximum() == 0) dialog.setRange(0, kSteps);
+        dialog.setValue(static_cast<int>(std::min<std::int64_t>(progress.done.load(), total) * kSteps / total));
+      } else if (dialog.maximum() != 0) {
+        dialog.setRange(0, 0);
+      }
     });
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] { progress.cancelled.store(true); });
     timer.start();
@@ -54,5 +69,7 @@ bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, 
   worker.join();
   return !progress.Cancelled();
 }
+
+void SetProgressDelay(std::chrono::milliseconds delay) { quietWaitMs.store(delay.count()); }
 
 }  // namespace kelo::ui

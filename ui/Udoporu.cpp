@@ -11,11 +11,13 @@
 #include <QPushButton>
 
 #include "Activation.h"
+#include "BackgroundWork.h"
 #include "Forms.h"
 #include "Look.h"
 #include "RecommendationListModel.h"
 #include "ReportPainter.h"
 #include "ReportPdf.h"
+#include "WaitCursor.h"
 #include "Ukonzul.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
@@ -224,6 +226,7 @@ void TDoporu::TiskClick() {
                                       printerInfo.printerName());
       return;
     }
+    const WaitCursor waiting;
     PaintReport(painter, printer, content);
     painter.end();
     return;
@@ -238,8 +241,13 @@ void TDoporu::TiskClick() {
   if (!chosen) return;
   QString file = *chosen;
   if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-  if (auto status = WriteReportPdf(content, std::filesystem::path(file.toStdString())); !status)
-    forms_.Hlavni->ShowError(status);
+  // Ten thousand objects make many pages: drawn off the window's thread.
+  Status status = Status::Ok();
+  Progress progress;
+  if (!RunWithProgress(this, QStringLiteral("Ukládám zprávu..."), progress,
+                       [&] { status = WriteReportPdf(content, std::filesystem::path(file.toStdString())); }))
+    return;
+  if (!status) forms_.Hlavni->ShowError(status);
 }
 
 void TDoporu::reject() { close(); }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -26,6 +27,14 @@ constexpr int kStatusPanelWidth = 250;
 const QString kHint = QStringLiteral("Vyberte implikaci, která vám připadá pravdivá nebo nepravdivá.");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// "… a dalších 12 345 implikací vynecháno", in the number's Czech form.
+QString LeftOutText(std::size_t count) {
+  const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
+  if (count == 1) return QStringLiteral("… a další %1 implikace vynechána").arg(number);
+  if (count <= 4) return QStringLiteral("… a další %1 implikace vynechány").arg(number);
+  return QStringLiteral("… a dalších %1 implikací vynecháno").arg(number);
+}
 
 QListView* MakeList(QWidget* parent, NameListModel* model) {
   auto* view = new QListView(parent);
@@ -56,8 +65,11 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   acceptedModel_ = new NameListModel([this] { return static_cast<int>(accepted_.size()); },
                                      [this](int i) { return Q(accepted_[static_cast<std::size_t>(i)]); },
                                      ConstructColor(), this);
-  proposalModel_ = new NameListModel([this] { return static_cast<int>(proposals_.size()); },
-                                     [this](int i) { return Q(proposals_[static_cast<std::size_t>(i)].Text); },
+  proposalModel_ = new NameListModel([this] { return static_cast<int>(proposals_.size() + (leftOut_ > 0 ? 1 : 0)); },
+                                     [this](int i) {
+                                       const auto row = static_cast<std::size_t>(i);
+                                       return row < proposals_.size() ? Q(proposals_[row].Text) : LeftOutText(leftOut_);
+                                     },
                                      QColor(Qt::black), this);
   Uznane = MakeList(this, acceptedModel_);
   Uznane->setObjectName(QStringLiteral("Uznane"));
@@ -116,6 +128,9 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   bottom->addWidget(OKBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel1);
+  // Takes the room only while the proposals are hidden, so the accepted
+  // list, the counts and "Hotovo" then sit at the bottom.
+  layout->addStretch(0);
   layout->addWidget(Uznane);
   layout->addWidget(Si, 1);
   layout->addWidget(Panel2);
@@ -150,11 +165,24 @@ bool TImpl::FormActivate() {
 
   Progress progress;
   std::vector<ImplicationProposal> found;
+  std::size_t more = 0;
   const KnowledgeBase& base = hlavni.Base();
-  if (!RunWithProgress(&hlavni, QStringLiteral("Hledám implikace mezi konstrukty..."), progress,
-                       [&] { found = FindImplications(base, accepted_, &progress); }))
+  // Streamed, keeping only the rows shown: thousands of constructs make
+  // millions of proposals.
+  if (!RunWithProgress(&hlavni, QStringLiteral("Hledám implikace mezi konstrukty..."), progress, [&] {
+        ForEachImplication(
+            base, accepted_,
+            [&](const ImplicationProposal& proposal) {
+              if (found.size() < MaxRows)
+                found.push_back(proposal);
+              else
+                ++more;
+            },
+            &progress);
+      }))
     return false;
   proposals_ = std::move(found);
+  leftOut_ = more;
   proposalModel_->Reload();
 
   const bool none = proposals_.empty();
@@ -172,7 +200,7 @@ bool TImpl::FormActivate() {
 
 void TImpl::ShowCounts() {
   Stavovy0->setText(QStringLiteral("Počet platných implikací: ") + QString::number(accepted_.size()));
-  Stavovy1->setText(QStringLiteral("Nadto dalších implikací: ") + QString::number(proposals_.size()));
+  Stavovy1->setText(QStringLiteral("Nadto dalších implikací: ") + QString::number(proposals_.size() + leftOut_));
 }
 
 void TImpl::ClearAnswer() {
@@ -183,11 +211,17 @@ void TImpl::ClearAnswer() {
 
 void TImpl::EmptyProposals() {
   proposals_.clear();
+  proposals_.shrink_to_fit();
+  leftOut_ = 0;
   proposalModel_->Reload();
 }
 
 void TImpl::SiClick(int row) {
-  if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
+  // The left-out row is no implication.
+  if (row < 0 || row >= static_cast<int>(proposals_.size())) {
+    Panel2->hide();
+    return;
+  }
   const ImplicationProposal& p = proposals_[static_cast<std::size_t>(row)];
   const KnowledgeBase& base = forms_.Hlavni->Base();
   vl1->setText(Q(PoleText(base, p.FirstConstruct, p.FirstPole)));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,9 +38,16 @@ class TImpl final : public QDialog {
   // when the implications file cannot be read or the user cancels.
   void ShowModal();
 
-  // The accepted implications and the proposals, in their lists' order.
+  // The proposals list holds at most this many rows, the first ones found; a
+  // last row says how many were left out.
+  static constexpr std::size_t kMaxRows = 5000;
+  std::size_t MaxRows = kMaxRows;
+
+  // The accepted implications and the proposals shown, in their lists' order,
+  // and how many proposals were left out.
   const std::vector<std::string>& Accepted() const { return accepted_; }
   const std::vector<ImplicationProposal>& Proposals() const { return proposals_; }
+  std::size_t LeftOut() const { return leftOut_; }
 
   QLabel* Panel1 = nullptr;
   QListView* Uznane = nullptr;
@@ -71,6 +79,7 @@ class TImpl final : public QDialog {
   Forms& forms_;
   std::vector<std::string> accepted_;
   std::vector<ImplicationProposal> proposals_;
+  std::size_t leftOut_ = 0;
   NameListModel* acceptedModel_ = nullptr;
   NameListModel* proposalModel_ = nullptr;
 };

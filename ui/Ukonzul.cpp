@@ -23,6 +23,7 @@
 #include "Udoporu.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WaitCursor.h"
 #include "consultation/Recommendation.h"
 
 namespace kelo::ui {
@@ -149,6 +150,8 @@ void TKonzul::ShowModal() {
 }
 
 void TKonzul::FormActivate() {
+  // Hundreds of construct tabs take a moment to lay out.
+  const WaitCursor waiting;
   Panel2->hide();
   Panel3->hide();
   const QSignalBlocker blocker(Hodn);

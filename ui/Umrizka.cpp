@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -200,10 +201,29 @@ class TreeStrip final : public QWidget {
   bool columns_;
 };
 
+// The map as the view shows it in `pixels`; drawing onto an image needs no
+// widget, so a large map is drawn off the window's thread with its numbers.
+QImage MapPicture(const KnowledgeBase& base, const PrincipalMap& map, QSize pixels, qreal ratio) {
+  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  picture.setDevicePixelRatio(ratio);
+  QPainter painter(&picture);
+  PaintMap(painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio), base, map);
+  return picture;
+}
+
+// Thousands of points and labels take a while to draw, so the view keeps
+// its picture and draws it again only for a new map or a new size.
 class MapView final : public QWidget {
  public:
   MapView(const KnowledgeBase& base, const PrincipalMap& map, QWidget* parent)
       : QWidget(parent), base_(base), map_(map) {}
+
+  QSize Pixels() const { return size() * devicePixelRatioF(); }
+  void SetPicture(QImage picture) {
+    picture_ = std::move(picture);
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -211,12 +231,14 @@ class MapView final : public QWidget {
     if (static_cast<int>(map_.Objects.size()) != base_.ObjectCount() ||
         static_cast<int>(map_.Constructs.size()) != base_.ConstructCount())
       return;
-    PaintMap(painter, QRectF(rect()), base_, map_);
+    if (picture_.size() != Pixels()) picture_ = MapPicture(base_, map_, Pixels(), devicePixelRatioF());
+    painter.drawImage(QPointF(0, 0), picture_);
   }
 
  private:
   const KnowledgeBase& base_;
   const PrincipalMap& map_;
+  QImage picture_;
 };
 
 TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
@@ -349,6 +371,9 @@ void TMrizka::Rebuild() {
     Poradi->setCurrentIndex(0);
     arranged = ArrangeGrid(base, false);
   }
+  // Measuring ten thousand names and laying out as many columns keeps the
+  // window's thread busy for a moment.
+  const WaitCursor waiting;
   model_->beginChange();
   grid_ = std::move(arranged);
   model_->endChange();
@@ -380,12 +405,24 @@ void TMrizka::Rebuild() {
 
 void TMrizka::ShowMap() {
   if (!mapStale_) return;
-  {
-    WaitCursor wait;
-    map_ = ComputePrincipalMap(forms_.Hlavni->Base());
+  // A second or more on a large grid: off the window's thread, "Storno"
+  // going back to the grid.
+  PrincipalMap computed;
+  QImage picture;
+  Progress progress;
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  const QSize pixels = Mapa->Pixels();
+  const qreal ratio = Mapa->devicePixelRatioF();
+  if (!RunWithProgress(this, QStringLiteral("Počítám mapu..."), progress, [&] {
+        computed = ComputePrincipalMap(base);
+        if (!pixels.isEmpty()) picture = MapPicture(base, computed, pixels, ratio);
+      })) {
+    Zalozky->setCurrentIndex(0);
+    return;
   }
+  map_ = std::move(computed);
   mapStale_ = false;
-  Mapa->update();
+  Mapa->SetPicture(std::move(picture));
 }
 
 void TMrizka::UlozitObrazekClick() {

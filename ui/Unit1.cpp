@@ -25,6 +25,7 @@
 #include "Ukonzul.h"
 #include "Zahaj.h"
 #include "About.h"
+#include "BackgroundWork.h"
 #include "Nkon.h"
 #include "Udopl.h"
 #include "Unapoveda.h"
@@ -365,7 +366,10 @@ bool THlavni::WriteBase(Companions companions, const QString& previousFileName) 
     status = rewrite(ConsultationsFileName(grid), [&](const std::filesystem::path& file) {
       return RewriteConsultationsInListOrder(file, base_.FileOrder(), base_.ConstructCount());
     });
-  if (status) status = kelo::SaveBase(base_, grid);
+  if (status) {
+    const WaitCursor waiting;
+    status = kelo::SaveBase(base_, grid);
+  }
   if (!status) {
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)
       if (auto restored = it->Restore(); !restored) ShowError(restored);
@@ -569,16 +573,23 @@ bool THlavni::OpenBase(const QString& gridFile) {
     ShowError(kEditedElsewhere);
     return false;
   }
-  const auto status = [&] {
-    // A large base takes a while to read; the error display comes after.
-    const WaitCursor waiting;
-    return LoadBase(ToPath(file.absoluteFilePath()), base_);
-  }();
+  // A large base takes a while to read: off the window's thread, into a base
+  // of its own, since the lists keep painting the one shown. "Storno" keeps
+  // what was there.
+  KnowledgeBase loaded;
+  Status status = Status::Ok();
+  Progress progress;
+  if (!RunWithProgress(this, QStringLiteral("Načítám bázi znalostí..."), progress,
+                       [&] { status = LoadBase(ToPath(file.absoluteFilePath()), loaded); })) {
+    editing_.Release();
+    return false;
+  }
   if (!status.ok()) {
     editing_.Release();
     ShowError(status);
     return false;
   }
+  base_ = std::move(loaded);
   SetCurrentFileName(file.absoluteFilePath());
   savedStamp_ = base_.Stamp();
   ForgetHistory();

@@ -73,7 +73,7 @@ TOprKon::TOprKon(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   O->installEventFilter(this);
   connect(O, &QListView::clicked, this, [this](const QModelIndex& index) { OClick(index.row()); });
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-  OnActivation(this, [this] { FormCreate(); });
+  OnActivation(this, [this] { FormActivate(); });
 }
 
 void TOprKon::ShowModal() {
@@ -101,8 +101,14 @@ bool TOprKon::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TOprKon::FormActivate() {
+  // Coming back with nothing changed keeps the user's row and scroll place.
+  if (builtFrom_ != std::make_pair(forms_.Hlavni->Base().Stamp(), Tag)) FormCreate();
+}
+
 void TOprKon::FormCreate() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
+  builtFrom_ = std::make_pair(base.Stamp(), Tag);
   if (Tag < 0 || Tag >= base.K().size()) {
     // The construct is gone: there is nothing left to show.
     rows_.clear();
@@ -136,7 +142,7 @@ void TOprKon::Panel1Click() {
 void TOprKon::OClick(int row) {
   const int object = RowObject(row);
   const KnowledgeBase& base = forms_.Hlavni->Base();
-  // Rows are rebuilt on every activation, so a row that no longer matches
+  // Rows are rebuilt when the base changed, so a row that no longer matches
   // its object means the base changed meanwhile: show it afresh instead.
   if (object < 0 || object >= base.O().size() || base.O().name(object) != rows_[static_cast<std::size_t>(row)].name) {
     FormCreate();
@@ -159,6 +165,8 @@ void TOprKon::OClick(int row) {
 }
 
 void TOprKon::done(int result) {
+  // The next opening starts afresh, at the top of the list.
+  builtFrom_.reset();
   QDialog::done(result);
   // Back to the main window, for the callers that open it from there.
   if (QWindow* window = forms_.ZadejTab->windowHandle(); window && window->transientParent() == windowHandle())

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "elicitation/ConstructView.h"
@@ -47,14 +50,18 @@ class TOprKon final : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Runs on every activation: rebuilds the panels and rows from the base.
+  // Rebuilds the panels and rows from the base; on an activation only when
+  // the base or the construct shown changed since the last build.
   void FormCreate();
+  void FormActivate();
   void Panel1Click();
   void OClick(int row);
 
   Forms& forms_;
   QStringListModel* rowsModel_ = nullptr;
   std::vector<RatedObject> rows_;
+  // The base stamp and construct the rows were built from.
+  std::optional<std::pair<std::uint64_t, int>> builtFrom_;
 };
 
 }  // namespace kelo::ui

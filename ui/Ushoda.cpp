@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -31,6 +32,14 @@ constexpr int kShownAtEnd = 10;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// "… a dalších 12 345 dvojic vynecháno", in the number's Czech form.
+QString LeftOutText(std::size_t count) {
+  const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
+  if (count == 1) return QStringLiteral("… a další %1 dvojice vynechána").arg(number);
+  if (count <= 4) return QStringLiteral("… a další %1 dvojice vynechány").arg(number);
+  return QStringLiteral("… a dalších %1 dvojic vynecháno").arg(number);
+}
+
 }  // namespace
 
 TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
@@ -41,8 +50,11 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   ApplyBackground(this);
   resize(776, 433);
 
-  model_ = new NameListModel([this] { return static_cast<int>(order_.size()); },
-                             [this](int i) { return Q(pairs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])].ListText); },
+  model_ = new NameListModel([this] { return static_cast<int>(pairs_.size() + (leftOut_ > 0 ? 1 : 0)); },
+                             [this](int i) {
+                               const auto row = static_cast<std::size_t>(i);
+                               return row < pairs_.size() ? Q(pairs_[row].ListText) : LeftOutText(leftOut_);
+                             },
                              QColor(Qt::black), this);
   Si = new QListView(this);
   Si->setObjectName(QStringLiteral("Si"));
@@ -141,21 +153,24 @@ bool TShody::FormActivate() {
   const bool objects = Tag == 1;
   Progress progress;
   std::vector<SimilarPair> found;
-  std::vector<int> order;
+  std::size_t listed = 0;
   const KnowledgeBase& base = forms_.Hlavni->Base();
   const auto kind = objects ? PairKind::Objects : PairKind::Constructs;
+  // Streamed, keeping only the rows shown: ten thousand unrated objects
+  // make fifty million pairs.
   if (!RunWithProgress(forms_.Hlavni, QStringLiteral("Hledám podobné dvojice..."), progress, [&] {
-        found = FindSimilarPairs(base, kind, &progress);
-        if (!progress.Cancelled()) order = ListOrder(found);
+        listed = ForEachSimilarPair(
+            base, kind, [&](const SimilarPair& pair) { found.push_back(pair); }, std::size_t{1} << 17, &progress,
+            MaxRows);
       }))
     return false;
   pairs_ = std::move(found);
-  order_ = std::move(order);
+  leftOut_ = listed - pairs_.size();
   model_->Reload();
   // In objects mode only "ano" leads anywhere, so "ne" starts selected.
   Select(objects ? Ne : nullptr);
 
-  if (order_.empty()) {
+  if (pairs_.empty()) {
     Si->hide();
     setWindowTitle(objects ? QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné.")
                            : QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
@@ -163,28 +178,33 @@ bool TShody::FormActivate() {
   } else {
     Si->show();
     setWindowTitle(QStringLiteral("Našla se ..."));
-    const int top = std::max(0, static_cast<int>(order_.size()) - kShownAtEnd);
+    const int top = std::max(0, model_->rowCount() - kShownAtEnd);
     Si->scrollTo(model_->index(top, 0), QAbstractItemView::PositionAtTop);
-    Stavovy->setText(QStringLiteral("Počet podobných dvojic: ") + QString::number(order_.size()));
+    Stavovy->setText(QStringLiteral("Počet podobných dvojic: ") + QString::number(listed));
   }
   return true;
 }
 
 int TShody::ChosenRow() const {
   const QModelIndex index = Si->currentIndex();
-  if (!index.isValid() || index.row() >= static_cast<int>(order_.size())) return -1;
-  return order_[static_cast<std::size_t>(index.row())];
+  if (!index.isValid() || index.row() >= static_cast<int>(pairs_.size())) return -1;
+  return index.row();
 }
 
 void TShody::SiClick(int position) {
-  if (position < 0 || position >= static_cast<int>(order_.size())) return;
+  // The left-out row is no pair.
+  if (position < 0 || position >= static_cast<int>(pairs_.size())) {
+    AnoNeBox->hide();
+    PanelO->hide();
+    return;
+  }
   if (hints_) {
     hints_ = false;
     Si->setToolTip(QString());
     setToolTip(QString());
   }
   AnoNeBox->show();
-  const SimilarPair& pair = pairs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])];
+  const SimilarPair& pair = pairs_[static_cast<std::size_t>(position)];
   if (Tag == 1) {
     o1->setText(Q(pair.Texts[0]));
     o2->setText(Q(pair.Texts[1]));
@@ -242,7 +262,8 @@ void TShody::done(int result) {
 
 void TShody::FormClose() {
   pairs_.clear();
-  order_.clear();
+  pairs_.shrink_to_fit();
+  leftOut_ = 0;
   model_->Reload();
   Si->hide();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/Similarity.h"
@@ -20,7 +21,8 @@ struct Forms;
 class NameListModel;
 
 // The similar-pairs dialog: lists the pairs of objects (Tag 1) or of
-// constructs (Tag 2) that are too alike, most similar last, and for a chosen
+// constructs (Tag 2) that are too alike, most similar last (the least
+// similar left out when there are more than MaxRows), and for a chosen
 // pair asks for what tells them apart: a new construct for two objects, a new
 // object for two constructs, or else the offer to merge the two constructs.
 class TShody final : public QDialog {
@@ -38,10 +40,14 @@ class TShody final : public QDialog {
   // a large base) and shows the dialog modally; nothing when cancelled.
   void ShowModal();
 
-  // The pairs in the order they were found (a pair's row), and the order the
-  // list shows them in.
+  // The list holds at most this many pairs, the most similar ones; a last
+  // row says how many were left out.
+  static constexpr std::size_t kMaxRows = 5000;
+  std::size_t MaxRows = kMaxRows;
+
+  // The pairs the list shows, row by row, and how many it left out.
   const std::vector<SimilarPair>& Pairs() const { return pairs_; }
-  const std::vector<int>& Order() const { return order_; }
+  std::size_t LeftOut() const { return leftOut_; }
 
   QListView* Si = nullptr;
   QWidget* PanelO = nullptr;
@@ -75,7 +81,7 @@ class TShody final : public QDialog {
 
   Forms& forms_;
   std::vector<SimilarPair> pairs_;
-  std::vector<int> order_;
+  std::size_t leftOut_ = 0;
   NameListModel* model_ = nullptr;
   QStackedLayout* question_ = nullptr;
   QWidget* objectQuestion_ = nullptr;
