@@ -30,6 +30,9 @@ bool SameLists(const KnowledgeBase& a, const KnowledgeBase& b) {
 }
 
 constexpr std::size_t kPerAllocation = 32;
+// A list item with its name and its record of ratings, as measured on a
+// 10000x300 base (kelo_bench_undo), rounded up.
+constexpr std::size_t kPerRecord = 192;
 
 }  // namespace
 
@@ -42,9 +45,9 @@ std::size_t EstimatedBytes(const BaseState& state) {
   const KnowledgeBase& base = state.base;
   std::size_t bytes = sizeof(BaseState);
   bytes += std::size_t(base.ObjectCount()) * std::size_t(base.ConstructCount()) * 2 * sizeof(std::int32_t);
-  for (int o = 0; o < base.ObjectCount(); ++o) bytes += base.O().name(o).size() + 2 * kPerAllocation;
+  for (int o = 0; o < base.ObjectCount(); ++o) bytes += base.O().name(o).size() + kPerRecord;
   for (int k = 0; k < base.ConstructCount(); ++k)
-    bytes += base.K().name(k).size() + base.K()[k].Opposite.size() + 3 * kPerAllocation;
+    bytes += base.K().name(k).size() + base.K()[k].Opposite.size() + kPerRecord + kPerAllocation;
   for (const auto& consultation : state.consultations) {
     bytes += consultation.Name.size() + kPerAllocation;
     for (const auto& text : consultation.Weights) bytes += text.size() + kPerAllocation;

@@ -31,8 +31,8 @@ struct BaseState {
 // implications (the grid is told apart by its stamp).
 bool SameCompanions(const BaseState& a, const BaseState& b);
 
-// What a state takes in memory, from above: every rating is counted as held
-// twice in 32 bits, and every name with its own allocation.
+// About what a state takes in memory: every rating is counted as held
+// twice in 32 bits, every list item with its record and name as measured.
 std::size_t EstimatedBytes(const BaseState& state);
 
 // The state of a base whose files are `gridFile` and its companions;
