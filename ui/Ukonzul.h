@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "ConstructSearch.h"
 #include "consultation/Consultations.h"
 
 class QButtonGroup;
@@ -48,6 +49,9 @@ class TKonzul final : public QDialog {
   QComboBox* Testy = nullptr;
   QFrame* Panel3 = nullptr;
   QTabBar* Hodn = nullptr;
+  // Beside the tabs: every construct, searchable by number or any part of
+  // its text.
+  ConstructSearch* Hledej = nullptr;
   QSlider* Posun = nullptr;
   QLabel* KP = nullptr;
   QLabel* ZP = nullptr;
@@ -68,6 +72,8 @@ class TKonzul final : public QDialog {
   void vahaClick(int item);
   void OKBtnClick();
   void SetHints(bool shown);
+  // As small as the shown panels allow, centred on the main window.
+  void FitAndCentre();
 
   Forms& forms_;
 };
