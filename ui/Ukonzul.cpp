@@ -177,6 +177,15 @@ void TKonzul::FormActivate() {
   ZP->setText(QString::fromStdString(constructs[0].Opposite));
   Testy->setFocus();
   FitAndCentre();
+  centreWhenFramed_ = true;
+}
+
+bool TKonzul::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && centreWhenFramed_) {
+    centreWhenFramed_ = false;
+    FitAndCentre();
+  }
+  return QDialog::event(event);
 }
 
 void TKonzul::FitAndCentre() {

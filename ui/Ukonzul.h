@@ -63,6 +63,7 @@ class TKonzul final : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void FormActivate();
@@ -76,6 +77,9 @@ class TKonzul final : public QDialog {
   void FitAndCentre();
 
   Forms& forms_;
+  // Centred once more on the first activation of an opening, when the
+  // window manager has framed the dialog and its frame's size is known.
+  bool centreWhenFramed_ = false;
 };
 
 }  // namespace kelo::ui
