@@ -351,6 +351,8 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   table->addWidget(PravePoly, 1, 3);
   table->addWidget(leftBelow_, 2, 1);
   table->addWidget(rightBelow_, 2, 3);
+  // The cells take the room up to their full width, an empty column the rest.
+  table->setColumnStretch(2, 1000);
   table->setColumnStretch(4, 1);
   table->setRowStretch(1, 1);
   auto* gridLayout = new QVBoxLayout(gridPage);
