@@ -348,6 +348,18 @@ MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const Princip
       return;
     }
   };
+  // Objects: points smaller as they grow many. Names, of the poles first,
+  // stand where they cover no other name and no point.
+  const int n = static_cast<int>(map.Objects.size());
+  out.Radius = std::clamp(3.5 * std::sqrt(100.0 / std::max(n, 1)), 1.2, 3.5);
+  double reach = 0;
+  for (const auto& o : map.Objects) reach = std::max({reach, std::abs(o[0]), std::abs(o[1])});
+  const double scale = reach > 0 ? half * 0.9 / reach : 0;
+  out.Points.reserve(n);
+  for (int o = 0; o < n; ++o) out.Points.push_back(centre + QPointF(map.Objects[o][0] * scale, -map.Objects[o][1] * scale));
+  RectIndex points(24);
+  for (const QPointF& at : out.Points)
+    points.Add(QRectF(at.x() - out.Radius, at.y() - out.Radius, 2 * out.Radius, 2 * out.Radius));
   double longest = 0;
   for (const auto& c : map.Constructs) longest = std::max(longest, std::hypot(c[0], c[1]));
   for (std::size_t k = 0; k < map.Constructs.size(); ++k) {
@@ -362,24 +374,12 @@ MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const Princip
         const double x = right ? at.x() + 3 : at.x() - 3 - w;
         return std::vector<QRectF>{QRectF(x, at.y() - h / 2, w, h), QRectF(x, at.y() - h - 1, w, h),
                                    QRectF(x, at.y() + 1, w, h)};
-      }, nullptr);
+      }, &points);
     };
     pole(centre + end, base.K().name(static_cast<int>(k)));
     pole(centre - end, base.K()[static_cast<int>(k)].Opposite);
   }
 
-  // Objects: points smaller as they grow many; each name beside its point
-  // where it covers no other name and no other point.
-  const int n = static_cast<int>(map.Objects.size());
-  out.Radius = std::clamp(3.5 * std::sqrt(100.0 / std::max(n, 1)), 1.2, 3.5);
-  double reach = 0;
-  for (const auto& o : map.Objects) reach = std::max({reach, std::abs(o[0]), std::abs(o[1])});
-  const double scale = reach > 0 ? half * 0.9 / reach : 0;
-  out.Points.reserve(n);
-  for (int o = 0; o < n; ++o) out.Points.push_back(centre + QPointF(map.Objects[o][0] * scale, -map.Objects[o][1] * scale));
-  RectIndex points(24);
-  for (const QPointF& at : out.Points)
-    points.Add(QRectF(at.x() - out.Radius, at.y() - out.Radius, 2 * out.Radius, 2 * out.Radius));
   const QFontMetricsF nameMetrics(PictureFont(11));
   const double r = out.Radius + 2;
   for (int o = 0; o < n; ++o) {
@@ -409,7 +409,8 @@ void PaintMap(QPainter& painter, const QRectF& area, const MapLayout& layout) {
     painter.restore();
     return;
   }
-  painter.setPen(QPen(QColor(120, 140, 220), 1));
+  // Many construct lines fainter, so the points show through them.
+  painter.setPen(QPen(QColor(120, 140, 220, layout.Lines.size() > 50 ? 70 : 255), 1));
   for (const QLineF& line : layout.Lines) painter.drawLine(line);
   // Thousands of points drawn see-through, so their density shows.
   QColor point(Qt::red);
