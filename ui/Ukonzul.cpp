@@ -71,6 +71,8 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Hledej = new ConstructSearch(Hodn, Panel3);
   Hledej->setObjectName(QStringLiteral("HledejKonstrukt"));
   Hledej->nothingToChoose = [this] { OKBtn->click(); };
+  // Narrower than in the rating dialog, so a row of tabs still shows beside it.
+  Hledej->setMinimumContentsLength(14);
   Posun = new RatingSlider(Panel3);
   Posun->setMinimumWidth(420);
   KP = new QLabel(Panel3);
