@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/FileSystem.h"
@@ -72,47 +75,138 @@ Geometry Measure(const KnowledgeBase& base, const GridArrangement& grid) {
   return g;
 }
 
+
+// Rectangles already taken, found by the squares of a coarse grid they
+// cover, so a check costs the same with ten labels or ten thousand.
+class RectIndex {
+ public:
+  explicit RectIndex(double bucket) : bucket_(bucket) {}
+  void Add(const QRectF& box) {
+    const int index = static_cast<int>(boxes_.size());
+    boxes_.push_back(box);
+    Visit(box, [&](std::int64_t key) {
+      cells_[key].push_back(index);
+      return false;
+    });
+  }
+  bool Hits(const QRectF& box) const {
+    return Visit(box, [&](std::int64_t key) {
+      const auto found = cells_.find(key);
+      if (found == cells_.end()) return false;
+      for (int index : found->second)
+        if (boxes_[index].intersects(box)) return true;
+      return false;
+    });
+  }
+
+ private:
+  template <typename F>
+  bool Visit(const QRectF& box, F&& f) const {
+    const auto cellOf = [&](double v) { return static_cast<std::int64_t>(std::floor(v / bucket_)); };
+    for (std::int64_t x = cellOf(box.left()); x <= cellOf(box.right()); ++x)
+      for (std::int64_t y = cellOf(box.top()); y <= cellOf(box.bottom()); ++y)
+        if (f(x * 4000003 + y)) return true;
+    return false;
+  }
+  double bucket_;
+  std::vector<QRectF> boxes_;
+  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+};
+
 }  // namespace
 
-void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
-               double leafLine, double start, double cell, double depth) {
+TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown, bool columns, double leafLine,
+                      double start, double cell, double depth, double from, double to) {
+  TreeLayout out;
   const int n = static_cast<int>(shown.size());
-  if (tree.Joins.empty() || n < 2) return;
+  if (tree.Joins.empty() || n < 2) return out;
   std::vector<int> place(n);
   for (int p = 0; p < n; ++p) place[shown[p]] = p;
   double lowest = 100;
   for (const TreeJoin& join : tree.Joins) lowest = std::min(lowest, join.Similarity);
   const double span = std::max(100 - lowest, 1e-9);
   const auto distance = [&](double similarity) { return (100 - similarity) / span * (depth - 16); };
-  std::vector<double> along(n + tree.Joins.size()), from(n + tree.Joins.size(), 0);
+  const std::size_t nodes = n + tree.Joins.size();
+  std::vector<double> along(nodes), at(nodes, 0);
   for (int i = 0; i < n; ++i) along[i] = start + (place[i] + 0.5) * cell;
-  const auto point = [&](double a, double d) {
-    return columns ? QPointF(a, leafLine - d) : QPointF(leafLine - d, a);
-  };
-  painter.setPen(QPen(QColor(60, 60, 60), 1));
-  painter.setFont(PictureFont(9));
-  const QFontMetricsF metrics(painter.font());
+  const auto point = [&](double a, double d) { return columns ? QPointF(a, leafLine - d) : QPointF(leafLine - d, a); };
+  // Only the part between `from` and `to` is kept; the rest is off screen.
+  const auto seen = [&](double a, double b) { return std::max(a, b) >= from && std::min(a, b) <= to; };
+  RectIndex taken(32);
+  std::vector<std::size_t> labelled;
   for (std::size_t t = 0; t < tree.Joins.size(); ++t) {
     const TreeJoin& join = tree.Joins[t];
-    const double d = distance(join.Similarity);
     const std::size_t node = n + t;
     along[node] = (along[join.Left] + along[join.Right]) / 2;
-    from[node] = d;
-    for (int child : {join.Left, join.Right}) painter.drawLine(point(along[child], from[child]), point(along[child], d));
-    painter.drawLine(point(along[join.Left], d), point(along[join.Right], d));
-    // The percentage where there is room for it.
-    const QString label = QString::number(static_cast<int>(std::floor(join.Similarity))) + u'%';
-    if (std::abs(along[join.Right] - along[join.Left]) >= metrics.horizontalAdvance(label) + 4) {
-      const QPointF at = point(along[node], d);
-      // Rows: right of the joining bar, where the branches leave room.
-      const QRectF box = columns ? QRectF(at.x() - 30, at.y() - 13, 60, 12) : QRectF(at.x() + 2, at.y() - 6, 60, 12);
-      painter.drawText(box, (columns ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, label);
+    at[node] = distance(join.Similarity);
+    const auto line = [&](QPointF p, QPointF q) {
+      out.Lines.emplace_back(p, q);
+      taken.Add(QRectF(p, q).normalized().adjusted(-1, -1, 1, 1));
+    };
+    for (int child : {join.Left, join.Right})
+      if (seen(along[child], along[child])) line(point(along[child], at[child]), point(along[child], at[node]));
+    const double lo = std::max(std::min(along[join.Left], along[join.Right]), from - cell);
+    const double hi = std::min(std::max(along[join.Left], along[join.Right]), to + cell);
+    if (lo <= hi) {
+      line(point(lo, at[node]), point(hi, at[node]));
+      labelled.push_back(t);
     }
   }
+  // The percentages, from the root down so the main splits are named first;
+  // each where it touches neither a branch nor another percentage.
+  const QFontMetricsF metrics(PictureFont(9));
+  const double h = metrics.height();
+  const double nearEdge = leafLine - depth, farEdge = leafLine;
+  for (auto it = labelled.rbegin(); it != labelled.rend(); ++it) {
+    const TreeJoin& join = tree.Joins[*it];
+    const std::size_t node = n + *it;
+    const QString label = QString::number(static_cast<int>(std::floor(join.Similarity))) + QStringLiteral(" %");
+    const double w = metrics.horizontalAdvance(label) + 2;
+    const double a = along[node], d = leafLine - at[node];
+    std::vector<QRectF> tries;
+    if (columns)
+      tries = {QRectF(a - w / 2, d + 1, w, h), QRectF(a + 2, d - h - 1, w, h), QRectF(a - w - 2, d - h - 1, w, h)};
+    else
+      tries = {QRectF(d + 2, a - h / 2, w, h), QRectF(d - w - 2, a - h - 1, w, h), QRectF(d - w - 2, a + 1, w, h)};
+    for (const QRectF& box : tries) {
+      const double depthLow = columns ? box.top() : box.left(), depthHigh = columns ? box.bottom() : box.right();
+      if (depthLow < nearEdge || depthHigh > farEdge || taken.Hits(box)) continue;
+      taken.Add(box);
+      out.Labels.emplace_back(box, label);
+      break;
+    }
+  }
+  return out;
+}
+
+void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
+               double leafLine, double start, double cell, double depth, double from, double to) {
+  const TreeLayout layout = LayOutTree(tree, shown, columns, leafLine, start, cell, depth, from, to);
+  painter.setPen(QPen(QColor(60, 60, 60), 1));
+  for (const QLineF& line : layout.Lines) painter.drawLine(line);
+  painter.setFont(PictureFont(9));
+  for (const auto& [box, text] : layout.Labels) painter.drawText(box, Qt::AlignCenter, text);
 }
 
 QColor OwnPoleShade() { return QColor(33, 102, 172); }
 QColor OppositePoleShade() { return QColor(230, 97, 1); }
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor DigitColor(const QColor& cell) {
+  return ContrastRatio(cell, Qt::white) > ContrastRatio(cell, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QString CzechPercent(double value, int decimals) {
+  return QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(value, 'f', decimals) + QStringLiteral(" %");
+}
 
 QColor CellColor(int rating) {
   const double t = std::clamp(rating, -100, 100) / 100.0;
@@ -176,7 +270,7 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
       const QRectF cell(g.gridX + c * g.cell, y, g.cell, g.cell);
       painter.fillRect(cell, CellColor(v));
       if (g.cell >= kTextCell) {
-        painter.setPen(std::abs(v) > 60 ? QColor(Qt::white) : QColor(Qt::black));
+        painter.setPen(DigitColor(CellColor(v)));
         painter.drawText(cell, Qt::AlignCenter, QString::number(v));
       }
     }
@@ -215,65 +309,144 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
                    caption);
 }
 
-void PaintMap(QPainter& painter, const QRectF& area, const KnowledgeBase& base, const PrincipalMap& map) {
+MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const PrincipalMap& map) {
+  MapLayout out;
+  const QPointF centre = area.center();
+  const double half = std::min(area.width(), area.height()) / 2 - 60;
+  RectIndex taken(48);
+  const QRectF inside = area.adjusted(2, 2, -2, -2);
+  const auto free = [&](const QRectF& box) { return inside.contains(box) && !taken.Hits(box); };
+
+  const QFontMetricsF axisMetrics(PictureFont(12));
+  const auto axis = [&](const QString& text, const QRectF& box) {
+    out.Axes.push_back({box, text, text, false});
+    taken.Add(box);
+  };
+  const auto share = [&](int a) { return CzechPercent(map.Explained[a] * 100, 1); };
+  const QString first = QStringLiteral("1. osa: ") + share(0), second = QStringLiteral("2. osa: ") + share(1);
+  const double firstWidth = axisMetrics.horizontalAdvance(first) + 4;
+  axis(first, QRectF(area.right() - 20 - firstWidth, centre.y() + 4, firstWidth, axisMetrics.height()));
+  axis(second, QRectF(centre.x() + 6, area.top() + 20, axisMetrics.horizontalAdvance(second) + 4, axisMetrics.height()));
+  if (map.Axes == 0) {
+    out.NoAxes = true;
+    return out;
+  }
+
+  // Constructs: lines scaled so the longest loading reaches the frame; their
+  // poles named before any object, each on the outer side of its end.
+  const QFontMetricsF poleMetrics(PictureFont(11, true));
+  // Tries the boxes `tries` gives for the label's size, in order; a label
+  // finding no free one is left out.
+  const auto place = [&](const QString& full, const QFontMetricsF& metrics, bool object, const auto& tries,
+                         const RectIndex* alsoAvoid) {
+    const QString shown = metrics.elidedText(full, Qt::ElideRight, 160);
+    const double w = metrics.horizontalAdvance(shown) + 2, h = metrics.height();
+    for (const QRectF& box : tries(w, h)) {
+      if (!free(box) || (alsoAvoid && alsoAvoid->Hits(box))) continue;
+      taken.Add(box);
+      out.Labels.push_back({box, shown, full, object});
+      return;
+    }
+  };
+  // Objects: points smaller as they grow many. Names, of the poles first,
+  // stand where they cover no other name and no point.
+  const int n = static_cast<int>(map.Objects.size());
+  out.Radius = std::clamp(3.5 * std::sqrt(100.0 / std::max(n, 1)), 1.2, 3.5);
+  double reach = 0;
+  for (const auto& o : map.Objects) reach = std::max({reach, std::abs(o[0]), std::abs(o[1])});
+  const double scale = reach > 0 ? half * 0.9 / reach : 0;
+  out.Points.reserve(n);
+  for (int o = 0; o < n; ++o) out.Points.push_back(centre + QPointF(map.Objects[o][0] * scale, -map.Objects[o][1] * scale));
+  RectIndex points(24);
+  for (const QPointF& at : out.Points)
+    points.Add(QRectF(at.x() - out.Radius, at.y() - out.Radius, 2 * out.Radius, 2 * out.Radius));
+  double longest = 0;
+  for (const auto& c : map.Constructs) longest = std::max(longest, std::hypot(c[0], c[1]));
+  for (std::size_t k = 0; k < map.Constructs.size(); ++k) {
+    const auto& c = map.Constructs[k];
+    if (longest <= 0 || std::hypot(c[0], c[1]) < longest * 1e-6) continue;
+    const QPointF end(c[0] / longest * half, -c[1] / longest * half);
+    out.Lines.emplace_back(centre - end, centre + end);
+    const auto pole = [&](const QPointF& at, const std::string& text) {
+      const bool right = at.x() >= centre.x();
+      // Beside the end, on the outer side; else just above or below it.
+      place(QString::fromStdString(text), poleMetrics, false, [&](double w, double h) {
+        const double x = right ? at.x() + 3 : at.x() - 3 - w;
+        return std::vector<QRectF>{QRectF(x, at.y() - h / 2, w, h), QRectF(x, at.y() - h - 1, w, h),
+                                   QRectF(x, at.y() + 1, w, h)};
+      }, &points);
+    };
+    pole(centre + end, base.K().name(static_cast<int>(k)));
+    pole(centre - end, base.K()[static_cast<int>(k)].Opposite);
+  }
+
+  const QFontMetricsF nameMetrics(PictureFont(11));
+  const double r = out.Radius + 2;
+  for (int o = 0; o < n; ++o) {
+    const QPointF at = out.Points[o];
+    place(QString::fromStdString(base.O().name(o)), nameMetrics, true, [&](double w, double h) {
+      return std::vector<QRectF>{QRectF(at.x() + r, at.y() - h + 2, w, h), QRectF(at.x() + r, at.y() - 2, w, h),
+                                 QRectF(at.x() - r - w, at.y() - h + 2, w, h), QRectF(at.x() - r - w, at.y() - 2, w, h),
+                                 QRectF(at.x() - w / 2, at.y() - r - h, w, h), QRectF(at.x() - w / 2, at.y() + r, w, h)};
+    }, &points);
+  }
+  return out;
+}
+
+void PaintMap(QPainter& painter, const QRectF& area, const MapLayout& layout) {
   painter.save();
   painter.fillRect(area, Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   const QPointF centre = area.center();
-  const double half = std::min(area.width(), area.height()) / 2 - 60;
-
-  // Axes with their shares.
   painter.setPen(QPen(QColor(170, 170, 170), 1, Qt::DashLine));
   painter.drawLine(QPointF(area.left() + 20, centre.y()), QPointF(area.right() - 20, centre.y()));
   painter.drawLine(QPointF(centre.x(), area.top() + 20), QPointF(centre.x(), area.bottom() - 20));
   painter.setFont(PictureFont(12));
   painter.setPen(QColor(Qt::black));
-  const auto share = [&](int axis) { return QString::number(map.Explained[axis] * 100, 'f', 1) + u'%'; };
-  painter.drawText(QRectF(area.right() - 220, centre.y() + 4, 200, 18), Qt::AlignRight,
-                   QStringLiteral("1. osa: ") + share(0));
-  painter.drawText(QRectF(centre.x() + 6, area.top() + 20, 200, 18), Qt::AlignLeft,
-                   QStringLiteral("2. osa: ") + share(1));
-  if (map.Axes == 0) {
+  for (const MapLabel& axis : layout.Axes) painter.drawText(axis.Box, Qt::AlignCenter, axis.Shown);
+  if (layout.NoAxes) {
     painter.drawText(area, Qt::AlignCenter, QStringLiteral("Hodnocení se neliší: mapa nemá osy."));
     painter.restore();
     return;
   }
-
-  // Constructs: lines scaled so the longest loading reaches the frame.
-  double longest = 0;
-  for (const auto& c : map.Constructs) longest = std::max(longest, std::hypot(c[0], c[1]));
-  painter.setFont(PictureFont(11, true));
-  for (std::size_t k = 0; k < map.Constructs.size(); ++k) {
-    const auto& c = map.Constructs[k];
-    if (longest <= 0 || std::hypot(c[0], c[1]) < longest * 1e-6) continue;
-    const QPointF end(c[0] / longest * half, -c[1] / longest * half);
-    painter.setPen(QPen(QColor(120, 140, 220), 1));
-    painter.drawLine(centre - end, centre + end);
-    painter.setPen(QColor(Qt::blue));
-    const auto label = [&](const QPointF& at, const std::string& text) {
-      const QString shown = QString::fromStdString(text);
-      const double w = QFontMetricsF(painter.font()).horizontalAdvance(shown);
-      const double x = at.x() >= centre.x() ? at.x() + 3 : at.x() - w - 3;
-      painter.drawText(QPointF(x, at.y() + 4), shown);
-    };
-    label(centre + end, base.K().name(static_cast<int>(k)));
-    label(centre - end, base.K()[static_cast<int>(k)].Opposite);
-  }
-
-  // Objects: red points with their names.
-  double reach = 0;
-  for (const auto& o : map.Objects) reach = std::max({reach, std::abs(o[0]), std::abs(o[1])});
-  const double scale = reach > 0 ? half * 0.9 / reach : 0;
-  painter.setFont(PictureFont(11));
-  for (std::size_t o = 0; o < map.Objects.size(); ++o) {
-    const QPointF at = centre + QPointF(map.Objects[o][0] * scale, -map.Objects[o][1] * scale);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(Qt::red));
-    painter.drawEllipse(at, 3.5, 3.5);
-    painter.setPen(QColor(Qt::red));
-    painter.drawText(at + QPointF(5, -4), QString::fromStdString(base.O().name(static_cast<int>(o))));
+  // Many construct lines fainter, so the points show through them.
+  painter.setPen(QPen(QColor(120, 140, 220, layout.Lines.size() > 50 ? 70 : 255), 1));
+  for (const QLineF& line : layout.Lines) painter.drawLine(line);
+  // Thousands of points drawn see-through, so their density shows.
+  QColor point(Qt::red);
+  if (layout.Points.size() > 500) point.setAlpha(110);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(point);
+  for (const QPointF& at : layout.Points) painter.drawEllipse(at, layout.Radius, layout.Radius);
+  const QFont poleFont = PictureFont(11, true), nameFont = PictureFont(11);
+  for (const MapLabel& label : layout.Labels) {
+    painter.setFont(label.Object ? nameFont : poleFont);
+    painter.setPen(label.Object ? QColor(Qt::red) : QColor(Qt::blue));
+    painter.drawText(label.Box, Qt::AlignLeft | Qt::AlignVCenter, label.Shown);
   }
   painter.restore();
+}
+
+void PaintMap(QPainter& painter, const QRectF& area, const KnowledgeBase& base, const PrincipalMap& map) {
+  PaintMap(painter, area, LayOutMap(area, base, map));
+}
+
+QString MapNameAt(const MapLayout& layout, const KnowledgeBase& base, const QPointF& at) {
+  for (const MapLabel& label : layout.Labels)
+    if (label.Box.contains(at)) return label.Full;
+  // The nearest point within reach of the pointer.
+  const double reach = std::max(layout.Radius + 2, 4.0);
+  int nearest = -1;
+  double best = reach * reach;
+  for (std::size_t o = 0; o < layout.Points.size(); ++o) {
+    const QPointF d = layout.Points[o] - at;
+    const double squared = QPointF::dotProduct(d, d);
+    if (squared <= best) {
+      best = squared;
+      nearest = static_cast<int>(o);
+    }
+  }
+  return nearest >= 0 && nearest < base.ObjectCount() ? QString::fromStdString(base.O().name(nearest)) : QString();
 }
 
 Status SaveGridPicture(const KnowledgeBase& base, const GridArrangement& grid, bool map, const QString& file) {

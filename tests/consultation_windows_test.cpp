@@ -139,6 +139,63 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     DestroyWindows();
   }
 
+  // Every opening fits the dialog to what it shows, centred on the main
+  // window: a pick enlarges it, and the next opening is as small as the
+  // first. Hundreds of constructs do not widen it; its search box finds a
+  // far tab by number.
+  void consultationDialogFitsEveryOpening_data() {
+    QTest::addColumn<int>("constructs");
+    QTest::newRow("3 constructs") << 3;
+    QTest::newRow("300 constructs") << 300;
+  }
+  void consultationDialogFitsEveryOpening() {
+    QFETCH(int, constructs);
+    if (constructs > 3) {
+      QString grid;
+      for (int k = 0; k < constructs; ++k)
+        grid += QStringLiteral("vlastnost %1\tnevlastnost %1\t50\t-50\r\n").arg(k + 1);
+      WriteCp1250(QStringLiteral("siroka.tab"), grid);
+      WriteCp1250(QStringLiteral("siroka.O"), QStringLiteral("první\r\ndruhý\r\n"));
+      OpenBase(QStringLiteral("siroka.tab"));
+    } else {
+      OpenBase(QStringLiteral("zvirata.tab"));
+    }
+    const auto centred = [this] {
+      const QPoint apart = konzul()->frameGeometry().center() - hlavni_->frameGeometry().center();
+      return apart.manhattanLength() <= 2;
+    };
+    QSize first;
+    for (int opening = 0; opening < 2; ++opening) {
+      ModalScript script;
+      script.Then(konzul(), [&] {
+        QCoreApplication::sendPostedEvents();
+        if (opening == 0)
+          first = konzul()->size();
+        else
+          QCOMPARE(konzul()->size(), first);
+        QVERIFY(centred());
+        QVERIFY(konzul()->width() <= konzul()->Posun->minimumWidth() + 120);
+        Type(konzul()->Testy->lineEdit(), QStringLiteral("Nová"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(konzul()->Panel3->isVisible());
+        QVERIFY(konzul()->height() > first.height());
+        QVERIFY(konzul()->width() <= konzul()->Posun->minimumWidth() + 120);
+        QVERIFY(centred());
+        konzul()->Hledej->setFocus();
+        konzul()->Hledej->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(constructs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(konzul()->Hodn->currentIndex(), constructs - 1);
+        QCOMPARE(konzul()->KP->text(), QString::fromStdString(hlavni_->Base().K().name(constructs - 1)));
+        QVERIFY(konzul()->isVisible());  // Enter chose a construct, not OK
+        konzul()->reject();
+      });
+      QCOMPARE(script.Run([this] { hlavni_->Konzultace->trigger(); }), QString());
+    }
+  }
+
+
   void listLayoutSpreadsThreeListsWithEqualGaps_data() {
     QTest::addColumn<int>("clientWidth");
     QTest::addColumn<int>("listWidth");

@@ -25,6 +25,7 @@
 
 #include "ModalScript.h"
 #include "Nkon.h"
+#include "Udopl.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
@@ -138,6 +139,16 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
   }
   void cleanup() { DestroyWindows(); }
+
+  // The naming and advice dialogs have a blank title bar. An empty title
+  // would not do: the window manager would be given "KELO" in its place.
+  void namingAndAdviceDialogsHaveBlankTitles() {
+    for (QWidget* dialog : {static_cast<QWidget*>(forms_->Novy), static_cast<QWidget*>(forms_->Dopln)}) {
+      QVERIFY2(!dialog->windowTitle().isEmpty(), qPrintable(dialog->objectName()));
+      QVERIFY2(dialog->windowTitle().trimmed().isEmpty(), qPrintable(dialog->objectName()));
+    }
+  }
+
 
   // --- Starting a base -----------------------------------------------------
 

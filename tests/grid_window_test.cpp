@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -22,6 +24,7 @@
 #include "Umrizka.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
+#include "bench/GeneratedBase.h"
 #include "cli/Commands.h"
 
 namespace kelo::ui {
@@ -43,6 +46,15 @@ class EventCounter final : public QObject {
  private:
   std::function<void(QObject*, QEvent*)> seen_;
 };
+
+// Every pair of boxes that overlap, as text for the failure message.
+QString Overlaps(const std::vector<QRectF>& boxes) {
+  QString found;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      if (boxes[i].intersects(boxes[j])) found += QStringLiteral("%1 × %2; ").arg(i).arg(j);
+  return found;
+}
 
 }  // namespace
 
@@ -225,6 +237,148 @@ class GridWindowTest : public QObject, private WindowFixture {
         forms_->ZadejTab->OKBtn->click();
       });
     QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
+  }
+
+  // Czech numbers: a decimal comma and a space before the percent sign.
+  void czechPercentages_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("share") << 47.0 << 1 << QStringLiteral("47,0 %");
+    QTest::newRow("small") << 0.54 << 1 << QStringLiteral("0,5 %");
+    QTest::newRow("whole") << 100.0 << 1 << QStringLiteral("100,0 %");
+    QTest::newRow("tree") << 83.0 << 0 << QStringLiteral("83 %");
+  }
+  void czechPercentages() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    QCOMPARE(CzechPercent(value, decimals), shown);
+  }
+
+  // Digits on every shade a cell can take, and on those the window shows,
+  // stand out at 4.5 : 1 at least.
+  void cellDigitsStandOut_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same") << QColor(Qt::blue) << QColor(Qt::blue) << 1.0;
+    QTest::newRow("#777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("white on the own pole") << QColor(Qt::white) << OwnPoleShade() << 5.90;
+    QTest::newRow("black on the opposite pole") << QColor(Qt::black) << OppositePoleShade() << 6.07;
+  }
+  void cellDigitsStandOut() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+    for (int v = -100; v <= 100; ++v) {
+      const QColor cell = CellColor(v);
+      QVERIFY2(ContrastRatio(DigitColor(cell), cell) >= 4.5, qPrintable(QString::number(v)));
+    }
+    const QAbstractItemModel* model = Grid()->Tabulka->model();
+    QCOMPARE(InGrid([&] {
+      for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 1; column + 1 < model->columnCount(); ++column) {
+          const QModelIndex cell = model->index(row, column);
+          const double shown = ContrastRatio(cell.data(Qt::ForegroundRole).value<QColor>(),
+                                             cell.data(Qt::BackgroundRole).value<QColor>());
+          QVERIFY2(shown >= 4.5, qPrintable(cell.data().toString()));
+        }
+      Grid()->OK->click();
+    }), QString());
+  }
+
+  // At the default size both poles of every row stand whole beside the
+  // cells, in either order, and stay there, level with their row, while the
+  // cells scroll to the far end.
+  void polesStandWholeBesideScrolledCells() {
+    QCOMPARE(InGrid([&] {
+      for (int order : {0, 1}) {
+        Grid()->Poradi->setCurrentIndex(order);
+        QCoreApplication::sendPostedEvents();
+        QTableView* cells = Grid()->Tabulka;
+        const QRect window = Grid()->rect();
+        for (QTableView* poles : {Grid()->LevePoly, Grid()->PravePoly}) {
+          QVERIFY(poles->isVisible());
+          const QRect seen(poles->mapTo(Grid(), QPoint(0, 0)), poles->size());
+          QVERIFY(window.contains(seen));
+          for (int row = 0; row < poles->model()->rowCount(); ++row) {
+            const QModelIndex index = poles->model()->index(row, 0);
+            const int needed = QFontMetrics(poles->font()).horizontalAdvance(index.data().toString());
+            QVERIFY2(needed <= poles->visualRect(index).width() - 4, qPrintable(index.data().toString()));
+          }
+        }
+        const QPoint leftAt = Grid()->LevePoly->mapTo(Grid(), QPoint(0, 0));
+        cells->horizontalScrollBar()->setValue(cells->horizontalScrollBar()->maximum());
+        QCOMPARE(Grid()->LevePoly->mapTo(Grid(), QPoint(0, 0)), leftAt);
+        const int last = cells->model()->rowCount() - 1;
+        const QModelIndex lastCell = cells->model()->index(last, 1);
+        const QModelIndex lastPole = Grid()->PravePoly->model()->index(last, 0);
+        QCOMPARE(Grid()->PravePoly->viewport()->mapTo(Grid(), Grid()->PravePoly->visualRect(lastPole).topLeft()).y(),
+                 cells->viewport()->mapTo(Grid(), cells->visualRect(lastCell).topLeft()).y());
+      }
+      Grid()->OK->click();
+    }), QString());
+  }
+
+  // No two labels of the map overlap, on the sample base and on a map of
+  // ten thousand objects, where the points shrink and most names stay out.
+  void mapLabelsNeverOverlap_data() {
+    QTest::addColumn<int>("objects");
+    QTest::newRow("sample base") << 0;
+    QTest::newRow("10,000 objects") << 10000;
+  }
+  void mapLabelsNeverOverlap() {
+    QFETCH(int, objects);
+    const KnowledgeBase generated = objects > 0 ? bench::GenerateBase(objects, 12) : KnowledgeBase();
+    const KnowledgeBase& base = objects > 0 ? generated : hlavni_->Base();
+    const QRectF area(QPointF(0, 0), QSizeF(kMapPictureSize));
+    const MapLayout layout = LayOutMap(area, base, ComputePrincipalMap(base));
+    std::vector<QRectF> boxes;
+    for (const MapLabel& label : layout.Labels) boxes.push_back(label.Box);
+    for (const MapLabel& axis : layout.Axes) boxes.push_back(axis.Box);
+    QCOMPARE(Overlaps(boxes), QString());
+    for (const QRectF& box : boxes) QVERIFY(area.contains(box));
+    QVERIFY(QRegularExpression(QStringLiteral("^1\\. osa: \\d+,\\d %$")).match(layout.Axes[0].Shown).hasMatch());
+    const auto named = std::count_if(layout.Labels.begin(), layout.Labels.end(), [](const MapLabel& l) { return l.Object; });
+    if (objects == 0) {
+      // Room for every destination, Vysoké Tatry and Rakouské Alpy too.
+      QCOMPARE(named, base.ObjectCount());
+      QCOMPARE(layout.Radius, 3.5);
+    } else {
+      QVERIFY(named > 20 && named < objects / 10);
+      QVERIFY(layout.Radius < 2);
+      // A name left out shows whole under the pointer on its point.
+      QCOMPARE(MapNameAt(layout, base, layout.Points[0]), QString::fromStdString(base.O().name(0)));
+    }
+  }
+
+  // The trees' percentages touch neither a branch nor one another.
+  void treePercentagesTouchNothing_data() {
+    QTest::addColumn<int>("objects");
+    QTest::newRow("sample base") << 0;
+    QTest::newRow("2,000 objects") << 2000;
+  }
+  void treePercentagesTouchNothing() {
+    QFETCH(int, objects);
+    const KnowledgeBase generated = objects > 0 ? bench::GenerateBase(objects, 12) : KnowledgeBase();
+    const KnowledgeBase& base = objects > 0 ? generated : hlavni_->Base();
+    const GridArrangement grid = ArrangeGrid(base, true);
+    for (bool columns : {true, false}) {
+      const auto& tree = columns ? grid.ObjectTree : grid.ConstructTree;
+      const auto& shown = columns ? grid.Objects : grid.Constructs;
+      const TreeLayout layout = LayOutTree(tree, shown, columns, 200, 0, 34, 110);
+      QVERIFY(!layout.Labels.empty());
+      std::vector<QRectF> boxes;
+      for (const auto& label : layout.Labels) boxes.push_back(label.first);
+      QCOMPARE(Overlaps(boxes), QString());
+      for (const QLineF& line : layout.Lines) {
+        const QRectF stroke = QRectF(line.p1(), line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const QRectF& box : boxes) QVERIFY(!box.intersects(stroke));
+      }
+    }
   }
 
   // On a grid large enough for the progress dialog, the similarity order

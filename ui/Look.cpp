@@ -11,6 +11,8 @@
 
 namespace kelo::ui {
 
+void SetBlankTitle(QWidget* window) { window->setWindowTitle(QStringLiteral(" ")); }
+
 void ApplyBackground(QWidget* window) {
   QPalette palette = window->palette();
   palette.setColor(QPalette::Window, BackgroundColor());

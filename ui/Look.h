@@ -18,6 +18,9 @@ inline QColor ObjectColor() { return QColor(Qt::red); }
 inline QColor ConstructColor() { return QColor(Qt::blue); }
 
 void ApplyBackground(QWidget* window);
+// A title bar with no text. An empty title would not do: the window manager
+// is then given the program's name in its place.
+void SetBlankTitle(QWidget* window);
 // Bold text in the given colour, for labels, edits and lists.
 void ApplyBoldText(QWidget* widget, const QColor& color);
 

@@ -32,7 +32,7 @@ std::string Std(const QString& text) { return text.toStdString(); }
 
 TNovy::TNovy(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Novy"));
-  setWindowTitle(QString());
+  SetBlankTitle(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
   ApplyBackground(this);

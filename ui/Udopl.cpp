@@ -27,7 +27,7 @@ constexpr int kPoleWidth = 309;
 
 TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Dopln"));
-  setWindowTitle(QString());
+  SetBlankTitle(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   ApplyBackground(this);
 

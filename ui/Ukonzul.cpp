@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "ConstructSearch.h"
 #include "Forms.h"
 #include "Look.h"
 #include "RatingSlider.h"
@@ -65,7 +66,14 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Hodn = new QTabBar(Panel3);
   Hodn->setUsesScrollButtons(true);
   Hodn->setExpanding(false);
+  // Hundreds of tabs must not widen the dialog: the tabs scroll instead.
+  Hodn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   ApplyBoldText(Hodn, ConstructColor());
+  Hledej = new ConstructSearch(Hodn, Panel3);
+  Hledej->setObjectName(QStringLiteral("HledejKonstrukt"));
+  Hledej->nothingToChoose = [this] { OKBtn->click(); };
+  // Narrower than in the rating dialog, so a row of tabs still shows beside it.
+  Hledej->setMinimumContentsLength(14);
   Posun = new RatingSlider(Panel3);
   Posun->setMinimumWidth(420);
   KP = new QLabel(Panel3);
@@ -88,8 +96,11 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   poles->addWidget(KP, 1);
   poles->addWidget(T, 1);
   poles->addWidget(ZP, 1);
+  auto* tabs = new QHBoxLayout;
+  tabs->addWidget(Hodn, 1);
+  tabs->addWidget(Hledej);
   auto* editing = new QVBoxLayout(Panel3);
-  editing->addWidget(Hodn);
+  editing->addLayout(tabs);
   editing->addWidget(Posun);
   editing->addLayout(poles);
   editing->addWidget(vaha);
@@ -157,11 +168,39 @@ void TKonzul::FormActivate() {
   const QSignalBlocker blocker(Hodn);
   while (Hodn->count() > 0) Hodn->removeTab(Hodn->count() - 1);
   const auto& constructs = forms_.Hlavni->Base().K();
-  for (int k = 0; k < constructs.size(); ++k) Hodn->addTab(QString::number(k + 1) + u'.');
+  QStringList entries;
+  entries.reserve(constructs.size());
+  for (int k = 0; k < constructs.size(); ++k) {
+    Hodn->addTab(QString::number(k + 1) + u'.');
+    Hodn->setTabToolTip(k, QString::fromStdString(constructs.name(k) + " / " + constructs[k].Opposite));
+    entries << ConstructSearch::Entry(k, constructs.name(k), constructs[k].Opposite);
+  }
   Hodn->setCurrentIndex(0);
+  Hledej->SetEntries(entries);
+  Hledej->FollowTab(0);
   KP->setText(QString::fromStdString(constructs.name(0)));
   ZP->setText(QString::fromStdString(constructs[0].Opposite));
   Testy->setFocus();
+  FitAndCentre();
+  centreWhenFramed_ = true;
+}
+
+bool TKonzul::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && centreWhenFramed_) {
+    centreWhenFramed_ = false;
+    FitAndCentre();
+  }
+  return QDialog::event(event);
+}
+
+void TKonzul::FitAndCentre() {
+  // The panels just shown or hidden are laid out first, so the size follows
+  // them both ways: a later opening does not keep an earlier, larger size.
+  layout()->activate();
+  resize(sizeHint().expandedTo(minimumSizeHint()));
+  const QWidget* main = forms_.Hlavni;
+  if (main && main->isVisible())
+    move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 bool TKonzul::eventFilter(QObject* watched, QEvent* event) {
@@ -195,7 +234,7 @@ void TKonzul::Volba() {
   SetHints(false);
   Panel2->show();
   Panel3->show();
-  adjustSize();
+  FitAndCentre();
   Tag = Ulozene.FindOrAddConsultation(name.toStdString());
   HodnChange();
 }
@@ -204,6 +243,7 @@ void TKonzul::HodnChange() {
   const int k = Hodn->currentIndex();
   const auto& constructs = forms_.Hlavni->Base().K();
   if (k < 0 || k >= constructs.size()) return;
+  Hledej->FollowTab(k);
   KP->setText(QString::fromStdString(constructs.name(k)));
   ZP->setText(QString::fromStdString(constructs[k].Opposite));
   if (Tag < 0) return;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "ConstructSearch.h"
 #include "consultation/Consultations.h"
 
 class QButtonGroup;
@@ -48,6 +49,9 @@ class TKonzul final : public QDialog {
   QComboBox* Testy = nullptr;
   QFrame* Panel3 = nullptr;
   QTabBar* Hodn = nullptr;
+  // Beside the tabs: every construct, searchable by number or any part of
+  // its text.
+  ConstructSearch* Hledej = nullptr;
   QSlider* Posun = nullptr;
   QLabel* KP = nullptr;
   QLabel* ZP = nullptr;
@@ -59,6 +63,7 @@ class TKonzul final : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void FormActivate();
@@ -68,8 +73,13 @@ class TKonzul final : public QDialog {
   void vahaClick(int item);
   void OKBtnClick();
   void SetHints(bool shown);
+  // As small as the shown panels allow, centred on the main window.
+  void FitAndCentre();
 
   Forms& forms_;
+  // Centred once more on the first activation of an opening, when the
+  // window manager has framed the dialog and its frame's size is known.
+  bool centreWhenFramed_ = false;
 };
 
 }  // namespace kelo::ui

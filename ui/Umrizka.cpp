@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -77,7 +79,9 @@ class GridTableModel final : public QAbstractTableModel {
         case Qt::TextAlignmentRole:
           return QVariant::fromValue(Qt::AlignVCenter | (left ? Qt::AlignRight : Qt::AlignLeft));
         case Qt::ToolTipRole:
-          return grid_.Reversed[k] ? QStringLiteral("Zobrazen obráceně: póly prohozeny") : QVariant();
+          // The whole name also where the column cuts it.
+          return QString::fromStdString(own ? base_.K().name(k) : base_.K()[k].Opposite) +
+                 (grid_.Reversed[k] ? QStringLiteral("\nZobrazen obráceně: póly prohozeny") : QString());
         default:
           return {};
       }
@@ -89,7 +93,7 @@ class GridTableModel final : public QAbstractTableModel {
       case Qt::BackgroundRole:
         return CellColor(v);
       case Qt::ForegroundRole:
-        return std::abs(v) > 60 ? QColor(Qt::white) : QColor(Qt::black);
+        return DigitColor(CellColor(v));
       case Qt::ToolTipRole:
         return QString::fromStdString(base_.O().name(o)) + QStringLiteral(": ") + QString::number(v);
       default:
@@ -113,6 +117,30 @@ class GridTableModel final : public QAbstractTableModel {
 
   const KnowledgeBase& base_;
   const GridArrangement& grid_;
+};
+
+// One pole column of the grid, for a view kept at the left or right edge
+// while the cells scroll: the grid's rows, its first or last column only.
+class PoleColumnModel final : public QAbstractTableModel {
+ public:
+  PoleColumnModel(GridTableModel* grid, bool left, QObject* parent)
+      : QAbstractTableModel(parent), grid_(grid), left_(left) {
+    connect(grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_->rowCount(); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || grid_->columnCount() == 0 ? 0 : 1;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    return grid_->index(index.row(), left_ ? 0 : grid_->columnCount() - 1).data(role);
+  }
+  QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
+
+ private:
+  GridTableModel* grid_;
+  bool left_;
 };
 
 namespace {
@@ -188,10 +216,12 @@ class TreeStrip final : public QWidget {
     const QPoint viewport = table_->viewport()->mapTo(this->parentWidget(), QPoint(0, 0)) - pos();
     if (columns_) {
       const double start = viewport.x() + table_->columnViewportPosition(1);
-      PaintTree(painter, grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth);
+      PaintTree(painter, grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth, 0,
+                width());
     } else {
       const double start = viewport.y() + table_->rowViewportPosition(0);
-      PaintTree(painter, grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth);
+      PaintTree(painter, grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth, 0,
+                height());
     }
   }
 
@@ -222,23 +252,47 @@ class MapView final : public QWidget {
   QSize Pixels() const { return size() * devicePixelRatioF(); }
   void SetPicture(QImage picture) {
     picture_ = std::move(picture);
+    layout_.reset();
     update();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (static_cast<int>(map_.Objects.size()) != base_.ObjectCount() ||
-        static_cast<int>(map_.Constructs.size()) != base_.ConstructCount())
-      return;
-    if (picture_.size() != Pixels()) picture_ = MapPicture(base_, map_, Pixels(), devicePixelRatioF());
+    if (!Fits()) return;
+    if (picture_.size() != Pixels()) {
+      picture_ = MapPicture(base_, map_, Pixels(), devicePixelRatioF());
+      layout_.reset();
+    }
     painter.drawImage(QPointF(0, 0), picture_);
+  }
+  // A name cut short, or left out for want of room, shows whole under the pointer.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      // Laid out again only on hover: the picture itself is drawn from a copy.
+      if (!layout_ && Fits()) layout_ = LayOutMap(QRectF(rect()), base_, map_);
+      const QString name = layout_ ? MapNameAt(*layout_, base_, help->pos()) : QString();
+      if (name.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(help->globalPos(), name, this);
+      return true;
+    }
+    if (event->type() == QEvent::Resize) layout_.reset();
+    return QWidget::event(event);
   }
 
  private:
   const KnowledgeBase& base_;
   const PrincipalMap& map_;
+  bool Fits() const {
+    return static_cast<int>(map_.Objects.size()) == base_.ObjectCount() &&
+           static_cast<int>(map_.Constructs.size()) == base_.ConstructCount();
+  }
+
   QImage picture_;
+  std::optional<MapLayout> layout_;
 };
 
 TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
@@ -286,11 +340,51 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   top->addWidget(Poznamka, 1);
   objectTree_ = new TreeStrip(grid_, Tabulka, true, gridPage);
   constructTree_ = new TreeStrip(grid_, Tabulka, false, gridPage);
+  const auto poleView = [&](bool left, const char* name) {
+    auto* view = new QTableView(gridPage);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setHorizontalHeader(new UpwardHeader(view));
+    view->setModel(new PoleColumnModel(model_, left, view));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFont(Tabulka->font());
+    // The rows scroll together, whichever is scrolled.
+    connect(Tabulka->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(), &QScrollBar::setValue);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, Tabulka->verticalScrollBar(), &QScrollBar::setValue);
+    return view;
+  };
+  LevePoly = poleView(true, "LevePoly");
+  PravePoly = poleView(false, "PravePoly");
+  leftBelow_ = new QWidget(gridPage);
+  rightBelow_ = new QWidget(gridPage);
+  for (QWidget* below : {leftBelow_, rightBelow_}) {
+    below->setFixedHeight(Tabulka->horizontalScrollBar()->sizeHint().height());
+    below->hide();
+  }
+  connect(Tabulka->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int low, int high) {
+    leftBelow_->setVisible(high > low);
+    rightBelow_->setVisible(high > low);
+  });
   auto* table = new QGridLayout;
   table->setSpacing(0);
-  table->addWidget(objectTree_, 0, 1);
+  table->addWidget(objectTree_, 0, 2);
   table->addWidget(constructTree_, 1, 0);
-  table->addWidget(Tabulka, 1, 1);
+  table->addWidget(LevePoly, 1, 1);
+  table->addWidget(Tabulka, 1, 2, 2, 1);
+  table->addWidget(PravePoly, 1, 3);
+  table->addWidget(leftBelow_, 2, 1);
+  table->addWidget(rightBelow_, 2, 3);
+  // The cells take the room up to their full width, an empty column the rest.
+  table->setColumnStretch(2, 1000);
+  table->setColumnStretch(4, 1);
+  table->setRowStretch(1, 1);
   auto* gridLayout = new QVBoxLayout(gridPage);
   gridLayout->addLayout(top);
   gridLayout->addLayout(table, 1);
@@ -388,13 +482,22 @@ void TMrizka::Rebuild() {
   }
   for (int o = 0; o < base.ObjectCount(); ++o)
     names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(base.O().name(o))));
-  const int poleWidth = std::min(std::max(left, right) + 16, 260);
+  // The poles stand whole beside the cells: only a name longer than a
+  // third of the default window is cut (and shown whole in its tip).
+  const int poleWidth = std::min(std::max(left, right) + 16 + metrics.horizontalAdvance(QStringLiteral("↔ ")), 340);
   if (model_->columnCount() > 0) {
-    Tabulka->setColumnWidth(0, poleWidth);
-    Tabulka->setColumnWidth(model_->columnCount() - 1, poleWidth);
+    Tabulka->setColumnHidden(0, true);
+    Tabulka->setColumnHidden(model_->columnCount() - 1, true);
   }
-  static_cast<UpwardHeader*>(Tabulka->horizontalHeader())->height_ = std::min(names + 16, 220);
-  Tabulka->horizontalHeader()->updateGeometry();
+  const int headerHeight = std::min(names + 16, 220);
+  for (QTableView* view : {Tabulka, LevePoly, PravePoly}) {
+    static_cast<UpwardHeader*>(view->horizontalHeader())->height_ = headerHeight;
+    view->horizontalHeader()->updateGeometry();
+  }
+  for (QTableView* view : {LevePoly, PravePoly}) view->setFixedWidth(poleWidth + 2 * view->frameWidth());
+  // A narrow grid keeps its opposite poles beside its last column.
+  Tabulka->setMaximumWidth(Tabulka->horizontalHeader()->length() + 2 * Tabulka->frameWidth() +
+                           Tabulka->verticalScrollBar()->sizeHint().width());
   Poznamka->setText(ReversedNote(grid_));
   objectTree_->setVisible(grid_.BySimilarity);
   constructTree_->setVisible(grid_.BySimilarity);

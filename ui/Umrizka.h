@@ -42,6 +42,10 @@ class TMrizka final : public QDialog {
   // "abecedně" or "podle podobnosti".
   QComboBox* Poradi = nullptr;
   QTableView* Tabulka = nullptr;
+  // The shown own poles and opposite poles, kept at the left and right edges
+  // while the cells scroll.
+  QTableView* LevePoly = nullptr;
+  QTableView* PravePoly = nullptr;
   QLabel* Poznamka = nullptr;
   MapView* Mapa = nullptr;
   QPushButton* OK = nullptr;
@@ -74,6 +78,9 @@ class TMrizka final : public QDialog {
   GridTableModel* model_ = nullptr;
   TreeStrip* objectTree_ = nullptr;
   TreeStrip* constructTree_ = nullptr;
+  // Below the pole columns, as tall as the cells' horizontal scroll bar.
+  QWidget* leftBelow_ = nullptr;
+  QWidget* rightBelow_ = nullptr;
 };
 
 }  // namespace kelo::ui

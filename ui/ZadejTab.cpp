@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "Activation.h"
+#include "ConstructSearch.h"
 #include "Forms.h"
 #include "Look.h"
 #include "Nkon.h"
@@ -53,24 +54,9 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   // Hundreds of tabs must not widen the window: the tabs scroll instead.
   Sesit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   ApplyBoldText(Sesit, ConstructColor());
-  Hledej = new QComboBox(this);
+  Hledej = new ConstructSearch(Sesit, this);
   Hledej->setObjectName(QStringLiteral("Hledej"));
-  Hledej->setEditable(true);
-  Hledej->setInsertPolicy(QComboBox::NoInsert);
-  Hledej->setMaxVisibleItems(15);
-  // Measuring every entry for the width would cost as much as the tabs did.
-  Hledej->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  Hledej->setMinimumContentsLength(22);
-  Hledej->setToolTip(QStringLiteral("Vyhledat konstrukt podle čísla nebo části jména"));
-  auto* completer = new QCompleter(Hledej->model(), Hledej);
-  completer->setCaseSensitivity(Qt::CaseInsensitive);
-  completer->setFilterMode(Qt::MatchContains);
-  completer->setCompletionMode(QCompleter::PopupCompletion);
-  completer->setMaxVisibleItems(15);
-  Hledej->setCompleter(completer);
-  Hledej->installEventFilter(this);
-  ApplyBoldText(Hledej, ConstructColor());
-  ApplyBoldText(completer->popup(), ConstructColor());
+  Hledej->nothingToChoose = [this] { OKBtn->click(); };
   Mira = new RatingSlider(this);
   // Room for a row of tabs beside the construct list.
   Mira->setMinimumWidth(620);
@@ -103,9 +89,6 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   layout->addLayout(bottom);
 
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
-  connect(Hledej, &QComboBox::activated, Sesit, &QTabBar::setCurrentIndex);
-  // While the offered entries are open, Enter reaches the text field itself.
-  connect(Hledej->lineEdit(), &QLineEdit::returnPressed, this, &TZadejTab::ChooseTyped);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   OnActivation(this, [this] { FormActivate(); });
@@ -194,12 +177,9 @@ void TZadejTab::FollowConstructs() {
   entries.reserve(count);
   for (int k = 0; k < count; ++k) {
     shownPoles_.emplace_back(constructs.name(k), constructs[k].Opposite);
-    entries << QStringLiteral("%1. %2 / %3")
-                   .arg(k + 1)
-                   .arg(QString::fromStdString(shownPoles_[k].first), QString::fromStdString(shownPoles_[k].second));
+    entries << ConstructSearch::Entry(k, shownPoles_[k].first, shownPoles_[k].second);
   }
   const QSignalBlocker tabsBlocker(Sesit);
-  const QSignalBlocker entriesBlocker(Hledej);
   // A hidden tab bar only notes that its layout is stale; a shown one would
   // lay out every tab again for each tab added.
   const bool shown = Sesit->isVisibleTo(this), focused = Sesit->hasFocus();
@@ -211,42 +191,7 @@ void TZadejTab::FollowConstructs() {
     Sesit->setTabToolTip(k, QString::fromStdString(shownPoles_[k].first + " / " + shownPoles_[k].second));
   Sesit->setVisible(shown);
   if (focused) Sesit->setFocus();
-  Hledej->clear();
-  Hledej->addItems(entries);
-}
-
-void TZadejTab::ChooseTyped() {
-  const QString typed = Hledej->currentText().trimmed();
-  if (typed.isEmpty()) return;
-  int found = Hledej->findText(typed, Qt::MatchFixedString);
-  bool number = false;
-  const int n = typed.endsWith(u'.') ? typed.chopped(1).toInt(&number) : typed.toInt(&number);
-  if (found < 0 && number && n >= 1 && n <= Hledej->count()) found = n - 1;
-  if (found < 0) found = Hledej->findText(typed, Qt::MatchContains);
-  if (found < 0) return;
-  Hledej->completer()->popup()->hide();
-  if (found == Sesit->currentIndex())
-    SesitChange();  // shows the entry again in place of the typed text
-  else
-    Sesit->setCurrentIndex(found);
-}
-
-bool TZadejTab::eventFilter(QObject* watched, QEvent* event) {
-  // Enter in the drop-down chooses a construct; it must not reach the OK
-  // button and close the dialog.
-  if (watched == Hledej && event->type() == QEvent::KeyPress) {
-    const auto key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // With the shown construct's entry standing there, nothing is to be
-      // chosen: Enter presses OK, as anywhere else in the dialog.
-      if (Hledej->currentText() == Hledej->itemText(Sesit->currentIndex()))
-        OKBtn->click();
-      else
-        ChooseTyped();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  Hledej->SetEntries(entries);
 }
 
 void TZadejTab::keyPressEvent(QKeyEvent* event) {
@@ -265,12 +210,7 @@ void TZadejTab::SesitChange() {
   if (!CanRate() || k < 0) return;
   const auto& base = forms_.Hlavni->Base();
   ZP->setText(QString::fromStdString(base.K().name(k)));
-  {
-    const QSignalBlocker blocker(Hledej);
-    Hledej->setCurrentIndex(k);
-    // A long entry shows from its number on.
-    Hledej->lineEdit()->setCursorPosition(0);
-  }
+  Hledej->FollowTab(k);
   KP->setText(QString::fromStdString(base.K()[k].Opposite));
   // A stored rating outside the scale shows at the nearer end, and moving
   // the slider there stores that end's rating.

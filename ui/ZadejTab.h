@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "ConstructSearch.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,6 +18,7 @@ class QSlider;
 class QTabBar;
 
 namespace kelo::ui {
+
 
 struct Forms;
 
@@ -43,9 +46,9 @@ class TZadejTab final : public QDialog {
 
   QLabel* Panel3 = nullptr;
   QTabBar* Sesit = nullptr;
-  // Beside the tabs: every construct as "n. name / opposite", searchable by
-  // any part of the text, so a far tab is reached without stepping to it.
-  QComboBox* Hledej = nullptr;
+  // Beside the tabs: every construct, searchable by number or any part of
+  // its text.
+  ConstructSearch* Hledej = nullptr;
   QSlider* Mira = nullptr;
   QLabel* ZP = nullptr;
   QLabel* T = nullptr;
@@ -53,7 +56,6 @@ class TZadejTab final : public QDialog {
   QPushButton* OKBtn = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -67,9 +69,6 @@ class TZadejTab final : public QDialog {
   // Makes the tabs and the drop-down follow the construct list; leaves them
   // as they are when no construct was added, removed or renamed.
   void FollowConstructs();
-  // Enter in the drop-down's text: the entry typed whole, the construct of
-  // that number, or the first entry containing the text.
-  void ChooseTyped();
   void SesitChange();
   void MiraChange();
 
