@@ -18,7 +18,7 @@
 #include "ui/Uimpl.h"
 #include "ui/Umrizka.h"
 #include "ui/Unit1.h"
-#include "ui/ReportPdf.h"
+#include "drawing/ReportPdf.h"
 #include "ui/Ushoda.h"
 #include "ui/UserDialogs.h"
 
