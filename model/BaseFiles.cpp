@@ -132,6 +132,12 @@ using grid_lines::GridPart;
 using grid_lines::GridRow;
 using grid_lines::PlainRow;
 
+// Below this many objects their names are sorted on the reading thread, and
+// below this size a grid file is read by one reader: a second thread would
+// cost more than it saves.
+constexpr std::size_t kObjectsSortedAside = 512;
+constexpr std::uint64_t kGridBytesReadInTwo = std::uint64_t{2} << 20;
+
 // How ReadGrid keeps what it reads: the objects in a sorted list, the
 // ratings in the base's one grid, a row per construct, texts kept as read
 // (for a knowledge base)...
@@ -147,7 +153,10 @@ struct KeptInGrid {
     // so this is room for every row of the file: the second half's rows are
     // joined to the first's without moving them. Room reserved is only
     // address space until a row is written.
-    part.StartFilling(n, n == 0 ? 0 : static_cast<std::size_t>(fileBytes / (2 * n)) + 1);
+    // A small file, read whole by one reader, grows its rows instead: a
+    // large reservation would cost a mapping more than it saves.
+    const bool inTwo = fileBytes >= kGridBytesReadInTwo;
+    part.StartFilling(n, n == 0 || !inTwo ? 0 : static_cast<std::size_t>(fileBytes / (2 * n)) + 1);
     part.LimitAside(kAsideBudget);
     return part;
   }
@@ -198,12 +207,6 @@ struct KeptInRows {
   void ReorderColumns(std::vector<TKonstrukt>&, const std::vector<std::size_t>& order) { rows.ReorderColumns(order); }
   void ReorderRows(const std::vector<std::size_t>& order) { rows.ReorderRows(order); }
 };
-
-// Below this many objects their names are sorted on the reading thread, and
-// below this size a grid file is read by one reader: a second thread would
-// cost more than it saves.
-constexpr std::size_t kObjectsSortedAside = 512;
-constexpr std::uint64_t kGridBytesReadInTwo = std::uint64_t{2} << 20;
 
 // A reader of the second half of a large grid file, from the first line that
 // begins there; `first` then stops before that line. Nothing for a small
