@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
        }},
   };
   std::printf("%-58s %5s %9s %10s\n", "aim", "exit", "seconds", "peak MB");
-  for (const Aim& aim : grids) {
+  const auto measure = [&](const Aim& aim) {
     kelo::bench::TemporaryFolder folder;
     const auto args = aim.make(folder.path());
     long peakKb = 0;
@@ -168,15 +168,8 @@ int main(int argc, char** argv) {
     const int code = Run(cli, args, peakKb, seconds);
     std::printf("%-58s %5d %9.2f %10.1f\n", aim.label, code, seconds, static_cast<double>(peakKb) / 1024.0);
     std::fflush(stdout);
-  }
-  for (const Aim& aim : aims) {
-    kelo::bench::TemporaryFolder folder;
-    const auto args = aim.make(folder.path());
-    long peakKb = 0;
-    double seconds = 0;
-    const int code = Run(cli, args, peakKb, seconds);
-    std::printf("%-58s %5d %9.2f %10.1f\n", aim.label, code, seconds, static_cast<double>(peakKb) / 1024.0);
-    std::fflush(stdout);
-  }
+  };
+  for (const Aim& aim : grids) measure(aim);
+  for (const Aim& aim : aims) measure(aim);
   return 0;
 }

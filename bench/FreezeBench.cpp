@@ -13,12 +13,12 @@
 #include "analysis/Similarity.h"
 #include "bench/GeneratedBase.h"
 #include "consultation/ReportLayout.h"
+#include "drawing/ReportPdf.h"
 #include "model/BaseFiles.h"
 #include "ui/Forms.h"
 #include "ui/Uimpl.h"
 #include "ui/Umrizka.h"
 #include "ui/Unit1.h"
-#include "drawing/ReportPdf.h"
 #include "ui/Ushoda.h"
 #include "ui/UserDialogs.h"
 
@@ -145,12 +145,3 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelo::ui
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

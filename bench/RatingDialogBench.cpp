@@ -86,12 +86,3 @@ BENCHMARK(BM_OpenRatingDialogAfterNewConstruct)->Arg(30)->Arg(300)->Unit(benchma
 
 }  // namespace
 }  // namespace kelo::ui
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
