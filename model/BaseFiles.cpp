@@ -192,7 +192,11 @@ struct KeptInRows {
   RatingRows& rows;
 
   using Kept = RatingRows;
-  Kept NewPart(std::size_t n) { return RatingRows(n); }
+  Kept NewPart(std::size_t n) {
+    RatingRows part(n);
+    part.LimitAside(KeptInGrid::kAsideBudget);
+    return part;
+  }
   PlainRow Begin(Kept& partRows, TKonstrukt&, std::size_t) { return PlainRow(partRows); }
   void Accept(Kept& partRows) { partRows.Commit(); }
   void Join(Kept& first, Kept&& later) { first.Append(std::move(later)); }

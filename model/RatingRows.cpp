@@ -67,6 +67,7 @@ int32_t RatingRows::value(std::size_t row, std::size_t position) const {
 }
 
 void RatingRows::Append(RatingRows&& later) {
+  overflowed_ = overflowed_ || later.overflowed_;
   const std::size_t asideBefore = aside_.size();
   aside_.insert(aside_.end(), later.aside_.begin(), later.aside_.end());
   for (Row row : later.rows_) {

@@ -29,12 +29,19 @@ class RatingRows {
   void Set(std::size_t position, int32_t value) {
     if (value >= -kLargestSmall && value <= kLargestSmall) {
       cells_[position] = static_cast<int8_t>(value);
-    } else {
+    } else if (aside_.size() < asideLimit_) {
       cells_[position] = kAside;
       aside_.push_back({position, value});
+    } else {
+      cells_[position] = 0;
+      overflowed_ = true;
     }
   }
   void Commit();
+  // Values beyond a byte are few in a real file; past `bytes` of them the
+  // rest are not kept and Overflowed() tells the reader to refuse the file.
+  void LimitAside(std::size_t bytes) { asideLimit_ = bytes / sizeof(AsideValue); }
+  bool Overflowed() const { return overflowed_; }
 
   // A row's values as bytes, when none of them is kept aside.
   std::optional<std::span<const int8_t>> SmallValues(std::size_t row) const {
@@ -83,6 +90,8 @@ class RatingRows {
   std::vector<AsideValue> aside_;
   int8_t* cells_ = nullptr;    // the row being filled
   std::size_t rowAside_ = 0;   // where its values kept aside begin
+  std::size_t asideLimit_ = SIZE_MAX;
+  bool overflowed_ = false;
 };
 
 }  // namespace kelo

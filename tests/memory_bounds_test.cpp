@@ -142,6 +142,14 @@ const Oversized kInputs[] = {
        return std::vector<std::string>{"show", (d / "t.tab").string()};
      },
      0, "", (std::size_t{64} << 20) / 2006},
+    // Ratings beyond a byte, read for scoring: refused once they pass their
+    // share, where keeping them all used to pass the limit.
+    {"ScoringGridOfLargeRatings",
+     [](const fs::path& d) {
+       GridOf(d / "s.tab", 1000, (std::size_t{128} << 20) / 5006, "\t1000");
+       return std::vector<std::string>{"recommend", (d / "s.tab").string(), "x"};
+     },
+     1, "s.tab: příliš mnoho hodnocení", 0},
     {"SimilarObjectsOfAnUnratedBase",
      [](const fs::path& d) {
        Unrated(d / "u.tab", 4000, 3);
