@@ -12,6 +12,7 @@
 #include "analysis/PrincipalMap.h"
 #include "analysis/Similarity.h"
 #include "bench/GeneratedBase.h"
+#include "bench/SilentDialogs.h"
 #include "consultation/ReportLayout.h"
 #include "drawing/ReportPdf.h"
 #include "model/BaseFiles.h"
@@ -32,16 +33,6 @@ const KnowledgeBase& Large() {
   static const KnowledgeBase base = bench::GenerateBase(kObjects, kConstructs);
   return base;
 }
-
-// Message boxes would block the run; none is expected here.
-class SilentDialogs final : public UserDialogs {
- public:
-  bool Confirm(QWidget*, const QString&) override { return false; }
-  void Notice(QWidget*, const QString&) override {}
-  void Error(QWidget*, const QString&) override {}
-  std::optional<QString> OpenFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> SaveFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-};
 
 // Opening: reading the grid and object-name files.
 void BM_OpenBase(benchmark::State& state) {

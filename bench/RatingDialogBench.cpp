@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/GeneratedBase.h"
+#include "bench/SilentDialogs.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
@@ -14,16 +15,6 @@
 
 namespace kelo::ui {
 namespace {
-
-// Message boxes would block the run; none is expected here.
-class SilentDialogs final : public UserDialogs {
- public:
-  bool Confirm(QWidget*, const QString&) override { return false; }
-  void Notice(QWidget*, const QString&) override {}
-  void Error(QWidget*, const QString&) override {}
-  std::optional<QString> OpenFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> SaveFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-};
 
 // The program's windows over a generated base of 50 objects and
 // `constructs` constructs.
