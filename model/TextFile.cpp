@@ -13,7 +13,9 @@
 namespace kelo {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+// Small enough that refilling it reuses pages already touched: a larger
+// buffer cost more in first-touch page faults than its fewer reads saved.
+constexpr std::size_t kChunk = std::size_t{128} << 10;
 constexpr std::size_t kSmallestChunk = 4096;
 constexpr std::size_t kEchoedCharacters = 40;
 

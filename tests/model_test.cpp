@@ -13,6 +13,7 @@
 #include "model/RatingGrid.h"
 #include "model/RatingTexts.h"
 #include "model/TextSupport.h"
+#include "model/UninitializedBytes.h"
 
 namespace kelo {
 namespace {
@@ -316,6 +317,36 @@ TEST(RatingGrid, ATextKeptAsReadIsFreedWhenItsEntryIsSetOrErased) {
   for (std::size_t i = 500; i < values.columns(); ++i) values.set(0, i, 1);
   EXPECT_EQ(values.KeptTextCount(), 0u);
   EXPECT_EQ(values.AsideBytes(), 0u);
+}
+
+TEST(RatingGrid, RowsGrownFromTheHeapIntoAMappedBlockKeepTheirValues) {
+  // 1,000 rows of 3,000 grow the cells past 2 MiB, where they move from the
+  // heap to a block mapped on its own.
+  const auto expected = [](std::size_t row, std::size_t column) { return static_cast<int>((row * 7 + column) % 201) - 100; };
+  RatingGrid grid;
+  grid.StartFilling(3000, 0);
+  for (std::size_t r = 0; r < 1000; ++r) {
+    grid.BeginRow();
+    for (std::size_t c = 0; c < grid.columns(); ++c) grid.Put(c, expected(r, c));
+    grid.Commit();
+  }
+  grid.InsertColumn(0);
+  grid.EraseRow(0);
+  ASSERT_EQ(grid.rows(), 999u);
+  for (std::size_t r = 0; r < grid.rows(); ++r) {
+    ASSERT_EQ(grid.value(r, 0), 0);
+    for (std::size_t c = 1; c < grid.columns(); ++c) ASSERT_EQ(grid.value(r, c), expected(r + 1, c - 1)) << r << ", " << c;
+  }
+}
+
+TEST(UninitializedBytes, ALargeBlockStartsOnAHugePageBoundary) {
+  // Only a whole aligned 2 MiB stretch can be backed by a huge page.
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  UninitializedVector<char> large(kHugePage + 1);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.data()) % kHugePage, 0u);
+  large.front() = 'a';
+  large.back() = 'z';
+  EXPECT_EQ(large.back(), 'z');
 }
 
 struct RatingTextCase {
