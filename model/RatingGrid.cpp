@@ -189,10 +189,22 @@ void RatingGrid::MoveColumn(std::size_t from, std::size_t to) {
 }
 
 void RatingGrid::ReorderRows(const std::vector<std::size_t>& order) {
-  UninitializedVector<int8_t> cells(rows_ * columns_);
-  for (std::size_t p = 0; p < rows_; ++p)
-    std::memcpy(cells.data() + p * columns_, cells_.data() + order[p] * columns_, columns_);
-  cells_ = std::move(cells);
+  // In place, a cycle of the permutation at a time: a new block of cells
+  // would be faulted in page by page for a grid already in memory.
+  std::vector<int8_t> held(columns_);
+  std::vector<bool> placed(rows_);
+  const auto rowAt = [&](std::size_t r) { return cells_.data() + r * columns_; };
+  for (std::size_t start = 0; start < rows_; ++start) {
+    if (placed[start] || order[start] == start) continue;
+    std::memcpy(held.data(), rowAt(start), columns_);
+    std::size_t p = start;
+    for (; order[p] != start; p = order[p]) {
+      std::memcpy(rowAt(p), rowAt(order[p]), columns_);
+      placed[p] = true;
+    }
+    std::memcpy(rowAt(p), held.data(), columns_);
+    placed[p] = true;
+  }
   if (!aside_.empty()) {
     std::vector<std::size_t> where(order.size());
     for (std::size_t p = 0; p < order.size(); ++p) where[order[p]] = p;
@@ -201,13 +213,12 @@ void RatingGrid::ReorderRows(const std::vector<std::size_t>& order) {
 }
 
 void RatingGrid::ReorderColumns(const std::vector<std::size_t>& order) {
-  UninitializedVector<int8_t> cells(rows_ * columns_);
+  std::vector<int8_t> held(columns_);
   for (std::size_t r = 0; r < rows_; ++r) {
-    const int8_t* from = cells_.data() + r * columns_;
-    int8_t* to = cells.data() + r * columns_;
-    for (std::size_t p = 0; p < columns_; ++p) to[p] = from[order[p]];
+    int8_t* row = cells_.data() + r * columns_;
+    std::memcpy(held.data(), row, columns_);
+    for (std::size_t p = 0; p < columns_; ++p) row[p] = held[order[p]];
   }
-  cells_ = std::move(cells);
   if (!aside_.empty()) {
     std::vector<std::size_t> where(order.size());
     for (std::size_t p = 0; p < order.size(); ++p) where[order[p]] = p;

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <optional>
 #include <utility>
 
@@ -336,6 +339,31 @@ TEST(RatingGrid, RowsGrownFromTheHeapIntoAMappedBlockKeepTheirValues) {
   for (std::size_t r = 0; r < grid.rows(); ++r) {
     ASSERT_EQ(grid.value(r, 0), 0);
     for (std::size_t c = 1; c < grid.columns(); ++c) ASSERT_EQ(grid.value(r, c), expected(r + 1, c - 1)) << r << ", " << c;
+  }
+}
+
+TEST(RatingGrid, ReorderingRowsAndColumnsInPlaceFollowsEveryCycleOfThePermutation) {
+  std::mt19937 random(7);
+  for (const std::size_t size : {1u, 2u, 5u, 64u}) {
+    RatingGrid grid;
+    grid.StartFilling(size, size);
+    for (std::size_t r = 0; r < size; ++r) {
+      grid.BeginRow();
+      for (std::size_t c = 0; c < size; ++c) grid.Put(c, static_cast<int>((r * size + c) % 201) - 100);
+      grid.Commit();
+    }
+    grid.set(0, size - 1, 1000);  // one kept aside follows its cell
+    const RatingGrid before = grid;
+    std::vector<std::size_t> rows(size), columns(size);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::iota(columns.begin(), columns.end(), 0);
+    std::shuffle(rows.begin(), rows.end(), random);
+    std::shuffle(columns.begin(), columns.end(), random);
+    grid.ReorderRows(rows);
+    grid.ReorderColumns(columns);
+    for (std::size_t r = 0; r < size; ++r)
+      for (std::size_t c = 0; c < size; ++c)
+        ASSERT_EQ(grid.value(r, c), before.value(rows[r], columns[c])) << size << ": " << r << ", " << c;
   }
 }
 
