@@ -111,6 +111,19 @@ struct PairRows {
   pairs::ByteRows rows, negated;
 };
 
+// The rows in `prepared` (made by `make` on its first use) or, without it, in
+// `local`; none made when the ratings do not fit in bytes.
+template <typename Make>
+const PairRows& RowsOf(const KnowledgeBase& base, PairRows* prepared, PairRows& local, Make make) {
+  PairRows& made = prepared ? *prepared : local;
+  if (!made.made) {
+    made.made = true;
+    made.fits = FitsBytes(base);
+    if (made.fits) make(made);
+  }
+  return made;
+}
+
 // |x + y| is |x − (−y)|: b's negated ratings, biased, turn the reversed
 // comparison of constructs into a second sum of absolute differences.
 void MakeConstructRows(const RatingGrid& ratings, PairRows& made) {
@@ -135,15 +148,10 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   const int m = base.ConstructCount();
   if (n < 2 || m == 0) return {};
   PairRows local;
-  PairRows& made = prepared ? *prepared : local;
-  if (!made.made) {
-    made.made = true;
-    made.fits = FitsBytes(base);
-    if (made.fits) {
-      made.rows = pairs::MakeByteRows(n, m, kByteBias);
-      ObjectRows(base.Ratings(), made.rows);
-    }
-  }
+  const PairRows& made = RowsOf(base, prepared, local, [&](PairRows& rows) {
+    rows.rows = pairs::MakeByteRows(n, m, kByteBias);
+    ObjectRows(base.Ratings(), rows.rows);
+  });
   if (!made.fits) {
     return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
       for (int o2 = o1 + 1; o2 < n; ++o2)
@@ -175,12 +183,8 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
   const int n = base.ObjectCount();
   if (m < 2 || n == 0) return {};
   PairRows local;
-  PairRows& made = prepared ? *prepared : local;
-  if (!made.made) {
-    made.made = true;
-    made.fits = FitsBytes(base);
-    if (made.fits) MakeConstructRows(base.Ratings(), made);
-  }
+  const PairRows& made =
+      RowsOf(base, prepared, local, [&](PairRows& rows) { MakeConstructRows(base.Ratings(), rows); });
   if (!made.fits) {
     return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
       for (int b = a + 1; b < m; ++b)
