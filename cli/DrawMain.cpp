@@ -6,6 +6,8 @@
 #include "cli/PictureCommand.h"
 #include "model/TextSupport.h"
 
+constexpr const char* kUsage = "kelo-draw: kreslí pro kelo-cli; spouštějte kelo-cli picture nebo kelo-cli report\n";
+
 // kelo-draw: the commands of kelo-cli that draw with Qt, started by kelo-cli
 // with the command's words; kelo-cli has checked the arguments it counts and
 // prints the usage line when this returns 2.
@@ -16,12 +18,12 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (words.empty()) {
-    std::cerr << "kelo-draw: kreslí pro kelo-cli; spouštějte kelo-cli picture nebo kelo-cli report\n";
+    std::cerr << kUsage;
     return 2;
   }
   const kelo::CliArgs args(words.begin() + 1, words.end());
   if (words[0] == "picture") return kelo::PictureCommand(args, std::cout, std::cerr);
   if (words[0] == "report" && args.size() == 3) return kelo::ReportCommand(args, std::cout, std::cerr);
-  std::cerr << "kelo-draw: kreslí pro kelo-cli; spouštějte kelo-cli picture nebo kelo-cli report\n";
+  std::cerr << kUsage;
   return 2;
 }
