@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "GeneratedBase.h"
-#include "analysis/UndoHistory.h"
+#include "editing/UndoHistory.h"
 #include "model/BaseFiles.h"
 
 namespace kelo::bench {

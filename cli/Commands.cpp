@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "consultation/Consultations.h"
+#include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
@@ -197,7 +198,7 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   }
 
   // What opens but misbehaves.
-  const fs::path objectFile = CompanionFileName(gridFile, ".O");
+  const fs::path objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
   CheckTextForm(objectFile, problems);
   CheckObjectNames(objectFile, problems);
   CheckTextForm(gridFile, problems);
@@ -205,7 +206,7 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
 
   // A companion that is there in any form but cannot be read (a link loop,
   // a folder, no permission) is an error: the windows would fail on it.
-  const fs::path implicationsFile = CompanionFileName(gridFile, ".imp");
+  const fs::path implicationsFile = ImplicationsFileName(gridFile);
   if (Present(implicationsFile)) {
     if (auto reader = LineReader::Open(implicationsFile); !reader) problems.Add(reader.message());
   }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <system_error>
 
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "cli/CliSupport.h"
 #include "elicitation/Naming.h"

@@ -5,8 +5,9 @@
 #include <system_error>
 
 #include "cli/CliSupport.h"
-#include "model/GridCsv.h"
-#include "model/GridXlsx.h"
+#include "exchange/GridCsv.h"
+#include "exchange/GridXlsx.h"
+#include "model/BaseFileNames.h"
 
 namespace kelo {
 
@@ -28,8 +29,7 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
 
 bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err) {
   // A leftover companion would join the new base unasked.
-  for (const auto& file : {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
-                           CompanionFileName(gridFile, ".kon")}) {
+  for (const auto& file : FilesOfBase(gridFile)) {
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
       Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "cli/ExchangeCommands.h"
-#include "model/GridExport.h"
-#include "model/GridImport.h"
+#include "exchange/GridExport.h"
+#include "exchange/GridImport.h"
 
 namespace kelo {
 namespace {

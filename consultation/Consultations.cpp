@@ -255,7 +255,7 @@ void ConsultationTable::MoveColumn(int from, int to) {
 }
 
 std::filesystem::path ConsultationsFileName(const std::filesystem::path& currentFile) {
-  return CompanionFileName(currentFile, ".kon");
+  return CompanionFileName(currentFile, kConsultationsSuffix);
 }
 
 namespace {

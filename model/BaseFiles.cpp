@@ -42,31 +42,6 @@ Result<std::string> GridBytes(const KnowledgeBase& base, const std::filesystem::
   return bytes;
 }
 
-// The grid file a save would also write as a companion file: its name,
-// without regard to letter case, ends like one of them.
-bool IsItsOwnCompanion(const std::filesystem::path& gridFile) {
-  const std::string name = CaseFold(gridFile.filename().string());
-  for (std::string_view suffix : {".O", ".imp", ".kon"})
-    if (CaseFold(CompanionFileName(gridFile, suffix).filename().string()) == name) return true;
-  return false;
-}
-
-}  // namespace
-
-std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile,
-                                        std::string_view suffix) {
-  std::string base = currentFile.filename().string();
-  if (const auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
-  return currentFile.parent_path() / (base + std::string(suffix));
-}
-
-namespace {
-
-std::vector<std::filesystem::path> FilesOfBase(const std::filesystem::path& gridFile) {
-  return {gridFile, CompanionFileName(gridFile, ".O"), CompanionFileName(gridFile, ".imp"),
-          CompanionFileName(gridFile, ".kon")};
-}
-
 // Finishes or undoes a save of the base that a kill stopped, and clears what
 // killed saves left beside it; waits for a save running in another program.
 Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
@@ -82,7 +57,7 @@ Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFil
         gridFile, "soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří"));
   auto grid = GridBytes(base, gridFile);
   if (!grid) return grid.status();
-  const auto objectFile = CompanionFileName(gridFile, ".O");
+  const auto objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
   std::vector<std::string> names;
   names.reserve(base.O().size());
   for (int o = 0; o < base.O().size(); ++o) names.push_back(base.O().name(o));
@@ -94,7 +69,8 @@ Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFil
   files.push_back({gridFile, std::move(*grid)});
   files.push_back(CompanionContent(objectFile, std::move(*objects)));
   if (anew)
-    for (const char* suffix : {".imp", ".kon"}) files.push_back({CompanionFileName(gridFile, suffix), {}, true});
+    for (std::string_view suffix : {kImplicationsSuffix, kConsultationsSuffix})
+      files.push_back({CompanionFileName(gridFile, suffix), {}, true});
   BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
   if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
   return WriteFilesAtomically(files, fs);
@@ -310,9 +286,9 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
 template <typename Store>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TKonstrukt>& constructsOut,
                 ConstructFileOrder& fileOrderOut, Store store) {
-  auto objectReader = LineReader::Open(CompanionFileName(gridFile, ".O"));
+  auto objectReader = LineReader::Open(CompanionFileName(gridFile, kObjectNamesSuffix));
   if (!objectReader) return objectReader.status();
-  auto read = ReadObjectNames(*objectReader, CompanionFileName(gridFile, ".O"));
+  auto read = ReadObjectNames(*objectReader, CompanionFileName(gridFile, kObjectNamesSuffix));
   if (!objectReader->status()) return objectReader->status();
   if (!read) return read.status();
   std::vector<std::string> names = std::move(*read);

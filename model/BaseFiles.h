@@ -5,19 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "BaseFileNames.h"
 #include "FileSystem.h"
 #include "KnowledgeBase.h"
 #include "RatingRows.h"
 #include "Status.h"
 
 namespace kelo {
-
-// The companion of a grid file: its base name (the file name up to its last
-// dot) followed by `suffix` (".O", ".imp", ".kon"), in the grid file's folder.
-// A base never saved (empty current file name) has the companion "<suffix>" in
-// the working folder.
-std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile,
-                                        std::string_view suffix);
 
 // Writes the grid file and then its object-name file ".O", both replaced as a
 // pair only when both are written; on failure neither changes and the message

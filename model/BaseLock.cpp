@@ -7,16 +7,10 @@
 
 #include <cerrno>
 
-#include "FileSystem.h"
+#include "BaseFileNames.h"
 
 namespace kelo {
 namespace {
-
-std::filesystem::path Beside(const std::filesystem::path& gridFile, const char* role) {
-  auto folder = gridFile.parent_path();
-  if (folder.empty()) folder = ".";
-  return folder / ("." + HiddenStem(gridFile) + role);
-}
 
 // Opens the lock file and locks it with `operation`; the file is removed by
 // whoever holds it alone last, so a lock taken on a file that was removed
@@ -54,11 +48,6 @@ void Release(const std::filesystem::path& path, int fd, bool exclusive) {
 }
 
 }  // namespace
-
-std::filesystem::path LockFileFor(const std::filesystem::path& gridFile) { return Beside(gridFile, ".kelo-lock"); }
-std::filesystem::path EditingLockFileFor(const std::filesystem::path& gridFile) {
-  return Beside(gridFile, ".kelo-edit");
-}
 
 BaseLock::BaseLock(const std::filesystem::path& gridFile, Kind kind) : path_(LockFileFor(gridFile)), kind_(kind) {
   bool busy = false;

@@ -44,7 +44,4 @@ class EditingLock {
   int fd_ = -1;
 };
 
-std::filesystem::path LockFileFor(const std::filesystem::path& gridFile);
-std::filesystem::path EditingLockFileFor(const std::filesystem::path& gridFile);
-
 }  // namespace kelo

@@ -11,6 +11,7 @@
 #include <random>
 #include <iterator>
 
+#include "BaseFileNames.h"
 #include "CzechCollation.h"
 
 namespace kelo {
@@ -35,11 +36,6 @@ std::string RandomSuffix() {
 
 constexpr int kNameAttempts = 100;
 
-stdfs::path FolderOf(const stdfs::path& file) {
-  const auto folder = file.parent_path();
-  return folder.empty() ? stdfs::path(".") : folder;
-}
-
 // Follows a chain of symbolic links to the file a save must replace, so the
 // link itself stays a link.
 Result<stdfs::path> FollowLinks(const stdfs::path& target) {
@@ -54,15 +50,7 @@ Result<stdfs::path> FollowLinks(const stdfs::path& target) {
   return Status::Error(ErrnoText(ELOOP));
 }
 
-constexpr std::string_view kNewRole = ".kelo-new-";
-constexpr std::string_view kOldRole = ".kelo-old-";
 constexpr std::size_t kSuffixLength = 8;
-
-std::string PrefixFor(const stdfs::path& target, std::string_view role) {
-  std::string prefix = ".";
-  prefix.append(HiddenStem(target)).append(role);
-  return prefix;
-}
 
 bool Exists(const stdfs::path& path) {
   struct stat info {};
@@ -98,7 +86,7 @@ Status WriteTemporary(FileSystem& fs, const stdfs::path& folder, std::string_vie
 // Keeps the previous file under a second name: a hard link where the file
 // system has them, a copy otherwise.
 Status KeepPrevious(FileSystem& fs, Replacement& r) {
-  auto linked = fs.LinkBeside(r.resolved, PrefixFor(r.resolved, kOldRole));
+  auto linked = fs.LinkBeside(r.resolved, OldCopyPrefix(r.resolved));
   if (linked) {
     r.backup = std::move(*linked);
     return Status::Ok();
@@ -107,7 +95,7 @@ Status KeepPrevious(FileSystem& fs, Replacement& r) {
   if (!in) return linked.status();
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return linked.status();
-  return WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, kOldRole), r.permissions, bytes,
+  return WriteTemporary(fs, FolderOf(r.resolved), OldCopyPrefix(r.resolved), r.permissions, bytes,
                         r.backup);
 }
 
@@ -217,29 +205,6 @@ std::string CannotCreateMessage(const stdfs::path& target, std::string_view reas
   return message;
 }
 
-std::string HiddenStem(const stdfs::path& file) {
-  std::string name = file.filename().string();
-  // 19 bytes of a hidden name's own plus the stem stay well under 255.
-  constexpr std::size_t kLongest = 200, kKept = 180;
-  if (name.size() <= kLongest) return name;
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  std::size_t cut = kKept;
-  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string stem = name.substr(0, cut) + "~";
-  for (int shift = 60; shift >= 0; shift -= 4) stem += kHex[(hash >> shift) & 0xF];
-  return stem;
-}
-
-stdfs::path SaveRecordFor(const stdfs::path& first) {
-  return FolderOf(first) / ("." + HiddenStem(first) + ".kelo-save");
-}
-
-stdfs::path UndoRecordFor(const stdfs::path& first) {
-  return FolderOf(first) / ("." + HiddenStem(first) + ".kelo-undo");
-}
-
 namespace {
 
 // One file of an interrupted save as its record names it.
@@ -263,11 +228,10 @@ std::string RecordBytes(const std::vector<Replacement>& replacements) {
   return bytes;
 }
 
-// A hidden copy made for `target` with `role`: only such names are ever
+// A hidden copy made for `target` under `prefix`: only such names are ever
 // renamed or removed on a record's word.
-bool IsCopyOf(const stdfs::path& copy, const stdfs::path& target, std::string_view role) {
+bool IsCopyOf(const stdfs::path& copy, const stdfs::path& target, const std::string& prefix) {
   if (copy.empty()) return true;
-  const std::string prefix = PrefixFor(target, role);
   const std::string name = copy.filename().string();
   return FolderOf(copy) == FolderOf(target) && name.size() == prefix.size() + kSuffixLength &&
          name.compare(0, prefix.size(), prefix) == 0;
@@ -293,7 +257,7 @@ std::optional<std::vector<RecordEntry>> ParseRecord(const std::string& bytes) {
     e.target = fields[f + 2];
     e.temporary = fields[f + 3];
     e.backup = fields[f + 4];
-    if (e.target.empty() || !IsCopyOf(e.temporary, e.target, kNewRole) || !IsCopyOf(e.backup, e.target, kOldRole) ||
+    if (e.target.empty() || !IsCopyOf(e.temporary, e.target, NewCopyPrefix(e.target)) || !IsCopyOf(e.backup, e.target, OldCopyPrefix(e.target)) ||
         (e.remove && !e.temporary.empty()) || (!e.remove && e.temporary.empty()) ||
         (e.hadPrevious == e.backup.empty()))
       return std::nullopt;
@@ -339,7 +303,7 @@ Status UndoEntries(const std::vector<RecordEntry>& entries, FileSystem& fs) {
 // Removes hidden copies of `file` named like a save's temporaries.
 void RemoveLeftovers(const stdfs::path& file, FileSystem& fs) {
   const stdfs::path folder = FolderOf(file);
-  const std::string fresh = PrefixFor(file, kNewRole), old = PrefixFor(file, kOldRole);
+  const std::string fresh = NewCopyPrefix(file), old = OldCopyPrefix(file);
   std::error_code error;
   for (stdfs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -360,7 +324,7 @@ std::vector<stdfs::path> WithLinkTargets(const std::vector<stdfs::path>& files) 
 }
 
 bool HasLeftovers(const stdfs::path& file) {
-  const std::string fresh = PrefixFor(file, kNewRole), old = PrefixFor(file, kOldRole);
+  const std::string fresh = NewCopyPrefix(file), old = OldCopyPrefix(file);
   std::error_code error;
   for (stdfs::directory_iterator it(FolderOf(file), error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -475,7 +439,7 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
 
   for (auto& r : replacements) {
     if (r.remove) continue;
-    if (auto s = WriteTemporary(fs, FolderOf(r.resolved), PrefixFor(r.resolved, kNewRole), r.permissions,
+    if (auto s = WriteTemporary(fs, FolderOf(r.resolved), NewCopyPrefix(r.resolved), r.permissions,
                                 r.file->bytes, r.temporary);
         !s)
       return fail(*r.file, s.message());
@@ -486,7 +450,7 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
   }
   if (replacements.size() > 1 || (!replacements.empty() && replacements[0].remove)) {
     const stdfs::path& first = files[0].target;
-    if (auto s = WriteTemporary(fs, FolderOf(first), PrefixFor(first, kNewRole), std::nullopt,
+    if (auto s = WriteTemporary(fs, FolderOf(first), NewCopyPrefix(first), std::nullopt,
                                 RecordBytes(replacements), recordTemporary);
         !s)
       return fail(files[0], s.message());

@@ -68,16 +68,6 @@ struct FileContent {
 // folder, so a planted link cannot make a save overwrite a file elsewhere.
 FileContent CompanionContent(std::filesystem::path target, std::string bytes);
 
-// The part of a file's name that the hidden files made beside it begin with:
-// the name itself, or for a long one its start and a hash, so every such name
-// stays within the file-name limit.
-std::string HiddenStem(const std::filesystem::path& file);
-
-// The record a save of several files leaves beside the first of them while
-// its renames run, and the one it becomes when the save is being undone.
-std::filesystem::path SaveRecordFor(const std::filesystem::path& first);
-std::filesystem::path UndoRecordFor(const std::filesystem::path& first);
-
 // Replaces every target by its bytes, as a set: either all targets hold the
 // new bytes, or all are left as they were (a target that did not exist does
 // not exist afterwards). Each file is written to a temporary file beside its

@@ -9,7 +9,7 @@
 #include "FailingFileSystem.h"
 #include "TempFolder.h"
 #include "analysis/Implications.h"
-#include "analysis/Merge.h"
+#include "editing/Merge.h"
 #include "analysis/Similarity.h"
 #include "consultation/Consultations.h"
 #include "model/CzechCollation.h"

@@ -16,8 +16,8 @@
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
-#include "model/GridCsv.h"
-#include "model/GridXlsx.h"
+#include "exchange/GridCsv.h"
+#include "exchange/GridXlsx.h"
 
 namespace kelo {
 namespace {

@@ -9,7 +9,7 @@
 #include "ModalScript.h"
 #include "Nkon.h"
 #include "WindowFixture.h"
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 
 namespace kelo::ui {

@@ -22,7 +22,7 @@
 #include "TempFolder.h"
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
-#include "model/GridExport.h"
+#include "exchange/GridExport.h"
 #include "model/BaseFiles.h"
 #include "model/Cp1250.h"
 #ifdef KELO_REPORT_PDF

@@ -8,10 +8,10 @@
 #include "TempFolder.h"
 #include "cli/Commands.h"
 #include "model/BaseFiles.h"
-#include "model/GridCsv.h"
-#include "model/GridImport.h"
-#include "model/GridSuiteXml.h"
-#include "model/RepGridText.h"
+#include "exchange/GridCsv.h"
+#include "exchange/GridImport.h"
+#include "exchange/GridSuiteXml.h"
+#include "exchange/RepGridText.h"
 
 namespace kelo {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
 #include "elicitation/Naming.h"

@@ -10,7 +10,7 @@
 #include "TempFolder.h"
 #include "cli/Commands.h"
 #include "model/BaseFiles.h"
-#include "model/GridCsv.h"
+#include "exchange/GridCsv.h"
 
 namespace kelo {
 namespace {

@@ -21,7 +21,7 @@
 #include "TempFolder.h"
 #include "model/BaseFiles.h"
 #include "model/BaseLock.h"
-#include "model/GridCsv.h"
+#include "exchange/GridCsv.h"
 
 namespace kelo {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "FailingFileSystem.h"
 #include "TempFolder.h"
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
-#include "analysis/Merge.h"
-#include "analysis/UndoHistory.h"
+#include "editing/Merge.h"
+#include "editing/UndoHistory.h"
 #include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
 

@@ -15,7 +15,7 @@
 #include "UserDialogs.h"
 #include "ZadejTab.h"
 #include "elicitation/Naming.h"
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "model/FileSnapshot.h"
 

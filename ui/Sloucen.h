@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "analysis/Merge.h"
+#include "editing/Merge.h"
 
 class QComboBox;
 class QLabel;

@@ -34,7 +34,7 @@
 #include "WaitCursor.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
-#include "model/GridExport.h"
+#include "exchange/GridExport.h"
 
 namespace kelo::ui {
 

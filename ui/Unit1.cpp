@@ -31,13 +31,13 @@
 #include "Unapoveda.h"
 #include "Uoprkon.h"
 #include "Umrizka.h"
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
 #include "model/FileSnapshot.h"
-#include "model/GridCsv.h"
-#include "model/GridImport.h"
+#include "exchange/GridCsv.h"
+#include "exchange/GridImport.h"
 
 namespace kelo::ui {
 namespace {

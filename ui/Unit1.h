@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/UndoHistory.h"
+#include "editing/UndoHistory.h"
 #include "consultation/Consultations.h"
 #include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"

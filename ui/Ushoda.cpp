@@ -20,7 +20,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
-#include "analysis/Merge.h"
+#include "editing/Merge.h"
 
 namespace kelo::ui {
 namespace {

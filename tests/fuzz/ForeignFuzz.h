@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "model/GridImport.h"
-#include "model/GridSuiteXml.h"
-#include "model/RepGridText.h"
+#include "exchange/GridImport.h"
+#include "exchange/GridSuiteXml.h"
+#include "exchange/RepGridText.h"
 
 // The property every reader of another tool's grid keeps: a failure names the
 // file; what imports is a sound base (both copies agree, ratings within

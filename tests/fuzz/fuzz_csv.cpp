@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "cli/ExchangeCommands.h"
 #include "model/BaseFiles.h"
-#include "model/GridCsv.h"
+#include "exchange/GridCsv.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GridDat.h"
+#include "exchange/GridDat.h"
 
 #include <cmath>
 #include <optional>

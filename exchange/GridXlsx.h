@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "FileSystem.h"
-#include "KnowledgeBase.h"
-#include "Status.h"
+#include "model/FileSystem.h"
+#include "model/KnowledgeBase.h"
+#include "model/Status.h"
 
 namespace kelo {
 

@@ -1,9 +1,9 @@
-#include "analysis/GridEdits.h"
+#include "editing/GridEdits.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "analysis/Implications.h"
+#include "model/AcceptedImplications.h"
 #include "model/CzechCollation.h"
 
 namespace kelo {

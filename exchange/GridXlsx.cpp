@@ -1,4 +1,4 @@
-#include "GridXlsx.h"
+#include "exchange/GridXlsx.h"
 
 #include <xlsxwriter.h>
 

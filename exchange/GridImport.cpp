@@ -1,11 +1,11 @@
-#include "GridImport.h"
+#include "exchange/GridImport.h"
 
 #include <cctype>
 
-#include "GridDat.h"
-#include "GridSuiteXml.h"
-#include "RepGridText.h"
-#include "RepGridXlsx.h"
+#include "exchange/GridDat.h"
+#include "exchange/GridSuiteXml.h"
+#include "exchange/RepGridText.h"
+#include "exchange/RepGridXlsx.h"
 
 namespace kelo {
 

@@ -1,4 +1,4 @@
-#include "RepGridXlsx.h"
+#include "exchange/RepGridXlsx.h"
 
 #include <pugixml.hpp>
 #include <zip.h>

@@ -1,4 +1,4 @@
-#include "RepGridText.h"
+#include "exchange/RepGridText.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "analysis/Merge.h"
+#include "editing/Merge.h"
 
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"

@@ -1,8 +1,8 @@
-#include "UndoHistory.h"
+#include "editing/UndoHistory.h"
 
 #include <utility>
 
-#include "analysis/Implications.h"
+#include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
 #include "model/FileSnapshot.h"
 

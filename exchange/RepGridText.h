@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
-#include "ForeignGrid.h"
-#include "KnowledgeBase.h"
-#include "Status.h"
+#include "model/FileSystem.h"
+#include "exchange/ForeignGrid.h"
+#include "model/KnowledgeBase.h"
+#include "model/Status.h"
 
 namespace kelo {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "KnowledgeBase.h"
-#include "Status.h"
+#include "model/KnowledgeBase.h"
+#include "model/Status.h"
 
 namespace kelo {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ForeignGrid.h"
-#include "Status.h"
+#include "exchange/ForeignGrid.h"
+#include "model/Status.h"
 
 namespace kelo {
 

@@ -1,4 +1,4 @@
-#include "GridCsv.h"
+#include "exchange/GridCsv.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "CzechCollation.h"
-#include "ForeignGrid.h"
-#include "RatingTexts.h"
-#include "ShownName.h"
-#include "TextFile.h"
+#include "model/CzechCollation.h"
+#include "exchange/ForeignGrid.h"
+#include "model/RatingTexts.h"
+#include "model/ShownName.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace {

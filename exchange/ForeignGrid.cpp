@@ -1,4 +1,4 @@
-#include "ForeignGrid.h"
+#include "exchange/ForeignGrid.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "Cp1250.h"
-#include "ShownName.h"
-#include "CzechCollation.h"
+#include "model/Cp1250.h"
+#include "model/ShownName.h"
+#include "model/CzechCollation.h"
 
 namespace kelo {
 namespace foreign {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "ForeignGrid.h"
-#include "Status.h"
+#include "exchange/ForeignGrid.h"
+#include "model/Status.h"
 
 namespace kelo {
 

@@ -1,4 +1,4 @@
-#include "GridSuiteXml.h"
+#include "exchange/GridSuiteXml.h"
 
 #include <pugixml.hpp>
 

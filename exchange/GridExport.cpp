@@ -1,13 +1,13 @@
-#include "GridExport.h"
+#include "exchange/GridExport.h"
 
 #include <cctype>
 #include <string>
 
-#include "GridCsv.h"
-#include "GridImport.h"
-#include "GridSuiteXml.h"
-#include "GridXlsx.h"
-#include "RepGridText.h"
+#include "exchange/GridCsv.h"
+#include "exchange/GridImport.h"
+#include "exchange/GridSuiteXml.h"
+#include "exchange/GridXlsx.h"
+#include "exchange/RepGridText.h"
 
 namespace kelo {
 

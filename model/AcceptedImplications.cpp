@@ -1,0 +1,64 @@
+#include "model/AcceptedImplications.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "model/BaseFileNames.h"
+#include "model/Cp1250.h"
+#include "model/CzechCollation.h"
+#include "model/TextFile.h"
+
+namespace kelo {
+
+const std::string& PoleText(const KnowledgeBase& base, int c, int pole) {
+  return pole == 0 ? base.K().name(c) : base.K()[c].Opposite;
+}
+
+std::string ImplicationText(const KnowledgeBase& base, int a, int i, int b, int n) {
+  std::string text = "Když ";
+  text += PoleText(base, a, i);
+  text += ", tedy ";
+  text += PoleText(base, b, 1 - n);
+  text += ", a když ";
+  text += PoleText(base, b, n);
+  text += ", tedy ";
+  text += PoleText(base, a, 1 - i);
+  text += '.';
+  return text;
+}
+
+bool IsAccepted(const std::vector<std::string>& accepted, std::string_view text) {
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [&](const std::string& entry) { return SameNameIgnoringCase(entry, text); });
+}
+
+std::filesystem::path ImplicationsFileName(const std::filesystem::path& currentFile) {
+  return CompanionFileName(currentFile, kImplicationsSuffix);
+}
+
+Result<std::vector<std::string>> LoadAcceptedImplications(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return std::vector<std::string>{};
+  return ReadTextLines(file);
+}
+
+Status SaveAcceptedImplications(const std::filesystem::path& file, const std::vector<std::string>& accepted,
+                                FileSystem& fs) {
+  auto bytes = EncodeTextLines(file, accepted);
+  if (!bytes) return bytes.status();
+  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
+}
+
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file) {
+  std::unordered_set<std::string> keys;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return keys;
+  auto reader = LineReader::Open(file);
+  if (!reader) return reader.status();
+  std::string_view line;
+  while (reader->Next(line)) keys.insert(MatchKey(DecodeCp1250(line)));
+  if (!reader->status()) return reader->status();
+  return keys;
+}
+
+}  // namespace kelo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "model/FileSystem.h"
+#include "model/KnowledgeBase.h"
+#include "model/Status.h"
+
+// The accepted implications: their texts and the base's file that keeps them.
+
+namespace kelo {
+
+// Pole 0 of construct c is its name, pole 1 its opposite.
+const std::string& PoleText(const KnowledgeBase& base, int c, int pole);
+
+// "Když P(a,i), tedy P(b,1-n), a když P(b,n), tedy P(a,1-i)."
+std::string ImplicationText(const KnowledgeBase& base, int a, int i, int b, int n);
+
+// The implications file of the base whose grid file is `currentFile`: its
+// base name + ".imp", beside it (".imp" when never saved).
+std::filesystem::path ImplicationsFileName(const std::filesystem::path& currentFile);
+
+// The accepted implications, one per line of the file, in file order; an
+// empty line is an empty entry. No file: no accepted implication. A file that
+// cannot be read is an error naming it.
+Result<std::vector<std::string>> LoadAcceptedImplications(const std::filesystem::path& file);
+
+// Replaces the file by `accepted`, one line each ended by CR LF, atomically:
+// on failure the file keeps its previous content and the message names it.
+Status SaveAcceptedImplications(const std::filesystem::path& file, const std::vector<std::string>& accepted,
+                                FileSystem& fs = RealFileSystem());
+
+// Whether `text` equals one of `accepted` without regard to letter case.
+bool IsAccepted(const std::vector<std::string>& accepted, std::string_view text);
+
+// The case-blind keys of the accepted implications in `file`, each once: a
+// file of millions of repeated or empty lines takes no room for them.
+Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file);
+
+}  // namespace kelo
