@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/ConsultationCommands.h"
 #include "cli/PictureCommand.h"
+#include "cli/StandardOutput.h"
 #include "model/TextSupport.h"
 
 constexpr const char* kUsage = "kelo-draw: kreslí pro kelo-cli; spouštějte kelo-cli picture nebo kelo-cli report\n";
@@ -22,8 +25,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const kelo::CliArgs args(words.begin() + 1, words.end());
-  if (words[0] == "picture") return kelo::PictureCommand(args, std::cout, std::cerr);
-  if (words[0] == "report" && args.size() == 3) return kelo::ReportCommand(args, std::cout, std::cerr);
-  std::cerr << kUsage;
-  return 2;
+  kelo::DescriptorOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
+  int code = 2;
+  if (words[0] == "picture")
+    code = kelo::PictureCommand(args, out, std::cerr);
+  else if (words[0] == "report" && args.size() == 3)
+    code = kelo::ReportCommand(args, out, std::cerr);
+  else
+    std::cerr << kUsage;
+  return kelo::FinishOutput(output, std::cerr, code);
 }

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/StandardOutput.h"
 #include "model/TextSupport.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +14,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return kelo::RunCli(args, std::cout, std::cerr);
+  kelo::DescriptorOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
+  return kelo::FinishOutput(output, std::cerr, kelo::RunCli(args, out, std::cerr));
 }
