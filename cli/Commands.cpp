@@ -27,6 +27,7 @@
 #include "cli/ExchangeCommands.h"
 #include "cli/ForeignCommands.h"
 #include "cli/PictureNumbers.h"
+#include "cli/StatisticsCommands.h"
 
 namespace kelo {
 namespace {
@@ -61,6 +62,8 @@ constexpr CommandHelp kHelp[] = {
      "či Idiogrid (.grd); existující přepíše jen s volbou --force"},
     {"order", "order SOUBOR.tab", "pořadí podle podobnosti a spoje obou stromů (TSV)"},
     {"map", "map SOUBOR.tab", "podíly os a souřadnice mapy (TSV)"},
+    {"stats", "stats SOUBOR.tab", "průměr, směrodatná odchylka a podíl variability konstruktů, korelace (TSV)"},
+    {"distances", "distances SOUBOR.tab", "eukleidovské a Slaterovy vzdálenosti dvojic objektů (TSV)"},
     {"rename-object", "rename-object SOUBOR.tab NÁZEV NOVÝ", "přejmenuje objekt"},
     {"remove-object", "remove-object SOUBOR.tab NÁZEV", "odstraní objekt"},
     {"remove-construct", "remove-construct SOUBOR.tab NÁZEV",
@@ -273,6 +276,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"import"}, kOwnArguments, "", ImportAnyCommand},
       {{"order"}, 1, "právě jeden soubor .tab", OrderCommand},
       {{"map"}, 1, "právě jeden soubor .tab", MapCommand},
+      {{"stats"}, 1, "právě jeden soubor .tab", StatsCommand},
+      {{"distances"}, 1, "právě jeden soubor .tab", DistancesCommand},
       {{"picture"}, kOwnArguments, "",
        [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("picture", a, o, e); }},
       // Editing: the base and its companions are rewritten.

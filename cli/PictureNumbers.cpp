@@ -1,11 +1,11 @@
 #include "cli/PictureNumbers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
+#include "cli/DecimalText.h"
 
 namespace kelo {
 namespace {
@@ -20,15 +20,6 @@ void PrintTree(std::ostream& out, const char* tag, const SimilarityTree& tree, i
     out << tag << '\t' << j + 1 << '\t' << member(join.Left) << '\t' << member(join.Right) << '\t'
         << static_cast<int>(std::floor(join.Similarity)) << '\n';
   }
-}
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
-  // No "-0.000000": a coordinate that rounds to zero is zero.
-  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
 }
 
 }  // namespace

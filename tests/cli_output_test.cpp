@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintingCommand{"similar_constructs", {"similar", "constructs", kMesta}},
                       PrintingCommand{"recommend", {"recommend", kSample, "Zimní víkend na horách"}},
                       PrintingCommand{"order", {"order", kMesta}}, PrintingCommand{"map", {"map", kMesta}},
+                      PrintingCommand{"stats", {"stats", kMesta}},
+                      PrintingCommand{"distances", {"distances", kMesta}},
                       PrintingCommand{"help", {"help"}}, PrintingCommand{"dash_help", {"--help"}},
                       PrintingCommand{"version", {"--version"}}),
     [](const auto& info) { return std::string(info.param.label); });
