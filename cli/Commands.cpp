@@ -100,6 +100,15 @@ int Usage(std::ostream& err, const std::string& problem) {
   return kBadArguments;
 }
 
+bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// COMMAND --help: that command's usage and what it does, on standard output.
+int PrintCommandHelp(std::ostream& out, std::string_view command) {
+  for (const CommandHelp& help : kHelp)
+    if (help.word == command) out << "Použití: kelo-cli " << help.call << "\n  " << help.does << '\n';
+  return 0;
+}
+
 bool IsCommand(std::string_view word) {
   return std::any_of(std::begin(kHelp), std::end(kHelp), [word](const CommandHelp& help) { return help.word == word; });
 }
@@ -255,6 +264,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << "kelo-cli " << KELO_VERSION << '\n';
     return 0;
   }
+  // Asked anywhere after the command, so that "order --help" is never taken
+  // for a file name.
+  if (IsCommand(command) && std::any_of(args.begin() + 1, args.end(), IsHelpWord))
+    return PrintCommandHelp(out, command);
   // Each command: its words, how many arguments follow them, and what runs.
   struct Entry {
     std::vector<std::string_view> words;
