@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <numeric>
 
+#include "analysis/ChainLinkage.h"
 #include "analysis/PairKernels.h"
 
 namespace kelo {
@@ -210,10 +211,36 @@ std::vector<double> MainDirectionScores(const std::vector<std::int8_t>& rows, in
   return scores;
 }
 
+// Left always holds the item earliest in the list; the leaves read left to
+// right give the order.
+void OrderLeaves(SimilarityTree& result, int n) {
+  std::vector<int> firstItem(n + result.Joins.size());
+  std::iota(firstItem.begin(), firstItem.begin() + n, 0);
+  for (std::size_t t = 0; t < result.Joins.size(); ++t) {
+    TreeJoin& join = result.Joins[t];
+    if (firstItem[join.Right] < firstItem[join.Left]) std::swap(join.Left, join.Right);
+    firstItem[n + t] = firstItem[join.Left];
+  }
+  const int root = result.Joins.empty() ? 0 : static_cast<int>(n + result.Joins.size() - 1);
+  std::vector<int> stack{root};
+  result.Order.reserve(n);
+  while (!stack.empty()) {
+    const int node = stack.back();
+    stack.pop_back();
+    if (node < n) {
+      result.Order.push_back(node);
+    } else {
+      const TreeJoin& join = result.Joins[node - n];
+      stack.push_back(join.Right);
+      stack.push_back(join.Left);
+    }
+  }
+}
+
 }  // namespace
 
 SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
-                           int exactLimit, Progress* progress) {
+                           int exactLimit, Progress* progress, int groupLimit) {
   SimilarityTree result;
   result.Reversed.assign(rowCount, false);
   if (rowCount == 0) return result;
@@ -221,6 +248,18 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
   const auto toSimilarity = [columns](double averageDistance) {
     return columns > 0 ? 100.0 - averageDistance * 0.5 / columns : 0.0;
   };
+
+  // Up to the old limit the greedy joins below, whose ties the published
+  // grids' orders depend on; beyond it the chain, exact at any size that
+  // fits in memory.
+  if (!allowReversal && rowCount > std::max(exactLimit, 2) && rowCount <= groupLimit) {
+    const std::vector<AverageJoin> joins = ChainLinkage(grid.direct, rowCount, progress);
+    if (progress && progress->Cancelled()) return {};
+    for (const AverageJoin& join : joins)
+      result.Joins.push_back({join.Left, join.Right, toSimilarity(join.AverageDistance)});
+    OrderLeaves(result, rowCount);
+    return result;
+  }
 
   // Groups of items, each joined on its own first; one group when all fit.
   std::vector<std::vector<int>> groups;
@@ -303,30 +342,20 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
         for (int item : groups[g]) result.Reversed[item] = !result.Reversed[item];
   }
 
-  // Left always holds the item earliest in the list; the leaves read left
-  // to right give the order.
-  std::vector<int> firstItem(n + result.Joins.size());
-  std::iota(firstItem.begin(), firstItem.begin() + n, 0);
-  for (std::size_t t = 0; t < result.Joins.size(); ++t) {
-    TreeJoin& join = result.Joins[t];
-    if (firstItem[join.Right] < firstItem[join.Left]) std::swap(join.Left, join.Right);
-    firstItem[n + t] = firstItem[join.Left];
-  }
-  const int root = result.Joins.empty() ? 0 : static_cast<int>(n + result.Joins.size() - 1);
-  std::vector<int> stack{root};
-  result.Order.reserve(n);
-  while (!stack.empty()) {
-    const int node = stack.back();
-    stack.pop_back();
-    if (node < n) {
-      result.Order.push_back(node);
-    } else {
-      const TreeJoin& join = result.Joins[node - n];
-      stack.push_back(join.Right);
-      stack.push_back(join.Left);
-    }
-  }
+  OrderLeaves(result, n);
   return result;
+}
+
+std::string ApproximationReason(const GridArrangement& grid, int objects, int constructs) {
+  const auto grouped = [](int count, const char* items, int limit, const char* kind) {
+    return std::to_string(count) + " " + items + " je víc než " + std::to_string(limit) +
+           ", které lze spojit přesně; " + kind + " byly nejprve seskupeny podle hlavního směru variability";
+  };
+  std::string reason;
+  if (grid.ObjectTree.Grouped) reason = grouped(objects, "objektů", kGroupingLimit, "objekty");
+  if (grid.ConstructTree.Grouped)
+    reason += (reason.empty() ? "" : "; ") + grouped(constructs, "konstruktů", kExactClusteringLimit, "konstrukty");
+  return reason;
 }
 
 std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base) {
@@ -349,7 +378,7 @@ std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base) {
 
 SimilarityTree OrderObjects(const KnowledgeBase& base, Progress* progress) {
   return ClusterRows(ObjectRows(base), base.ObjectCount(), base.ConstructCount(), false, kExactClusteringLimit,
-                     progress);
+                     progress, kGroupingLimit);
 }
 
 SimilarityTree OrderConstructs(const KnowledgeBase& base, Progress* progress) {

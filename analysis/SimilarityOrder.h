@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/Progress.h"
@@ -36,14 +37,20 @@ struct SimilarityTree {
 // row-major, each rating in -100..100). The distance of two rows is the
 // city-block distance Σ|x − y|; with `allowReversal` also Σ|x + y| (the
 // second row with its poles swapped) counts, the smaller one wins and a tie
-// is direct. Ties between pairs go to the pair earliest in list order.
-// Rows beyond `exactLimit` are grouped first (see SimilarityTree::Grouped),
-// so memory stays within a few times the grid's.
+// is direct. Joins come most similar first.
+// Up to `exactLimit` rows each step joins the closest pair, ties going to the
+// pair earliest in list order. Beyond it, rows without reversal are joined
+// exactly by the nearest-neighbour chain (ChainLinkage.h) up to `groupLimit`
+// rows; rows beyond that, and constructs (with reversal) beyond
+// `exactLimit`, are grouped first (see SimilarityTree::Grouped), so memory
+// stays within a few times the grid's.
 // With `progress`, adds 2 · rowCount units as it goes and stops when
 // cancelled; a cancelled result is empty (no Order).
 inline constexpr int kExactClusteringLimit = 2500;
+inline constexpr int kGroupingLimit = 20000;
 SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool allowReversal,
-                           int exactLimit = kExactClusteringLimit, Progress* progress = nullptr);
+                           int exactLimit = kExactClusteringLimit, Progress* progress = nullptr,
+                           int groupLimit = kGroupingLimit);
 
 // The objects by the city-block distance of the similar-pairs measure.
 SimilarityTree OrderObjects(const KnowledgeBase& base, Progress* progress = nullptr);
@@ -68,6 +75,10 @@ struct GridArrangement {
 // With `progress` (similarity order only): sets its total, reports, and
 // stops when cancelled, returning the list order instead.
 GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity, Progress* progress = nullptr);
+
+// Why the arrangement's trees are not exact average linkage (Czech, for the
+// user); empty when both are exact.
+std::string ApproximationReason(const GridArrangement& grid, int objects, int constructs);
 
 // The ratings as compact rows: per object (objects × constructs) or per
 // construct (constructs × objects). Ratings outside -100..100 are clamped.

@@ -28,6 +28,9 @@ int OrderCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(args[0], base, err)) return 1;
   const GridArrangement grid = ArrangeGrid(base, true);
+  if (const std::string reason = ApproximationReason(grid, base.ObjectCount(), base.ConstructCount());
+      !reason.empty())
+    out << "# přibližné pořadí: " << reason << '\n';
   std::vector<std::string> objects, constructs;
   for (int o = 0; o < base.ObjectCount(); ++o) objects.push_back(base.O().name(o));
   for (int k = 0; k < base.ConstructCount(); ++k) constructs.push_back(base.K().name(k));

@@ -17,7 +17,9 @@ namespace kelo {
 //                                             item's name or "spoj N", the
 //                                             earlier join N; percent as the
 //                                             picture prints it (whole, cut)
-// Positions and joins count from 1.
+// Positions and joins count from 1. When a tree is too large to be joined
+// exactly (SimilarityTree::Grouped), a first line "# přibližné pořadí: "
+// gives the reason.
 int OrderCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 
 // kelo-cli map FILE.tab: the principal-component map as TSV:

@@ -214,11 +214,19 @@ QColor CellColor(int rating) {
 }
 
 QString ReversedNote(const GridArrangement& grid) {
+  QString note;
+  // A tree that is not exact says so wherever it is shown.
+  if (grid.ObjectTree.Grouped || grid.ConstructTree.Grouped)
+    note = QStringLiteral("přibližné pořadí: ") +
+           QString::fromStdString(ApproximationReason(grid, static_cast<int>(grid.Objects.size()),
+                                                      static_cast<int>(grid.Constructs.size())));
   const auto count = std::count(grid.Reversed.begin(), grid.Reversed.end(), true);
-  if (count == 0) return {};
-  return QStringLiteral("↔ obráceně (póly prohozeny): %1 %2")
-      .arg(count)
-      .arg(count == 1 ? QStringLiteral("konstrukt") : count < 5 ? QStringLiteral("konstrukty") : QStringLiteral("konstruktů"));
+  if (count == 0) return note;
+  return (note.isEmpty() ? note : note + QStringLiteral(" · ")) +
+         QStringLiteral("↔ obráceně (póly prohozeny): %1 %2")
+             .arg(count)
+             .arg(count == 1 ? QStringLiteral("konstrukt")
+                             : count < 5 ? QStringLiteral("konstrukty") : QStringLiteral("konstruktů"));
 }
 
 QSize GridPictureSize(const KnowledgeBase& base, const GridArrangement& grid) {

@@ -37,7 +37,8 @@ QColor DigitColor(const QColor& cell);
 // space: "47,0 %".
 QString CzechPercent(double value, int decimals);
 
-// "↔ obráceně (póly prohozeny): n konstruktů" or empty when none is reversed.
+// "↔ obráceně (póly prohozeny): n konstruktů" or empty when none is reversed;
+// led by "přibližné pořadí: " and the reason when a tree is not exact.
 QString ReversedNote(const GridArrangement& grid);
 
 // The whole grid: trees (in similarity order) above the columns and left of

@@ -71,5 +71,31 @@ TEST(AnalysisCliFilesTest, AnUnreadableImplicationsFileIsReported) {
   fs::remove_all(dir);
 }
 
+// The similarity order says on its first line when a tree had to be
+// approximated: constructs (compared with reversal) beyond 2,500 are grouped
+// first; the sample's trees are exact and the output starts with its objects.
+TEST(AnalysisCliFilesTest, AnApproximatedOrderSaysSoOnItsFirstLine) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testing::MakeScratchFolder("kelo-analysis-cli-order");
+  ASSERT_FALSE(dir.empty());
+  std::string grid;
+  for (int k = 0; k <= 2500; ++k) {
+    const std::string name = "k" + std::string(4 - std::to_string(k).size(), '0') + std::to_string(k);
+    grid += name + "\tne " + name + "\t" + std::to_string(k % 201 - 100) + "\t" + std::to_string((k * 7) % 201 - 100) + "\r\n";
+  }
+  testing::WriteBytes(dir / "velka.tab", grid);
+  testing::WriteBytes(dir / "velka.O", "a\r\nb\r\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli({"order", (dir / "velka.tab").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("# přibližné pořadí: 2501 konstruktů je víc než 2500, které lze spojit přesně;", 0), 0u)
+      << out.str().substr(0, 200);
+  EXPECT_EQ(out.str().find("objektů"), std::string::npos);
+
+  std::ostringstream sample, sampleErr;
+  ASSERT_EQ(RunCli({"order", std::string(KELO_EXAMPLES) + "/dovolena.tab"}, sample, sampleErr), 0);
+  EXPECT_EQ(sample.str().rfind("O\t1\t", 0), 0u);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelo

@@ -146,6 +146,125 @@ TEST(SimilarityOrder, AgreesWithPlainAverageLinkage) {
   }
 }
 
+// Replays a tree's joins in its order over exact fractions: each must join
+// two parts present at that moment at the smallest average distance of any
+// two parts then. With ties several trees pass; each is average linkage.
+void ExpectEachJoinIsClosest(const SimilarityTree& tree, const std::vector<std::int8_t>& rows, int n, int m) {
+  std::vector<std::vector<int>> parts(n + tree.Joins.size());
+  std::vector<bool> present(n + tree.Joins.size(), false);
+  for (int i = 0; i < n; ++i) parts[i] = {i}, present[i] = true;
+  // Sum of distances and number of pairs between two parts.
+  const auto between = [&](int x, int y) {
+    long sum = 0;
+    for (int p : parts[x])
+      for (int q : parts[y])
+        for (int c = 0; c < m; ++c) sum += std::abs(rows[p * m + c] - rows[q * m + c]);
+    return std::pair<long, long>(sum, static_cast<long>(parts[x].size() * parts[y].size()));
+  };
+  const auto less = [](std::pair<long, long> a, std::pair<long, long> b) { return a.first * b.second < b.first * a.second; };
+  for (std::size_t t = 0; t < tree.Joins.size(); ++t) {
+    const TreeJoin& join = tree.Joins[t];
+    ASSERT_TRUE(present[join.Left] && present[join.Right]) << "join " << t;
+    const auto joined = between(join.Left, join.Right);
+    EXPECT_NEAR(join.Similarity, 100 - static_cast<double>(joined.first) / joined.second * 0.5 / m, 1e-9) << "join " << t;
+    for (std::size_t x = 0; x < present.size(); ++x)
+      for (std::size_t y = x + 1; y < present.size(); ++y)
+        if (present[x] && present[y]) {
+          ASSERT_FALSE(less(between(x, y), joined)) << "join " << t << ": " << x << ", " << y;
+        }
+    const int node = n + static_cast<int>(t);
+    parts[node] = parts[join.Left];
+    parts[node].insert(parts[node].end(), parts[join.Right].begin(), parts[join.Right].end());
+    present[join.Left] = present[join.Right] = false;
+    present[node] = true;
+  }
+}
+
+// The nearest-neighbour chain (used beyond the old limit, forced here from
+// two items on) against the plain method on random grids up to 60 objects:
+// with many distinct ratings the very same tree; with few (many ties) an
+// average-linkage tree all the same.
+TEST(SimilarityOrder, TheChainAgreesWithPlainAverageLinkage) {
+  std::mt19937 random(31);
+  int compared = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int n = 2 + (round * 7) % 59, m = 1 + round % 6;
+    const bool ties = round % 2 == 0;
+    const int levels = ties ? 2 + round % 5 : 201;
+    std::vector<std::int8_t> rows(n * m);
+    for (auto& v : rows) v = static_cast<std::int8_t>(200 * static_cast<int>(random() % levels) / (levels - 1) - 100);
+    const SimilarityTree chain = ClusterRows(rows, n, m, false, 1);
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " objects");
+    ASSERT_EQ(chain.Joins.size(), static_cast<std::size_t>(n - 1));
+    EXPECT_EQ(chain.Order.size(), static_cast<std::size_t>(n));
+    ExpectEachJoinIsClosest(chain, rows, n, m);
+    if (ties) continue;
+    // Where no two joins are equally similar there is one tree, in one order.
+    const auto a = Described(chain, n), b = Described(Reference(rows, n, m, false), n);
+    bool distinct = true;
+    for (std::size_t t = 1; t < b.size(); ++t) distinct = distinct && b[t].similarity != b[t - 1].similarity;
+    if (!distinct) continue;
+    ++compared;
+    for (std::size_t t = 0; t < a.size(); ++t) {
+      EXPECT_EQ(a[t].left, std::min(b[t].left, b[t].right)) << "join " << t;
+      EXPECT_EQ(a[t].right, std::max(b[t].left, b[t].right)) << "join " << t;
+    }
+  }
+  EXPECT_GE(compared, 10);
+}
+
+// Above the old grouping limit the tree is exact: four planted clumps of
+// objects, joins never more similar than one they contain, the closest pair
+// first and the clumps joined last at their exact average distances.
+TEST(SimilarityOrder, APlantedGridAboveTheOldLimitIsJoinedExactly) {
+  const int n = kExactClusteringLimit + 100, m = 8, clumps = 4;
+  std::mt19937 random(5);
+  std::vector<std::int8_t> rows(static_cast<std::size_t>(n) * m);
+  const int centre[clumps][2] = {{-80, -80}, {-80, 80}, {80, -80}, {80, 80}};
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < m; ++c)
+      rows[static_cast<std::size_t>(i) * m + c] =
+          static_cast<std::int8_t>(centre[i % clumps][c % 2] + static_cast<int>(random() % 21) - 10);
+  const auto distance = [&](int p, int q) {
+    long s = 0;
+    for (int c = 0; c < m; ++c) s += std::abs(rows[p * m + c] - rows[q * m + c]);
+    return s;
+  };
+  const SimilarityTree tree = ClusterRows(rows, n, m, false);
+  EXPECT_FALSE(tree.Grouped);
+  ASSERT_EQ(tree.Joins.size(), static_cast<std::size_t>(n - 1));
+  for (std::size_t t = 1; t < tree.Joins.size(); ++t)
+    ASSERT_LE(tree.Joins[t].Similarity, tree.Joins[t - 1].Similarity) << "join " << t;
+
+  long closest = -1;
+  for (int p = 0; p < n; ++p)
+    for (int q = p + 1; q < n; ++q)
+      if (closest < 0 || distance(p, q) < closest) closest = distance(p, q);
+  EXPECT_DOUBLE_EQ(tree.Joins[0].Similarity, 100 - closest * 0.5 / m);
+
+  // Each clump lies together along the order.
+  int changes = 0;
+  for (int p = 1; p < n; ++p) changes += tree.Order[p] % clumps != tree.Order[p - 1] % clumps;
+  EXPECT_EQ(changes, clumps - 1);
+  // The last three joins: each unites whole clumps at the average over every
+  // pair of objects across them.
+  std::vector<std::vector<int>> members(n + tree.Joins.size());
+  for (int i = 0; i < n; ++i) members[i] = {i};
+  for (std::size_t t = 0; t < tree.Joins.size(); ++t) {
+    const TreeJoin& join = tree.Joins[t];
+    auto& joined = members[n + t];
+    joined = members[join.Left];
+    joined.insert(joined.end(), members[join.Right].begin(), members[join.Right].end());
+    if (t + clumps - 1 < tree.Joins.size()) continue;
+    long sum = 0;
+    for (int p : members[join.Left])
+      for (int q : members[join.Right]) sum += distance(p, q);
+    const double pairs = static_cast<double>(members[join.Left].size()) * members[join.Right].size();
+    EXPECT_NEAR(join.Similarity, 100 - sum / pairs * 0.5 / m, 1e-9) << "join " << t;
+    EXPECT_EQ(members[join.Left].size() % (n / clumps), 0u) << "join " << t;
+  }
+}
+
 // Beyond the limit the items are grouped first: still one tree over every
 // item, and clearly separate clumps stay apart when the runs (of 10 here)
 // do not cut a clump.
@@ -154,7 +273,7 @@ TEST(SimilarityOrder, LargeGridsAreGroupedIntoOneTree) {
   std::vector<std::int8_t> rows;
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < m; ++c) rows.push_back(static_cast<std::int8_t>((i % 3 - 1) * 90 + (i * 7 + c) % 5));
-  const SimilarityTree tree = ClusterRows(rows, n, m, false, 6);
+  const SimilarityTree tree = ClusterRows(rows, n, m, false, 6, nullptr, 6);
   EXPECT_TRUE(tree.Grouped);
   EXPECT_EQ(tree.Joins.size(), static_cast<std::size_t>(n - 1));
   std::vector<int> sorted = tree.Order;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "analysis/PairKernels.h"
+#include "analysis/Progress.h"
+
+namespace kelo {
+
+// One join of exact average linkage: the two parts joined (node ids: 0..n-1
+// the rows, n+t the t-th join of the list) and the sum of the city-block
+// distances between their rows over the number of such pairs.
+struct AverageJoin {
+  int Left = 0;
+  int Right = 0;
+  double AverageDistance = 0;
+};
+
+// Average linkage of rows by the city-block distance Σ|x − y|, exactly, by
+// the nearest-neighbour chain on a condensed triangle of the sums of
+// distances between parts (32 bits a pair, wider sums kept aside), so that
+// 20,000 rows need about 800 MB. The n − 1 joins come most similar first;
+// equal averages, compared as exact fractions, keep the order they were
+// made in. With `progress`, adds 2 · n units and stops when cancelled,
+// returning no joins.
+std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progress* progress = nullptr);
+
+}  // namespace kelo
