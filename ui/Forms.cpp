@@ -15,6 +15,7 @@
 #include "Ukonzul.h"
 #include "Uvysvetli.h"
 #include "Umrizka.h"
+#include "Ustatistika.h"
 
 namespace kelo::ui {
 
@@ -36,6 +37,7 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Doporu = new TDoporu(forms, hlavni.get());
   forms.Vysvetli = new TVysvetli(forms, hlavni.get());
   forms.Mrizka = new TMrizka(forms, hlavni.get());
+  forms.Statistika = new TStatistika(forms, hlavni.get());
   return hlavni;
 }
 

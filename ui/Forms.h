@@ -20,6 +20,7 @@ class TKonzul;
 class TDoporu;
 class TVysvetli;
 class TMrizka;
+class TStatistika;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -40,6 +41,7 @@ struct Forms {
   TDoporu* Doporu = nullptr;
   TVysvetli* Vysvetli = nullptr;
   TMrizka* Mrizka = nullptr;
+  TStatistika* Statistika = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

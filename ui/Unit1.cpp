@@ -31,6 +31,7 @@
 #include "Unapoveda.h"
 #include "Uoprkon.h"
 #include "Umrizka.h"
+#include "Ustatistika.h"
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
@@ -156,6 +157,7 @@ void THlavni::BuildMenu() {
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
   ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, &THlavni::ShodaOClick);
   ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, &THlavni::ShodaKClick);
+  Statistika = Podoba->addAction(QStringLiteral("&Statistika"), this, &THlavni::StatistikaClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
@@ -287,6 +289,8 @@ void THlavni::DoplnKoClick() {
 }
 
 void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
+
+void THlavni::StatistikaClick() { forms_.Statistika->ShowModal(); }
 
 void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 

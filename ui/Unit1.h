@@ -144,6 +144,7 @@ class THlavni final : public QMainWindow {
   QMenu* Podoba = nullptr;
   QAction* ShodaO = nullptr;
   QAction* ShodaK = nullptr;
+  QAction* Statistika = nullptr;
   QAction* Konzultace = nullptr;
   QMenu* Doplnky = nullptr;
   QAction* DoplnOb = nullptr;
@@ -173,6 +174,7 @@ class THlavni final : public QMainWindow {
   void DoplnObClick();
   void DoplnKoClick();
   void MrizkaClick();
+  void StatistikaClick();
   void NapovedaClick();
   void OAplikaciClick();
   void ImplikaceClick();
