@@ -4,6 +4,7 @@
 
 #include "analysis/Implications.h"
 #include "analysis/Similarity.h"
+#include "cli/TerminalProgress.h"
 
 namespace kelo {
 namespace {
@@ -37,7 +38,10 @@ int Similar(const CliArgs& args, PairKind kind, std::ostream& out, std::ostream&
   if (!LoadOrReport(args[0], base, err)) return 1;
   // Streamed: a fresh base of 10,000 objects has 50 million similar pairs.
   LineWriter lines(out);
-  ForEachSimilarPair(base, kind, [&](const SimilarPair& pair) { lines.Line(pair.ListText); });
+  Progress progress;
+  const TerminalProgress bar(progress);
+  ForEachSimilarPair(base, kind, [&](const SimilarPair& pair) { lines.Line(pair.ListText); }, std::size_t{1} << 17,
+                     &progress);
   return 0;
 }
 
@@ -53,7 +57,10 @@ int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& er
     return 1;
   }
   LineWriter lines(out);
-  ForEachImplication(base, *accepted, [&](const ImplicationProposal& proposal) { lines.Line(proposal.Text); });
+  Progress progress;
+  const TerminalProgress bar(progress);
+  ForEachImplication(base, *accepted, [&](const ImplicationProposal& proposal) { lines.Line(proposal.Text); },
+                     &progress);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
 #include "cli/DecimalText.h"
+#include "cli/TerminalProgress.h"
 
 namespace kelo {
 namespace {
@@ -27,7 +28,11 @@ void PrintTree(std::ostream& out, const char* tag, const SimilarityTree& tree, i
 int OrderCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(args[0], base, err)) return 1;
-  const GridArrangement grid = ArrangeGrid(base, true);
+  Progress progress;
+  const GridArrangement grid = [&] {
+    const TerminalProgress bar(progress);
+    return ArrangeGrid(base, true, &progress);
+  }();
   if (const std::string reason = ApproximationReason(grid, base.ObjectCount(), base.ConstructCount());
       !reason.empty())
     out << "# přibližné pořadí: " << reason << '\n';

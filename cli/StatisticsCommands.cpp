@@ -5,6 +5,7 @@
 #include "analysis/GridStatistics.h"
 #include "analysis/PrincipalMap.h"
 #include "cli/DecimalText.h"
+#include "cli/TerminalProgress.h"
 
 namespace kelo {
 namespace {
@@ -29,11 +30,18 @@ int StatsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     WriteLine(out, line);
   }
   IntensityMean intensity;
-  statistics.ForEachCorrelation([&](int a, int b, std::optional<double> r) {
-    intensity.Add(r);
-    std::string line = "R\t" + base.K().name(a) + '\t' + base.K().name(b) + '\t' + Fixed(r, kDecimals);
-    WriteLine(out, line);
-  });
+  Progress progress;
+  progress.total = statistics.Constructs();
+  {
+    const TerminalProgress bar(progress);
+    statistics.ForEachCorrelation(
+        [&](int a, int b, std::optional<double> r) {
+          intensity.Add(r);
+          std::string line = "R\t" + base.K().name(a) + '\t' + base.K().name(b) + '\t' + Fixed(r, kDecimals);
+          WriteLine(out, line);
+        },
+        &progress);
+  }
   std::string line = "I\tintensity\t" + Fixed(intensity.Value(), kDecimals);
   WriteLine(out, line);
   // A grid without variation has no axis, hence no share.
@@ -49,7 +57,10 @@ int DistancesCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   const GridStatistics statistics(base);
   const std::optional<double> unit = statistics.SlaterUnit();
   std::string line;
-  for (int o = 0; o < statistics.Objects(); ++o)
+  Progress progress;
+  progress.total = statistics.Objects();
+  const TerminalProgress bar(progress);
+  for (int o = 0; o < statistics.Objects(); ++o, progress.Add(1))
     for (int p = o + 1; p < statistics.Objects(); ++p) {
       const double distance = statistics.Distance(o, p);
       line = "D\t" + base.O().name(o) + '\t' + base.O().name(p) + '\t' + Fixed(distance, kDecimals) + '\t' +
