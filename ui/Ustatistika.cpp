@@ -47,6 +47,17 @@ QTableView* NewTable(QWidget* parent, const QString& name) {
   return table;
 }
 
+// A tab's page: what the table shows chosen above it.
+QWidget* ChooserAbove(QComboBox* chooser, QTableView* table) {
+  auto* page = new QWidget(chooser->parentWidget());
+  auto* layout = new QVBoxLayout(page);
+  chooser->setParent(page);
+  table->setParent(page);
+  layout->addWidget(chooser);
+  layout->addWidget(table);
+  return page;
+}
+
 QString CsvField(QString text) {
   if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')) return text;
   return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -94,22 +105,13 @@ TStatistika::TStatistika(Forms& forms, QWidget* parent) : QDialog(parent), forms
   Konstrukty->setSortingEnabled(true);
   Zalozky->addTab(Konstrukty, QStringLiteral("Konstrukty"));
 
-  auto* correlationTab = new QWidget(Zalozky);
-  auto* correlationLayout = new QVBoxLayout(correlationTab);
-  Poradi = new QComboBox(correlationTab);
+  Poradi = new QComboBox(Zalozky);
   Poradi->addItems({QStringLiteral("abecedně"), QStringLiteral("podle podobnosti")});
-  correlationLayout->addWidget(Poradi);
-  Korelace = NewTable(correlationTab, QStringLiteral("Korelace"));
-  correlationLayout->addWidget(Korelace);
-  Zalozky->addTab(correlationTab, QStringLiteral("Korelace"));
-
-  auto* distanceTab = new QWidget(Zalozky);
-  auto* distanceLayout = new QVBoxLayout(distanceTab);
-  Objekt = new QComboBox(distanceTab);
-  distanceLayout->addWidget(Objekt);
-  Vzdalenosti = NewTable(distanceTab, QStringLiteral("Vzdalenosti"));
-  distanceLayout->addWidget(Vzdalenosti);
-  Zalozky->addTab(distanceTab, QStringLiteral("Vzdálenosti objektů"));
+  Korelace = NewTable(Zalozky, QStringLiteral("Korelace"));
+  Zalozky->addTab(ChooserAbove(Poradi, Korelace), QStringLiteral("Korelace"));
+  Objekt = new QComboBox(Zalozky);
+  Vzdalenosti = NewTable(Zalozky, QStringLiteral("Vzdalenosti"));
+  Zalozky->addTab(ChooserAbove(Objekt, Vzdalenosti), QStringLiteral("Vzdálenosti objektů"));
 
   auto* buttons = new QHBoxLayout;
   Souhrn = new QLabel(this);
