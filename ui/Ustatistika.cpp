@@ -179,6 +179,8 @@ bool TStatistika::Recompute() {
   Souhrn->setText(QStringLiteral("Intenzita (průměr |r|): %1 · 1. osa mapy: %2 %")
                       .arg(CzechDecimal(intensity.Value()),
                            CzechDecimal(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
+  // The numbers' column titles are long; they show whole.
+  Konstrukty->resizeColumnsToContents();
   PoradiChange();
   {
     const QSignalBlocker quiet(Objekt);
@@ -203,7 +205,9 @@ void TStatistika::PoradiChange() {
 }
 
 void TStatistika::ObjektChange() {
-  if (distances_ && Objekt->currentIndex() >= 0) distances_->SetObject(Objekt->currentIndex());
+  if (!distances_ || Objekt->currentIndex() < 0) return;
+  distances_->SetObject(Objekt->currentIndex());
+  Vzdalenosti->resizeColumnsToContents();
 }
 
 QTableView* TStatistika::CurrentTable() const {
