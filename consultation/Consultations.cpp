@@ -198,7 +198,10 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, c
       return Status::Error(AtLine(file, lines.size() + 1, s.message()));
     lines.push_back(c.Name);
     lines.push_back(JoinWithTabs(c.Weights));
-    lines.push_back(JoinWithTabs(c.Profile));
+    // Three empty lines at the end of the file read as no consultation, so a
+    // nameless one of a base without constructs keeps a field the reader
+    // drops as surplus.
+    lines.push_back(c.Name.empty() && c.Profile.empty() ? std::string("0") : JoinWithTabs(c.Profile));
   }
   auto bytes = EncodeTextLines(file, lines);
   if (!bytes) return bytes.status();
