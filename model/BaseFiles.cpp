@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "BaseLock.h"
@@ -216,11 +218,19 @@ Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::
     auto counter = reader.Share();
     if (!counter) return counter.status();
     std::string_view line;
-    std::size_t needed = 0, count = 0;
+    std::size_t needed = 0, count = 0, longest = 0, longestLine = 0;
     while (counter->Next(line)) {
       needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
       ++count;
+      if (line.size() > longest) {
+        longest = line.size();
+        longestLine = counter->LineNumber();
+      }
     }
+    if (needed > kMemoryBudgetBytes && count * kBytesPerObject <= kMemoryBudgetBytes / 2)
+      return Status::Error(TooLargeMessage(file, "příliš dlouhé názvy objektů (nejdelší je na řádku " +
+                                                     std::to_string(longestLine) + ", " + std::to_string(longest) +
+                                                     " bajtů)"));
     if (needed > kMemoryBudgetBytes)
       return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
                                                      std::to_string(count) + ")"));
@@ -262,7 +272,8 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
   auto counter = reader.Share();
   if (!counter) return counter.status();
   std::string_view line;
-  std::uint64_t lines = 0, nameBytes = 0;
+  std::uint64_t lines = 0, nameBytes = 0, longest = 0;
+  std::size_t longestLine = 0;
   while (counter->Next(line)) {
     std::size_t tabs = 0;
     for (const char* p = line.data(); tabs <= n; ++tabs, ++p) {
@@ -272,10 +283,20 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
     if (tabs <= n) continue;
     ++lines;
     nameBytes += line.size() - std::min<std::uint64_t>(line.size(), 2 * n);
+    if (line.size() > longest) {
+      longest = line.size();
+      longestLine = counter->LineNumber();
+    }
   }
   if (!counter->status()) return counter->status();
   const auto kept = [&](std::uint64_t count) { return count * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * nameBytes; };
   if (kept(lines) <= kMemoryBudgetBytes) return Status::Ok();
+  // Few lines, long texts: the message points at the longest line rather
+  // than blaming a count of one.
+  if (lines * (kBytesPerConstruct + n) <= kMemoryBudgetBytes / 2)
+    return Status::Error(TooLargeMessage(file, "příliš dlouhé texty v řádcích (nejdelší je řádek " +
+                                                   std::to_string(longestLine) + ", " + std::to_string(longest) +
+                                                   " bajtů)"));
   return Status::Error(TooLargeMessage(file, "příliš mnoho konstruktů nebo hodnocení (" + std::to_string(lines) +
                                                  " konstruktů × " + std::to_string(n) + " objektů)"));
 }
@@ -331,13 +352,28 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   return Status::Ok();
 }
 
+// The reading threads' failures (memory the system would not give, above
+// all) come back as the message: nothing a file holds may end the program.
+template <typename Read>
+Status Guarded(const std::filesystem::path& gridFile, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    return Status::Error(TooLargeMessage(gridFile, "paměť nestačila"));
+  } catch (const std::exception& e) {
+    return Status::Error(gridFile.string() + ": " + e.what());
+  }
+}
+
 }  // namespace
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   BaseLock lock(gridFile, BaseLock::Kind::kShared);
   ConstructGrid grid;
-  if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
+  if (auto status = Guarded(gridFile, [&] {
+        return ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
+      });
       !status)
     return status;
   into = std::move(grid);
@@ -349,7 +385,9 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
   KnowledgeBase base;
   {
     BaseLock lock(gridFile, BaseLock::Kind::kShared);
-    if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
+    if (auto status = Guarded(gridFile, [&] {
+          return ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
+        });
         !status)
       return status;
   }

@@ -29,7 +29,9 @@ class LineReader {
  public:
   // Fails with "Cannot open file <path> (reason)" when the file cannot be
   // read, is not a regular file (a folder, a FIFO, a device: refused before
-  // anything could block), or is larger than kMaxTextFileBytes.
+  // anything could block), or is larger than kMaxTextFileBytes. A file that
+  // grows while it is read is read up to its size at the open and then
+  // refused through status().
   static Result<LineReader> Open(const std::filesystem::path& path);
 
   LineReader(LineReader&& other) noexcept;
@@ -69,6 +71,8 @@ class LineReader {
  private:
   LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize);
   bool Fill();
+  // Whether the file holds bytes past the size it had when it was opened.
+  bool GrewSinceOpened() const;
   bool TakeLine(std::string_view& line, std::size_t end);
 
   int fd_ = -1;
