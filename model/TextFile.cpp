@@ -293,7 +293,10 @@ bool LooksLikeUtf8(std::string_view bytes) {
     multiByte = true;
     i += length;
   }
-  return multiByte;
+  // Windows-1250 bytes of names such as "ČŠI" can form valid UTF-8 too, but
+  // of letters no Windows-1250 text holds; text typed in UTF-8 by mistake
+  // spells letters the code page has.
+  return multiByte && IsCp1250Encodable(bytes);
 }
 
 }  // namespace kelo

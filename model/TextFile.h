@@ -107,8 +107,11 @@ std::string EchoForMessage(std::string_view cp1250Bytes);
 // Splits at every TAB; a text without TAB is one field.
 std::vector<std::string_view> SplitAtTabs(std::string_view line);
 
-// Whether the bytes look like UTF-8 text beyond ASCII (a valid multi-byte
-// sequence), which in a Windows-1250 file reads as garbled letters.
+// Whether the bytes look like UTF-8 text beyond ASCII (valid multi-byte
+// sequences, each of a letter Windows-1250 has), which in a Windows-1250
+// file reads as garbled letters. The Windows-1250 bytes of a name that also
+// form UTF-8 ("ČŠI") spell letters outside the code page, so they are not
+// taken for it; only odd pairs such as "ÄŚ" stay ambiguous.
 bool LooksLikeUtf8(std::string_view bytes);
 
 }  // namespace kelo

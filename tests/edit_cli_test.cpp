@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +162,60 @@ TEST_F(EditCliTest, FailedGridSavePutsTheCompanionsBack) {
   EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
   EXPECT_EQ(Files(), before);
 }
+
+// The program itself, as the user runs it: the exit code and both outputs.
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+Ran RunProgram(const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path out = dir / "out.txt", err = dir / "err.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    std::vector<char*> argv{const_cast<char*>(KELO_CLI)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KELO_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return ran;
+}
+
+// A name whose Windows-1250 bytes may or may not also be valid UTF-8.
+class NamesCheckAccepts : public testing::TempFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamesCheckAccepts, ThroughImportAndRenameAndStillFindsRealUtf8) {
+  const std::string name = GetParam();
+  const fs::path csv = dir / "g.csv", grid = dir / "g.tab";
+  testing::WriteBytes(csv, "Konstrukt,Opačný pól," + name + ",Brno\r\n" + name + " k,ne,50,-10\r\n");
+  Ran ran = RunProgram({"import", csv.string(), grid.string()}, dir);
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"rename-object", grid.string(), "Brno", name + name}, dir);
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  // The same name typed into the file in UTF-8 is still found.
+  testing::WriteBytes(CompanionFileName(grid, ".O"), name + "\r\nx\r\n");
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("g.O, řádek 1: text v kódování UTF-8 místo Windows-1250"), std::string::npos) << ran.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesCheckAccepts, ::testing::Values("ČŠI", "ŘŠ", "Ústí", "ř"),
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kelo
