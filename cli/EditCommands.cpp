@@ -8,7 +8,7 @@
 #include "cli/CliSupport.h"
 #include "elicitation/Naming.h"
 #include "model/BaseFiles.h"
-#include "model/FileSnapshot.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace {
@@ -64,25 +64,18 @@ Status SaveEditedBase(EditedBase& edited, FileSystem& fs) {
   const bool writeConsultations =
       Exists(consultations) && (edited.consultationsChanged || !edited.base.FileOrder().empty());
   const bool writeImplications = edited.acceptedChanged && Exists(implications);
-  std::vector<FileSnapshot> kept;
-  Status status = Status::Ok();
-  const auto rewrite = [&](const fs::path& file, const auto& write) {
-    auto snapshot = FileSnapshot::Take(file);
-    if (!snapshot) return snapshot.status();
-    kept.push_back(std::move(*snapshot));
-    return write();
-  };
-  if (writeConsultations)
-    status = rewrite(consultations, [&] { return edited.consultations.SaveConsultations(consultations, fs); });
-  if (status && writeImplications)
-    status = rewrite(implications, [&] { return SaveAcceptedImplications(implications, edited.accepted, fs); });
-  if (status) status = SaveBase(edited.base, edited.gridFile, fs);
-  if (!status) {
-    std::string message = status.message();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-      if (auto restored = it->Restore(); !restored) message += "\n" + restored.message();
-    return Status::Error(message);
+  std::vector<FileContent> companions;
+  if (writeConsultations) {
+    auto bytes = edited.consultations.FileBytes(consultations);
+    if (!bytes) return bytes.status();
+    companions.push_back(CompanionContent(consultations, std::move(*bytes)));
   }
+  if (writeImplications) {
+    auto bytes = EncodeTextLines(implications, edited.accepted);
+    if (!bytes) return bytes.status();
+    companions.push_back(CompanionContent(implications, std::move(*bytes)));
+  }
+  if (auto status = SaveBaseFiles(edited.gridFile, &edited.base, std::move(companions), fs); !status) return status;
   edited.base.FilesInListOrder();
   edited.consultationsChanged = edited.acceptedChanged = false;
   return Status::Ok();

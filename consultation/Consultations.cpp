@@ -188,6 +188,12 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, F
 
 Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, const ConstructFileOrder& order,
                                             FileSystem& fs) const {
+  auto bytes = FileBytes(file, order);
+  if (!bytes) return bytes.status();
+  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
+}
+
+Result<std::string> ConsultationTable::FileBytes(const std::filesystem::path& file, const ConstructFileOrder& order) const {
   std::vector<std::string> lines;
   if (consultations_.empty()) lines.emplace_back();
   for (const auto& listed : consultations_) {
@@ -203,9 +209,7 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, c
     // drops as surplus.
     lines.push_back(c.Name.empty() && c.Profile.empty() ? std::string("0") : JoinWithTabs(c.Profile));
   }
-  auto bytes = EncodeTextLines(file, lines);
-  if (!bytes) return bytes.status();
-  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
+  return EncodeTextLines(file, lines);
 }
 
 int ConsultationTable::FindOrAddConsultation(std::string_view name) {

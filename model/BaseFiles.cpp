@@ -52,7 +52,8 @@ Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
   return RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs);
 }
 
-Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
+// The grid file's bytes and its object-name file's, ready for a save.
+Status AddGridFiles(const KnowledgeBase& base, const std::filesystem::path& gridFile, std::vector<FileContent>& files) {
   if (gridFile.empty()) return Status::Error(CannotCreateMessage(gridFile, "báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit"));
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
@@ -66,19 +67,33 @@ Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFil
   auto objects = EncodeTextLines(objectFile, names);
   if (!objects) return objects.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
-  std::vector<FileContent> files;
-  files.reserve(4);
   files.push_back({gridFile, std::move(*grid)});
   files.push_back(CompanionContent(objectFile, std::move(*objects)));
+  return Status::Ok();
+}
+
+Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
+  std::vector<FileContent> companions;
   if (anew)
     for (std::string_view suffix : {kImplicationsSuffix, kConsultationsSuffix})
-      files.push_back({CompanionFileName(gridFile, suffix), {}, true});
-  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
-  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
-  return WriteFilesAtomically(files, fs);
+      companions.push_back({CompanionFileName(gridFile, suffix), {}, true});
+  return SaveBaseFiles(gridFile, &base, std::move(companions), fs);
 }
 
 }  // namespace
+
+Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase* base, std::vector<FileContent> companions,
+                     FileSystem& fs) {
+  std::vector<FileContent> files;
+  files.reserve(companions.size() + 2);
+  if (base)
+    if (auto status = AddGridFiles(*base, gridFile, files); !status) return status;
+  for (auto& file : companions) files.push_back(std::move(file));
+  if (files.empty()) return Status::Ok();
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
+  return WriteFilesAtomically(files, fs, gridFile);
+}
 
 Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
   return WriteBase(base, gridFile, false, fs);

@@ -26,6 +26,14 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
 Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& gridFile,
                     FileSystem& fs = RealFileSystem());
 
+// Every file one change of a base writes, in one save: the grid file and its
+// object names when `base` is given, and each of `companions` (the
+// implications, the consultations: written, or removed when so marked). One
+// lock, one record beside the grid file, so after a kill at any instant and
+// the next open all of them are the previous ones or all the new ones.
+Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase* base,
+                     std::vector<FileContent> companions, FileSystem& fs = RealFileSystem());
+
 // One line of a grid file split into its fields.
 struct ConstructLine {
   std::string_view name;

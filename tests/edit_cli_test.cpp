@@ -146,21 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"MissingArgument", {"rename-object", "Kolo"}, "příkaz rename-object potřebuje", 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The grid cannot be written after its companions were: they are put back.
-TEST_F(EditCliTest, FailedGridSavePutsTheCompanionsBack) {
+// Whichever of the four files cannot be written, none of them changes.
+TEST_F(EditCliTest, AFailedSaveChangesNoneOfTheFourFiles) {
   const auto before = Files();
-  EditedBase edited = Reopen();
-  edited.base.RemoveConstruct(0);
-  edited.consultations.RemoveColumn(0);
-  edited.accepted.pop_back();
-  edited.consultationsChanged = edited.acceptedChanged = true;
-  // Creates: consultations, implications, then the grid.
-  testing::FailingFileSystem failing(testing::Step::kCreate, 3, "No space left on device");
-  const auto status = SaveEditedBase(edited, failing);
-  ASSERT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("auta.tab"), std::string::npos) << status.message();
-  EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
-  EXPECT_EQ(Files(), before);
+  // Created in this order by the one save.
+  const char* const files[] = {"auta.tab", "auta.O", "auta.kon", "auta.imp"};
+  for (int failing = 1; failing <= 4; ++failing) {
+    EditedBase edited = Reopen();
+    edited.base.RemoveConstruct(0);
+    edited.consultations.RemoveColumn(0);
+    edited.accepted.pop_back();
+    edited.consultationsChanged = edited.acceptedChanged = true;
+    testing::FailingFileSystem full(testing::Step::kCreate, failing, "No space left on device");
+    const auto status = SaveEditedBase(edited, full);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(files[failing - 1]), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
+    EXPECT_EQ(Files(), before) << files[failing - 1];
+  }
 }
 
 // The program itself, as the user runs it: the exit code and both outputs.
