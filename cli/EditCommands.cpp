@@ -1,5 +1,6 @@
 #include "cli/EditCommands.h"
 
+#include <chrono>
 #include <optional>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "cli/CliSupport.h"
 #include "elicitation/Naming.h"
 #include "model/BaseFiles.h"
+#include "model/BaseLock.h"
 #include "model/TextFile.h"
 
 namespace kelo {
@@ -33,6 +35,20 @@ int Find(const EditedBase& edited, const List& list, const std::string& name, co
   return position;
 }
 
+// An edit waits this long for another program's edit of the base to end.
+constexpr std::chrono::seconds kEditWait{10};
+
+// Holds the base for one edit from its load to the end of its save, as a
+// window holds it while the base is open; false after reporting that another
+// program edits it.
+bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
+  if (editing.TakeWaiting(gridFile, kEditWait)) return true;
+  Report(err, gridFile.string() +
+                  ": bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji mění jiný příkaz "
+                  "kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí.");
+  return false;
+}
+
 int SaveOrReport(EditedBase& edited, std::ostream& err) {
   if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
   return 0;
@@ -42,6 +58,8 @@ int SaveOrReport(EditedBase& edited, std::ostream& err) {
 
 Status OpenEditedBase(const fs::path& gridFile, EditedBase& into) {
   into.gridFile = gridFile;
+  const BaseReadLock reading(gridFile);
+  if (!reading.status()) return reading.status();
   if (auto status = LoadBase(gridFile, into.base); !status) return status;
   const fs::path consultations = ConsultationsFileName(gridFile);
   if (Exists(consultations)) {
@@ -82,6 +100,8 @@ Status SaveEditedBase(EditedBase& edited, FileSystem& fs) {
 }
 
 int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
@@ -96,6 +116,8 @@ int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out,
 }
 
 int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
@@ -108,6 +130,8 @@ int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out,
 }
 
 int RemoveConstructCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int k = Find(edited, edited.base.K(), args[1], "konstrukt", err);

@@ -95,6 +95,19 @@ Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase*
   return WriteFilesAtomically(files, fs, gridFile);
 }
 
+BaseReadLock::BaseReadLock(const std::filesystem::path& gridFile) : status_(Status::Ok()) {
+  // A save killed between the recovery and the lock would leave its files
+  // mixed, and the loads under this lock could not recover them: the
+  // recovery waits for the exclusive lock this one would hold.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    status_ = RecoverBase(gridFile, RealFileSystem());
+    if (!status_) return;
+    lock_ = std::make_unique<BaseLock>(gridFile, BaseLock::Kind::kShared);
+    if (!SaveWasInterrupted(gridFile, FilesOfBase(gridFile))) return;
+    lock_.reset();
+  }
+}
+
 Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
   return WriteBase(base, gridFile, false, fs);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BaseFileNames.h"
+#include "BaseLock.h"
 #include "FileSystem.h"
 #include "KnowledgeBase.h"
 #include "RatingRows.h"
@@ -33,6 +35,21 @@ Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& grid
 // the next open all of them are the previous ones or all the new ones.
 Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase* base,
                      std::vector<FileContent> companions, FileSystem& fs = RealFileSystem());
+
+// A read of several of a base's files as one set (the grid, then its
+// consultations): a save a kill stopped is finished or undone first, then the
+// base's lock is shared until this goes, so no save falls between the files
+// read; a save waits for it, and it waits for one save at most.
+class BaseReadLock {
+ public:
+  explicit BaseReadLock(const std::filesystem::path& gridFile);
+  // Ok unless the recovery failed; the message names the file.
+  const Status& status() const { return status_; }
+
+ private:
+  Status status_;
+  std::unique_ptr<BaseLock> lock_;
+};
 
 // One line of a grid file split into its fields.
 struct ConstructLine {

@@ -486,5 +486,117 @@ TEST_F(EditingLocks, ASecondEditorIsToldAndTheLockFileGoesWithTheLast) {
   EXPECT_TRUE(second.TryTake(grid));
 }
 
+// kelo-cli started with `args`, its outputs into files of `stem` in `dir`.
+pid_t StartCli(const std::vector<std::string>& args, const fs::path& dir, const std::string& stem) {
+  const fs::path out = dir / (stem + ".out"), err = dir / (stem + ".err");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::freopen(out.c_str(), "w", stdout);
+    ::freopen(err.c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(KELO_CLI)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KELO_CLI, argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int WaitCli(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Edits of one base by two programs at once: each lands, or is refused with
+// exit 1, never lost; a window holding the base refuses them.
+class EditsAtOnce : public testing::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    runs = dir / "runs";
+    base = runs / "b.tab";
+    fs::create_directories(runs);
+    std::vector<std::string> objects;
+    for (int o = 0; o < kEdits; ++o) objects.push_back("o" + std::to_string(o));
+    ASSERT_TRUE(SaveBase(MakeBase(objects, {"velké", "čisté"}, 3), base).ok());
+  }
+  static constexpr int kEdits = 8;
+  fs::path runs, base;
+};
+
+TEST_F(EditsAtOnce, EachRenameLandsOrIsRefusedNoneIsLost) {
+  std::vector<pid_t> children;
+  for (int o = 0; o < kEdits; ++o)
+    children.push_back(StartCli({"rename-object", base.string(), "o" + std::to_string(o), "r" + std::to_string(o)}, dir,
+                                "e" + std::to_string(o)));
+  std::vector<int> codes;
+  for (const pid_t child : children) codes.push_back(WaitCli(child));
+  const std::string names = ReadBytes(CompanionFileName(base, ".O"));
+  int landed = 0;
+  for (int o = 0; o < kEdits; ++o) {
+    const std::string renamed = "r" + std::to_string(o) + "\r\n", kept = "o" + std::to_string(o) + "\r\n";
+    const std::string err = ReadBytes(dir / ("e" + std::to_string(o) + ".err"));
+    ASSERT_TRUE(codes[o] == 0 || codes[o] == 1) << o << ": " << codes[o] << " " << err;
+    if (codes[o] == 0) {
+      ++landed;
+      EXPECT_NE(names.find(renamed), std::string::npos) << "rename " << o << " said done and is lost:\n" << names;
+    } else {
+      EXPECT_NE(names.find(kept), std::string::npos) << names;
+      EXPECT_NE(err.find("bázi právě upravuje jiný program"), std::string::npos) << err;
+    }
+  }
+  EXPECT_GT(landed, 0);
+  KnowledgeBase opened;
+  EXPECT_TRUE(LoadBase(base, opened).ok());
+  EXPECT_EQ(opened.ObjectCount(), kEdits);
+}
+
+TEST_F(EditsAtOnce, ABaseAWindowHoldsOpenIsRefusedAndNotWritten) {
+  const std::string before = ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O"));
+  EditingLock window;
+  ASSERT_TRUE(window.TryTake(base));
+  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 1);
+  EXPECT_NE(ReadBytes(dir / "w.err").find("je otevřena v okně programu KELO"), std::string::npos);
+  EXPECT_EQ(ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O")), before);
+  // Once the window lets it go, the edit goes through.
+  window.Release();
+  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 0);
+}
+
+// Reads of the grid with its consultations beside another process removing a
+// construct and putting it back, over and over: each read is one set.
+TEST_F(EditsAtOnce, ReadsBesideRemoveConstructNeverSeeAMix) {
+  const fs::path grid = runs / "b.tab";
+  WriteBytes(CompanionFileName(grid, ".kon"), "L\xe9to\r\n100\t100\r\n100\t-100\r\n");
+  EditedBase whole;
+  ASSERT_TRUE(OpenEditedBase(grid, whole).ok());
+  EditedBase removed = whole;
+  RemoveConstructWithCompanions(removed.base, removed.consultations, removed.accepted, 0);
+  removed.consultationsChanged = true;
+  std::set<std::string> outputs;
+  for (EditedBase* state : {&removed, &whole}) {
+    state->consultationsChanged = true;
+    ASSERT_TRUE(SaveEditedBase(*state).ok());
+    ASSERT_EQ(WaitCli(StartCli({"recommend", grid.string(), "Léto"}, dir, "r")), 0) << ReadBytes(dir / "r.err");
+    outputs.insert(ReadBytes(dir / "r.out"));
+  }
+  ASSERT_EQ(outputs.size(), 2u);
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    for (int i = 0;; ++i) {
+      EditedBase& state = i % 2 ? whole : removed;
+      state.consultationsChanged = true;
+      if (!SaveEditedBase(state)) ::_exit(1);
+    }
+  }
+  for (int read = 0; read < 40; ++read) {
+    ASSERT_EQ(WaitCli(StartCli({"recommend", grid.string(), "Léto"}, dir, "r")), 0) << ReadBytes(dir / "r.err");
+    EXPECT_TRUE(outputs.count(ReadBytes(dir / "r.out"))) << "read " << read << ": " << ReadBytes(dir / "r.out");
+  }
+  ::kill(saver, SIGKILL);
+  ::waitpid(saver, nullptr, 0);
+}
+
 }  // namespace
 }  // namespace kelo
