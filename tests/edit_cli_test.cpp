@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FailingFileSystem.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
 #include "analysis/Implications.h"
 #include "cli/Commands.h"
@@ -174,21 +171,10 @@ struct Ran {
 
 Ran RunProgram(const std::vector<std::string>& args, const fs::path& dir) {
   const fs::path out = dir / "out.txt", err = dir / "err.txt";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(KELO_CLI)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KELO_CLI, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+  Ran ran;
+  ran.code = testing::WaitProgram(testing::StartProgram(KELO_CLI, args, out, err));
+  ran.out = ReadBytes(out);
+  ran.err = ReadBytes(err);
   fs::remove(out);
   fs::remove(err);
   return ran;

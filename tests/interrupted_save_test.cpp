@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "ProgramRun.h"
 #include "TempFolder.h"
 #include "cli/EditCommands.h"
 #include "editing/GridEdits.h"
@@ -488,25 +489,10 @@ TEST_F(EditingLocks, ASecondEditorIsToldAndTheLockFileGoesWithTheLast) {
 
 // kelo-cli started with `args`, its outputs into files of `stem` in `dir`.
 pid_t StartCli(const std::vector<std::string>& args, const fs::path& dir, const std::string& stem) {
-  const fs::path out = dir / (stem + ".out"), err = dir / (stem + ".err");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::freopen(out.c_str(), "w", stdout);
-    ::freopen(err.c_str(), "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(KELO_CLI)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KELO_CLI, argv.data());
-    ::_exit(127);
-  }
-  return child;
+  return testing::StartProgram(KELO_CLI, args, dir / (stem + ".out"), dir / (stem + ".err"));
 }
 
-int WaitCli(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int WaitCli(pid_t child) { return testing::WaitProgram(child); }
 
 // Edits of one base by two programs at once: each lands, or is refused with
 // exit 1, never lost; a window holding the base refuses them.
