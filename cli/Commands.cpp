@@ -201,8 +201,12 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   // The consultations file is checked even when the grid is not sound, with
   // one column per grid line, so that one run reports every problem.
   std::optional<int> constructCount;
+  const fs::path objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
+  bool objectNamesRead = true, gridRead = true;
   if (auto status = LoadBase(gridFile, base, problems.maxHeld()); !status) {
     problems.Add(status.message());
+    objectNamesRead = !RefusedWhole(status.message(), objectFile);
+    gridRead = !RefusedWhole(status.message(), gridFile);
     constructCount = CountLines(gridFile);
   } else {
     constructCount = base.K().size();
@@ -210,11 +214,10 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   }
 
   // What opens but misbehaves.
-  const fs::path objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
   CheckTextForm(objectFile, problems);
-  CheckObjectNames(objectFile, problems);
+  if (objectNamesRead) CheckObjectNames(objectFile, problems);
   CheckTextForm(gridFile, problems);
-  CheckConstructNames(gridFile, problems);
+  if (gridRead) CheckConstructNames(gridFile, problems);
 
   // A companion that is there in any form but cannot be read (a link loop,
   // a folder, no permission) is an error: the windows would fail on it.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "consultation/Consultations.h"
+#include "model/BaseFiles.h"
 #include "consultation/Recommendation.h"
 #include "consultation/ReportLayout.h"
 #include "model/KnowledgeBase.h"
@@ -39,6 +40,12 @@ const ConstructFileOrder& FileOrder(const ConstructGrid& grid) { return grid.fil
 
 template <typename Base>
 bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted<Base>& into, std::ostream& err) {
+  // The grid and its consultations as one save left them.
+  const BaseReadLock reading(gridFile);
+  if (!reading.status()) {
+    Report(err, reading.status().message());
+    return false;
+  }
   if (!LoadOrReport(gridFile, into.base, err)) return false;
   const fs::path file = ConsultationsFileName(gridFile);
   if (auto names = into.table.LoadConsultations(file, ColumnCount(into.base), FileOrder(into.base)); !names) {

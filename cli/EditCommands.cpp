@@ -1,5 +1,6 @@
 #include "cli/EditCommands.h"
 
+#include <chrono>
 #include <optional>
 #include <system_error>
 
@@ -8,7 +9,8 @@
 #include "cli/CliSupport.h"
 #include "elicitation/Naming.h"
 #include "model/BaseFiles.h"
-#include "model/FileSnapshot.h"
+#include "model/BaseLock.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace {
@@ -33,6 +35,20 @@ int Find(const EditedBase& edited, const List& list, const std::string& name, co
   return position;
 }
 
+// An edit waits this long for another program's edit of the base to end.
+constexpr std::chrono::seconds kEditWait{10};
+
+// Holds the base for one edit from its load to the end of its save, as a
+// window holds it while the base is open; false after reporting that another
+// program edits it.
+bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
+  if (editing.TakeWaiting(gridFile, kEditWait)) return true;
+  Report(err, gridFile.string() +
+                  ": bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji mění jiný příkaz "
+                  "kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí.");
+  return false;
+}
+
 int SaveOrReport(EditedBase& edited, std::ostream& err) {
   if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
   return 0;
@@ -42,6 +58,8 @@ int SaveOrReport(EditedBase& edited, std::ostream& err) {
 
 Status OpenEditedBase(const fs::path& gridFile, EditedBase& into) {
   into.gridFile = gridFile;
+  const BaseReadLock reading(gridFile);
+  if (!reading.status()) return reading.status();
   if (auto status = LoadBase(gridFile, into.base); !status) return status;
   const fs::path consultations = ConsultationsFileName(gridFile);
   if (Exists(consultations)) {
@@ -64,31 +82,26 @@ Status SaveEditedBase(EditedBase& edited, FileSystem& fs) {
   const bool writeConsultations =
       Exists(consultations) && (edited.consultationsChanged || !edited.base.FileOrder().empty());
   const bool writeImplications = edited.acceptedChanged && Exists(implications);
-  std::vector<FileSnapshot> kept;
-  Status status = Status::Ok();
-  const auto rewrite = [&](const fs::path& file, const auto& write) {
-    auto snapshot = FileSnapshot::Take(file);
-    if (!snapshot) return snapshot.status();
-    kept.push_back(std::move(*snapshot));
-    return write();
-  };
-  if (writeConsultations)
-    status = rewrite(consultations, [&] { return edited.consultations.SaveConsultations(consultations, fs); });
-  if (status && writeImplications)
-    status = rewrite(implications, [&] { return SaveAcceptedImplications(implications, edited.accepted, fs); });
-  if (status) status = SaveBase(edited.base, edited.gridFile, fs);
-  if (!status) {
-    std::string message = status.message();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-      if (auto restored = it->Restore(); !restored) message += "\n" + restored.message();
-    return Status::Error(message);
+  std::vector<FileContent> companions;
+  if (writeConsultations) {
+    auto bytes = edited.consultations.FileBytes(consultations);
+    if (!bytes) return bytes.status();
+    companions.push_back(CompanionContent(consultations, std::move(*bytes)));
   }
+  if (writeImplications) {
+    auto bytes = EncodeTextLines(implications, edited.accepted);
+    if (!bytes) return bytes.status();
+    companions.push_back(CompanionContent(implications, std::move(*bytes)));
+  }
+  if (auto status = SaveBaseFiles(edited.gridFile, &edited.base, std::move(companions), fs); !status) return status;
   edited.base.FilesInListOrder();
   edited.consultationsChanged = edited.acceptedChanged = false;
   return Status::Ok();
 }
 
 int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
@@ -103,6 +116,8 @@ int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out,
 }
 
 int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
@@ -115,6 +130,8 @@ int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out,
 }
 
 int RemoveConstructCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
   const int k = Find(edited, edited.base.K(), args[1], "konstrukt", err);

@@ -28,9 +28,8 @@ struct EditedBase {
 Status OpenEditedBase(const std::filesystem::path& gridFile, EditedBase& into);
 
 // Writes the companions that changed (and the consultations whenever the
-// grid is to be written sorted), then the grid and its object names. Should a
-// later file fail, the companions are put back, so the files never disagree;
-// the message names the file.
+// grid is to be written sorted) with the grid and its object names, all in
+// one save: on failure none changes, and the message names the file.
 Status SaveEditedBase(EditedBase& edited, FileSystem& fs = RealFileSystem());
 
 // kelo-cli rename-object FILE.tab OLD NEW, remove-object FILE.tab NAME and

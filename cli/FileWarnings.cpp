@@ -82,6 +82,15 @@ void CheckEqualNames(const std::filesystem::path& file, const NumberedNames& raw
 
 }  // namespace
 
+bool RefusedWhole(const std::string& loadMessage, const std::filesystem::path& file) {
+  const std::string_view first = std::string_view(loadMessage).substr(0, loadMessage.find('\n'));
+  const std::string tooLarge = TooLargeMessage(file, "");
+  const std::string_view ending = std::string_view(tooLarge).substr(tooLarge.find(';'));
+  if (first.starts_with(file.string() + ": ") && first.ends_with(ending)) return true;
+  const std::string cannotOpen = "Cannot open file " + file.string();
+  return first == cannotOpen || first.starts_with(cannotOpen + " (");
+}
+
 void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems) {
   auto reader = LineReader::Open(objectFile);
   if (!reader) return;

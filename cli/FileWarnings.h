@@ -34,6 +34,11 @@ class CheckProblems {
 // UTF-8 text (garbled letters once read as Windows-1250).
 void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems);
 
+// Whether the loader's message refuses `file` whole (too large to read, not
+// readable, grown while read): its names are then not examined, which would
+// take the memory the loader declined to take.
+bool RefusedWhole(const std::string& loadMessage, const std::filesystem::path& file);
+
 // Object names that open but misbehave: empty names, and names equal without
 // regard to letter case (a lookup only ever finds the first).
 void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& problems);

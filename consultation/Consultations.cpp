@@ -188,6 +188,12 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, F
 
 Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, const ConstructFileOrder& order,
                                             FileSystem& fs) const {
+  auto bytes = FileBytes(file, order);
+  if (!bytes) return bytes.status();
+  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
+}
+
+Result<std::string> ConsultationTable::FileBytes(const std::filesystem::path& file, const ConstructFileOrder& order) const {
   std::vector<std::string> lines;
   if (consultations_.empty()) lines.emplace_back();
   for (const auto& listed : consultations_) {
@@ -198,11 +204,12 @@ Status ConsultationTable::SaveConsultations(const std::filesystem::path& file, c
       return Status::Error(AtLine(file, lines.size() + 1, s.message()));
     lines.push_back(c.Name);
     lines.push_back(JoinWithTabs(c.Weights));
-    lines.push_back(JoinWithTabs(c.Profile));
+    // Three empty lines at the end of the file read as no consultation, so a
+    // nameless one of a base without constructs keeps a field the reader
+    // drops as surplus.
+    lines.push_back(c.Name.empty() && c.Profile.empty() ? std::string("0") : JoinWithTabs(c.Profile));
   }
-  auto bytes = EncodeTextLines(file, lines);
-  if (!bytes) return bytes.status();
-  return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
+  return EncodeTextLines(file, lines);
 }
 
 int ConsultationTable::FindOrAddConsultation(std::string_view name) {

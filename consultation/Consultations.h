@@ -70,6 +70,9 @@ class ConsultationTable {
   Status SaveConsultations(const std::filesystem::path& file, const ConstructFileOrder& order,
                            FileSystem& fs = RealFileSystem()) const;
 
+  // The bytes SaveConsultations writes, for a save of several files at once.
+  Result<std::string> FileBytes(const std::filesystem::path& file, const ConstructFileOrder& order = {}) const;
+
   // Finds the first consultation named `name` without regard to letter case,
   // or appends a new one with every weight and wished value 0; either way it
   // becomes the current one. Returns its index. Saves nothing.

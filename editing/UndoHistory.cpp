@@ -4,7 +4,7 @@
 
 #include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
-#include "model/FileSnapshot.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 namespace fs = std::filesystem;
@@ -86,48 +86,32 @@ Result<bool> RestoreBaseState(KnowledgeBase& base, const BaseState& state, const
   // grid: the grid is written again, or it would disagree with the
   // companions' columns.
   const bool saveGrid = state.gridInFiles || !SameLists(state.base, current.base);
-  std::vector<FileSnapshot> kept;
-  const auto rewrite = [&](const fs::path& file, const auto& write) -> Status {
-    auto snapshot = FileSnapshot::Take(file);
-    if (!snapshot) return snapshot.status();
-    kept.push_back(std::move(*snapshot));
-    return write();
-  };
-  Status status = Status::Ok();
+  std::vector<FileContent> companions;
   if (state.consultationsFile) {
-    if (saveGrid || !current.consultationsFile || !SameConsultations(state.consultations, current.consultations))
-      status = rewrite(consultations, [&] {
-        ConsultationTable table;
-        table.AssignConsultations(state.consultations, state.base.ConstructCount());
-        // In the order of the grid file: the sorted one about to be written,
-        // or the one it stands in now.
-        return saveGrid ? table.SaveConsultations(consultations, fs)
-                        : table.SaveConsultations(consultations, current.base.FileOrder(), fs);
-      });
-  } else if (current.consultationsFile) {
-    status = rewrite(consultations, [&] {
-      fs.Remove(consultations);
-      return Status::Ok();
-    });
-  }
-  if (status) {
-    if (state.implicationsFile) {
-      if (!current.implicationsFile || state.accepted != current.accepted)
-        status = rewrite(implications, [&] { return SaveAcceptedImplications(implications, state.accepted, fs); });
-    } else if (current.implicationsFile) {
-      status = rewrite(implications, [&] {
-        fs.Remove(implications);
-        return Status::Ok();
-      });
+    if (saveGrid || !current.consultationsFile || !SameConsultations(state.consultations, current.consultations)) {
+      ConsultationTable table;
+      table.AssignConsultations(state.consultations, state.base.ConstructCount());
+      // In the order of the grid file: the sorted one about to be written,
+      // or the one it stands in now.
+      auto bytes = saveGrid ? table.FileBytes(consultations) : table.FileBytes(consultations, current.base.FileOrder());
+      if (!bytes) return bytes.status();
+      companions.push_back(CompanionContent(consultations, std::move(*bytes)));
     }
+  } else if (current.consultationsFile) {
+    companions.push_back({consultations, {}, true});
   }
-  if (status && saveGrid) status = SaveBase(state.base, gridFile, fs);
-  if (!status) {
-    std::string message = status.message();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-      if (auto restored = it->Restore(fs); !restored) message += "\n" + restored.message();
-    return Status::Error(message);
+  if (state.implicationsFile) {
+    if (!current.implicationsFile || state.accepted != current.accepted) {
+      auto bytes = EncodeTextLines(implications, state.accepted);
+      if (!bytes) return bytes.status();
+      companions.push_back(CompanionContent(implications, std::move(*bytes)));
+    }
+  } else if (current.implicationsFile) {
+    companions.push_back({implications, {}, true});
   }
+  // One save: the grid and every companion the step touches change together.
+  if (auto status = SaveBaseFiles(gridFile, saveGrid ? &state.base : nullptr, std::move(companions), fs); !status)
+    return status;
   const bool listOrder = saveGrid || current.base.FileOrder().empty();
   base = state.base;
   if (listOrder) base.FilesInListOrder();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "BaseLock.h"
@@ -50,7 +52,8 @@ Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
   return RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs);
 }
 
-Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
+// The grid file's bytes and its object-name file's, ready for a save.
+Status AddGridFiles(const KnowledgeBase& base, const std::filesystem::path& gridFile, std::vector<FileContent>& files) {
   if (gridFile.empty()) return Status::Error(CannotCreateMessage(gridFile, "báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit"));
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
@@ -64,19 +67,46 @@ Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFil
   auto objects = EncodeTextLines(objectFile, names);
   if (!objects) return objects.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
-  std::vector<FileContent> files;
-  files.reserve(4);
   files.push_back({gridFile, std::move(*grid)});
   files.push_back(CompanionContent(objectFile, std::move(*objects)));
+  return Status::Ok();
+}
+
+Status WriteBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool anew, FileSystem& fs) {
+  std::vector<FileContent> companions;
   if (anew)
     for (std::string_view suffix : {kImplicationsSuffix, kConsultationsSuffix})
-      files.push_back({CompanionFileName(gridFile, suffix), {}, true});
-  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
-  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
-  return WriteFilesAtomically(files, fs);
+      companions.push_back({CompanionFileName(gridFile, suffix), {}, true});
+  return SaveBaseFiles(gridFile, &base, std::move(companions), fs);
 }
 
 }  // namespace
+
+Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase* base, std::vector<FileContent> companions,
+                     FileSystem& fs) {
+  std::vector<FileContent> files;
+  files.reserve(companions.size() + 2);
+  if (base)
+    if (auto status = AddGridFiles(*base, gridFile, files); !status) return status;
+  for (auto& file : companions) files.push_back(std::move(file));
+  if (files.empty()) return Status::Ok();
+  BaseLock lock(gridFile, BaseLock::Kind::kExclusive);
+  if (auto status = RecoverInterruptedSave(gridFile, FilesOfBase(gridFile), fs); !status) return status;
+  return WriteFilesAtomically(files, fs, gridFile);
+}
+
+BaseReadLock::BaseReadLock(const std::filesystem::path& gridFile) : status_(Status::Ok()) {
+  // A save killed between the recovery and the lock would leave its files
+  // mixed, and the loads under this lock could not recover them: the
+  // recovery waits for the exclusive lock this one would hold.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    status_ = RecoverBase(gridFile, RealFileSystem());
+    if (!status_) return;
+    lock_ = std::make_unique<BaseLock>(gridFile, BaseLock::Kind::kShared);
+    if (!SaveWasInterrupted(gridFile, FilesOfBase(gridFile))) return;
+    lock_.reset();
+  }
+}
 
 Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile, FileSystem& fs) {
   return WriteBase(base, gridFile, false, fs);
@@ -216,11 +246,19 @@ Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::
     auto counter = reader.Share();
     if (!counter) return counter.status();
     std::string_view line;
-    std::size_t needed = 0, count = 0;
+    std::size_t needed = 0, count = 0, longest = 0, longestLine = 0;
     while (counter->Next(line)) {
       needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
       ++count;
+      if (line.size() > longest) {
+        longest = line.size();
+        longestLine = counter->LineNumber();
+      }
     }
+    if (needed > kMemoryBudgetBytes && count * kBytesPerObject <= kMemoryBudgetBytes / 2)
+      return Status::Error(TooLargeMessage(file, "příliš dlouhé názvy objektů (nejdelší je na řádku " +
+                                                     std::to_string(longestLine) + ", " + std::to_string(longest) +
+                                                     " bajtů)"));
     if (needed > kMemoryBudgetBytes)
       return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
                                                      std::to_string(count) + ")"));
@@ -262,7 +300,8 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
   auto counter = reader.Share();
   if (!counter) return counter.status();
   std::string_view line;
-  std::uint64_t lines = 0, nameBytes = 0;
+  std::uint64_t lines = 0, nameBytes = 0, longest = 0;
+  std::size_t longestLine = 0;
   while (counter->Next(line)) {
     std::size_t tabs = 0;
     for (const char* p = line.data(); tabs <= n; ++tabs, ++p) {
@@ -272,10 +311,20 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
     if (tabs <= n) continue;
     ++lines;
     nameBytes += line.size() - std::min<std::uint64_t>(line.size(), 2 * n);
+    if (line.size() > longest) {
+      longest = line.size();
+      longestLine = counter->LineNumber();
+    }
   }
   if (!counter->status()) return counter->status();
   const auto kept = [&](std::uint64_t count) { return count * (kBytesPerConstruct + n) + kCopiesOfAName * 2 * nameBytes; };
   if (kept(lines) <= kMemoryBudgetBytes) return Status::Ok();
+  // Few lines, long texts: the message points at the longest line rather
+  // than blaming a count of one.
+  if (lines * (kBytesPerConstruct + n) <= kMemoryBudgetBytes / 2)
+    return Status::Error(TooLargeMessage(file, "příliš dlouhé texty v řádcích (nejdelší je řádek " +
+                                                   std::to_string(longestLine) + ", " + std::to_string(longest) +
+                                                   " bajtů)"));
   return Status::Error(TooLargeMessage(file, "příliš mnoho konstruktů nebo hodnocení (" + std::to_string(lines) +
                                                  " konstruktů × " + std::to_string(n) + " objektů)"));
 }
@@ -331,13 +380,28 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   return Status::Ok();
 }
 
+// The reading threads' failures (memory the system would not give, above
+// all) come back as the message: nothing a file holds may end the program.
+template <typename Read>
+Status Guarded(const std::filesystem::path& gridFile, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    return Status::Error(TooLargeMessage(gridFile, "paměť nestačila"));
+  } catch (const std::exception& e) {
+    return Status::Error(gridFile.string() + ": " + e.what());
+  }
+}
+
 }  // namespace
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   BaseLock lock(gridFile, BaseLock::Kind::kShared);
   ConstructGrid grid;
-  if (auto status = ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
+  if (auto status = Guarded(gridFile, [&] {
+        return ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
+      });
       !status)
     return status;
   into = std::move(grid);
@@ -349,7 +413,9 @@ Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std:
   KnowledgeBase base;
   {
     BaseLock lock(gridFile, BaseLock::Kind::kShared);
-    if (auto status = ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
+    if (auto status = Guarded(gridFile, [&] {
+          return ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
+        });
         !status)
       return status;
   }

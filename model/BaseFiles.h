@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BaseFileNames.h"
+#include "BaseLock.h"
 #include "FileSystem.h"
 #include "KnowledgeBase.h"
 #include "RatingRows.h"
@@ -25,6 +27,29 @@ Status SaveBase(const KnowledgeBase& base, const std::filesystem::path& gridFile
 // consultations of a base that stood there before go with the same save.
 Status SaveBaseAnew(const KnowledgeBase& base, const std::filesystem::path& gridFile,
                     FileSystem& fs = RealFileSystem());
+
+// Every file one change of a base writes, in one save: the grid file and its
+// object names when `base` is given, and each of `companions` (the
+// implications, the consultations: written, or removed when so marked). One
+// lock, one record beside the grid file, so after a kill at any instant and
+// the next open all of them are the previous ones or all the new ones.
+Status SaveBaseFiles(const std::filesystem::path& gridFile, const KnowledgeBase* base,
+                     std::vector<FileContent> companions, FileSystem& fs = RealFileSystem());
+
+// A read of several of a base's files as one set (the grid, then its
+// consultations): a save a kill stopped is finished or undone first, then the
+// base's lock is shared until this goes, so no save falls between the files
+// read; a save waits for it, and it waits for one save at most.
+class BaseReadLock {
+ public:
+  explicit BaseReadLock(const std::filesystem::path& gridFile);
+  // Ok unless the recovery failed; the message names the file.
+  const Status& status() const { return status_; }
+
+ private:
+  Status status_;
+  std::unique_ptr<BaseLock> lock_;
+};
 
 // One line of a grid file split into its fields.
 struct ConstructLine {

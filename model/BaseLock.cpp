@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "BaseFileNames.h"
 
@@ -64,6 +65,15 @@ bool EditingLock::TryTake(const std::filesystem::path& gridFile) {
   bool busy = false;
   fd_ = Take(path_, LOCK_EX | LOCK_NB, busy);
   return !busy;
+}
+
+bool EditingLock::TakeWaiting(const std::filesystem::path& gridFile, std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!TryTake(gridFile)) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 void EditingLock::Release() {

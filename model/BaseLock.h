@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 namespace kelo {
@@ -37,6 +38,10 @@ class EditingLock {
   // False when another program (or another window) holds it; true when it is
   // now held here, or when no lock file can be made at all.
   bool TryTake(const std::filesystem::path& gridFile);
+  // TryTake, tried again until `wait` has passed: an edit of a program
+  // without a window waits for another such edit, which is short, and is
+  // refused by a window, which holds the lock as long as the base is open.
+  bool TakeWaiting(const std::filesystem::path& gridFile, std::chrono::milliseconds wait);
   void Release();
 
  private:

@@ -381,7 +381,7 @@ Status RecoverInterruptedSave(const stdfs::path& first, const std::vector<stdfs:
   return Status::Ok();
 }
 
-Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs) {
+Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs, const stdfs::path& recordFor) {
   std::vector<Replacement> replacements(files.size());
   stdfs::path recordTemporary, record;  // while the renames run
   auto fail = [&](const FileContent& file, std::string_view reason) {
@@ -449,7 +449,7 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
     if (auto s = KeepPrevious(fs, r); !s) return fail(*r.file, s.message());
   }
   if (replacements.size() > 1 || (!replacements.empty() && replacements[0].remove)) {
-    const stdfs::path& first = files[0].target;
+    const stdfs::path& first = recordFor.empty() ? files[0].target : recordFor;
     if (auto s = WriteTemporary(fs, FolderOf(first), NewCopyPrefix(first), std::nullopt,
                                 RecordBytes(replacements), recordTemporary);
         !s)
@@ -464,7 +464,8 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
   // there was none), so a failed save leaves the old set of files.
   auto rollBack = [&](const FileContent& file, std::string_view reason) {
     // From here on a kill must undo the save, whatever was renamed.
-    if (!record.empty() && fs.Rename(record, UndoRecordFor(files[0].target))) record = UndoRecordFor(files[0].target);
+    const stdfs::path& first = recordFor.empty() ? files[0].target : recordFor;
+    if (!record.empty() && fs.Rename(record, UndoRecordFor(first))) record = UndoRecordFor(first);
     for (auto& r : replacements) {
       if (!r.renamed) continue;
       if (r.backup.empty()) {

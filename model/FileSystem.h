@@ -77,10 +77,13 @@ FileContent CompanionContent(std::filesystem::path target, std::string bytes);
 // the file it points to; a replacement keeps the previous file's permission
 // bits. Two targets that are the same file are refused. The message names the
 // target ("Cannot create file ...").
-// For a set of several files a record beside the first target names every
-// file, its new and its previous copy before the first rename, so a save
-// killed at any instant can be finished or undone by RecoverInterruptedSave.
-Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs = RealFileSystem());
+// For a set of several files a record beside the first target (or beside
+// `recordFor`, when given: the grid file of a base whose companions alone
+// change) names every file, its new and its previous copy before the first
+// rename, so a save killed at any instant can be finished or undone by
+// RecoverInterruptedSave.
+Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& fs = RealFileSystem(),
+                            const std::filesystem::path& recordFor = {});
 
 // Finds the record of a save of a set whose first file is `first` that
 // stopped midway and leaves a consistent set: the new files when every one

@@ -138,8 +138,10 @@ void RatingGrid::InsertColumn(std::size_t at) {
   for (std::size_t r = 0; r < rows_; ++r) {
     const int8_t* from = cells_.data() + r * columns_;
     int8_t* to = cells.data() + r * (columns_ + 1);
-    std::memcpy(to, from, at);
     to[at] = 0;
+    // The first column of a grid of rows has nothing to copy, and no cells.
+    if (columns_ == 0) continue;
+    std::memcpy(to, from, at);
     std::memcpy(to + at + 1, from + at, columns_ - at);
   }
   cells_ = std::move(cells);
@@ -189,6 +191,9 @@ void RatingGrid::MoveColumn(std::size_t from, std::size_t to) {
 }
 
 void RatingGrid::ReorderRows(const std::vector<std::size_t>& order) {
+  // With no columns there are no cells to move, and an empty block's data
+  // may be null, which memcpy must not be given even for no bytes.
+  if (columns_ == 0) return;
   // In place, a cycle of the permutation at a time: a new block of cells
   // would be faulted in page by page for a grid already in memory.
   std::vector<int8_t> held(columns_);

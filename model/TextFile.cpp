@@ -132,6 +132,15 @@ LineReader::~LineReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool LineReader::GrewSinceOpened() const {
+  char byte = 0;
+  while (true) {
+    const ssize_t got = ::pread(fd_, &byte, 1, static_cast<off_t>(fileSize_));
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0;
+  }
+}
+
 // Keeps the unread part at the front of the buffer and reads more behind it.
 bool LineReader::Fill() {
   if (eof_) return false;
@@ -141,21 +150,17 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  // The cap is checked as the file is read too: a file that grows while it
-  // is read (a log, another program writing) must not run past it.
-  if (bufferOffset_ + end_ > kMaxTextFileBytes) {
-    status_ = CannotOpen(path_, "soubor je příliš velký");
+  const std::uint64_t readAt = bufferOffset_ + end_;
+  // What a reader keeps was measured against the size at the open, so no
+  // byte beyond it is read.
+  const std::uint64_t stop = std::min(limit_, fileSize_);
+  if (stop <= readAt) {
+    if (limit_ > fileSize_ && GrewSinceOpened()) status_ = CannotOpen(path_, "soubor se během čtení zvětšil");
     eof_ = true;
     return false;
   }
   if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxTextFileBytes + 2));
-  const std::uint64_t readAt = bufferOffset_ + end_;
-  const std::size_t room = static_cast<std::size_t>(
-      std::min<std::uint64_t>(buffer_.size() - end_, limit_ > readAt ? limit_ - readAt : 0));
-  if (room == 0) {
-    eof_ = true;
-    return false;
-  }
+  const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - end_, stop - readAt));
   while (true) {
     // Read at its own offset: a reader sharing the open file reads beside it.
     const ssize_t got = ::pread(fd_, buffer_.data() + end_, room, static_cast<off_t>(readAt));
@@ -288,7 +293,10 @@ bool LooksLikeUtf8(std::string_view bytes) {
     multiByte = true;
     i += length;
   }
-  return multiByte;
+  // Windows-1250 bytes of names such as "ČŠI" can form valid UTF-8 too, but
+  // of letters no Windows-1250 text holds; text typed in UTF-8 by mistake
+  // spells letters the code page has.
+  return multiByte && IsCp1250Encodable(bytes);
 }
 
 }  // namespace kelo

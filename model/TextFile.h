@@ -29,7 +29,9 @@ class LineReader {
  public:
   // Fails with "Cannot open file <path> (reason)" when the file cannot be
   // read, is not a regular file (a folder, a FIFO, a device: refused before
-  // anything could block), or is larger than kMaxTextFileBytes.
+  // anything could block), or is larger than kMaxTextFileBytes. A file that
+  // grows while it is read is read up to its size at the open and then
+  // refused through status().
   static Result<LineReader> Open(const std::filesystem::path& path);
 
   LineReader(LineReader&& other) noexcept;
@@ -69,6 +71,8 @@ class LineReader {
  private:
   LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize);
   bool Fill();
+  // Whether the file holds bytes past the size it had when it was opened.
+  bool GrewSinceOpened() const;
   bool TakeLine(std::string_view& line, std::size_t end);
 
   int fd_ = -1;
@@ -103,8 +107,11 @@ std::string EchoForMessage(std::string_view cp1250Bytes);
 // Splits at every TAB; a text without TAB is one field.
 std::vector<std::string_view> SplitAtTabs(std::string_view line);
 
-// Whether the bytes look like UTF-8 text beyond ASCII (a valid multi-byte
-// sequence), which in a Windows-1250 file reads as garbled letters.
+// Whether the bytes look like UTF-8 text beyond ASCII (valid multi-byte
+// sequences, each of a letter Windows-1250 has), which in a Windows-1250
+// file reads as garbled letters. The Windows-1250 bytes of a name that also
+// form UTF-8 ("ČŠI") spell letters outside the code page, so they are not
+// taken for it; only odd pairs such as "ÄŚ" stay ambiguous.
 bool LooksLikeUtf8(std::string_view bytes);
 
 }  // namespace kelo

@@ -195,6 +195,21 @@ TEST_F(BaseFilesTest, ABaseWithoutConstructsSavesAnEmptyGridFile) {
   EXPECT_EQ(ReadBytes(dir / "b.O"), "a\r\n");
 }
 
+TEST_F(BaseFilesTest, ConstructsOutOfOrderWithoutObjectsOpenSortedAndTakeAFirstObject) {
+  WriteBytes(dir / "n.tab", "zima\tleto\r\njaro\tpodzim\r\n");
+  WriteBytes(dir / "n.O", "");
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(dir / "n.tab", base).ok());
+  ASSERT_EQ(base.K().size(), 2);
+  EXPECT_EQ(base.K().name(0), "jaro");
+  ASSERT_TRUE(base.AddNewObject("Brno").ok());
+  base.SetValue(40, 0, 1);
+  EXPECT_EQ(base.ConstructValue(0, 0), 0);
+  EXPECT_EQ(base.ObjectValue(0, 1), 40);
+  ASSERT_TRUE(SaveBase(base, dir / "n.tab").ok());
+  EXPECT_EQ(ReadBytes(dir / "n.tab"), "jaro\tpodzim\t0\r\nzima\tleto\t40\r\n");
+}
+
 TEST_F(BaseFilesTest, OpenAndSaveUnchangedIsByteIdenticalIncludingValuesKeptAsRead) {
   const std::string grid = "alfa\tnealfa\t+5\t007\t-0\r\nbeta\t\t100\t-100\t0\r\n\xe8\xe1p\tne\t1\t2\t3\r\n";
   const std::string objects = "A\r\nb\r\n\x8a\xe9" "f\r\n";

@@ -18,6 +18,7 @@ namespace kelo {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -56,6 +57,21 @@ TEST_F(ConsultationsTest, WithOneConstructTheNumberLinesHoldNoTab) {
   EXPECT_EQ(table.consultations()[0].Weight(0), 50);
   ASSERT_TRUE(table.SaveConsultations(file).ok());
   EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(ConsultationsTest, AnEmptyNamedConsultationWithoutConstructsSurvivesSavingAndReading) {
+  // Its weights and wishes lines are empty too, so as the last one of the
+  // file it would read back as trailing empty lines.
+  for (const std::string& bytes : {"\r\n5\r\n7\r\n"s, "a\r\n\r\n\r\n\r\n1\r\n2\r\n"s}) {
+    WriteBytes(file, bytes);
+    ASSERT_TRUE(table.LoadConsultations(file, 0).ok());
+    const auto before = table.consultations();
+    ASSERT_TRUE(table.SaveConsultations(file).ok());
+    ConsultationTable again;
+    ASSERT_TRUE(again.LoadConsultations(file, 0).ok());
+    ASSERT_EQ(again.consultations().size(), before.size()) << bytes;
+    EXPECT_EQ(again.consultations().back().Name, "");
+  }
 }
 
 TEST_F(ConsultationsTest, NamesComeInCzechAlphabeticalOrderWithoutRegardToCase) {

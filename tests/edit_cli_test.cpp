@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FailingFileSystem.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
 #include "analysis/Implications.h"
 #include "cli/Commands.h"
@@ -142,22 +143,68 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"MissingArgument", {"rename-object", "Kolo"}, "příkaz rename-object potřebuje", 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The grid cannot be written after its companions were: they are put back.
-TEST_F(EditCliTest, FailedGridSavePutsTheCompanionsBack) {
+// Whichever of the four files cannot be written, none of them changes.
+TEST_F(EditCliTest, AFailedSaveChangesNoneOfTheFourFiles) {
   const auto before = Files();
-  EditedBase edited = Reopen();
-  edited.base.RemoveConstruct(0);
-  edited.consultations.RemoveColumn(0);
-  edited.accepted.pop_back();
-  edited.consultationsChanged = edited.acceptedChanged = true;
-  // Creates: consultations, implications, then the grid.
-  testing::FailingFileSystem failing(testing::Step::kCreate, 3, "No space left on device");
-  const auto status = SaveEditedBase(edited, failing);
-  ASSERT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("auta.tab"), std::string::npos) << status.message();
-  EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
-  EXPECT_EQ(Files(), before);
+  // Created in this order by the one save.
+  const char* const files[] = {"auta.tab", "auta.O", "auta.kon", "auta.imp"};
+  for (int failing = 1; failing <= 4; ++failing) {
+    EditedBase edited = Reopen();
+    edited.base.RemoveConstruct(0);
+    edited.consultations.RemoveColumn(0);
+    edited.accepted.pop_back();
+    edited.consultationsChanged = edited.acceptedChanged = true;
+    testing::FailingFileSystem full(testing::Step::kCreate, failing, "No space left on device");
+    const auto status = SaveEditedBase(edited, full);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(files[failing - 1]), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();
+    EXPECT_EQ(Files(), before) << files[failing - 1];
+  }
 }
+
+// The program itself, as the user runs it: the exit code and both outputs.
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+Ran RunProgram(const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path out = dir / "out.txt", err = dir / "err.txt";
+  Ran ran;
+  ran.code = testing::WaitProgram(testing::StartProgram(KELO_CLI, args, out, err));
+  ran.out = ReadBytes(out);
+  ran.err = ReadBytes(err);
+  fs::remove(out);
+  fs::remove(err);
+  return ran;
+}
+
+// A name whose Windows-1250 bytes may or may not also be valid UTF-8.
+class NamesCheckAccepts : public testing::TempFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamesCheckAccepts, ThroughImportAndRenameAndStillFindsRealUtf8) {
+  const std::string name = GetParam();
+  const fs::path csv = dir / "g.csv", grid = dir / "g.tab";
+  testing::WriteBytes(csv, "Konstrukt,Opačný pól," + name + ",Brno\r\n" + name + " k,ne,50,-10\r\n");
+  Ran ran = RunProgram({"import", csv.string(), grid.string()}, dir);
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"rename-object", grid.string(), "Brno", name + name}, dir);
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  // The same name typed into the file in UTF-8 is still found.
+  testing::WriteBytes(CompanionFileName(grid, ".O"), name + "\r\nx\r\n");
+  ran = RunProgram({"check", grid.string()}, dir);
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("g.O, řádek 1: text v kódování UTF-8 místo Windows-1250"), std::string::npos) << ran.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesCheckAccepts, ::testing::Values("ČŠI", "ŘŠ", "Ústí", "ř"),
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kelo

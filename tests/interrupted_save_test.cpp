@@ -13,12 +13,20 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "ProgramRun.h"
 #include "TempFolder.h"
+#include "cli/EditCommands.h"
+#include "editing/GridEdits.h"
+#include "editing/Merge.h"
+#include "editing/UndoHistory.h"
+#include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
 #include "model/BaseLock.h"
 #include "exchange/GridCsv.h"
@@ -202,6 +210,150 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 
+// An edit of a base with consultations and accepted implications, killed
+// after each step of its one save: after the next open, the four files are
+// all the previous ones or all the new ones.
+struct Edit {
+  const char* label;
+  std::function<Status(const fs::path& grid, FileSystem& fs)> apply;
+  // Done, unkilled, after the base is made and before the edit.
+  std::function<void(const fs::path& grid)> setup = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const Edit& e) { return os << e.label; }
+
+// Opens the base, lets `change` change it, saves it through `fs`.
+Status EditAndSave(const fs::path& grid, FileSystem& fs, const std::function<void(EditedBase&)>& change) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(grid, edited); !status) return status;
+  change(edited);
+  return SaveEditedBase(edited, fs);
+}
+
+// The first construct removed, as its undo and its redo see it.
+void RemoveFirstConstruct(EditedBase& edited) {
+  RemoveConstructWithCompanions(edited.base, edited.consultations, edited.accepted, 0);
+  edited.consultationsChanged = edited.acceptedChanged = true;
+}
+
+// The state before the removal, taken by the setup of the undo: the killed
+// child inherits it.
+std::optional<BaseState> stateBeforeRemoval;
+
+void SaveRemoval(const fs::path& grid) {
+  EditedBase edited;
+  ASSERT_TRUE(OpenEditedBase(grid, edited).ok());
+  auto before = ReadBaseState(edited.base, grid, true);
+  ASSERT_TRUE(before.ok()) << before.message();
+  stateBeforeRemoval = std::move(*before);
+  RemoveFirstConstruct(edited);
+  ASSERT_TRUE(SaveEditedBase(edited).ok());
+}
+
+Status UndoRemoval(const fs::path& grid, FileSystem& fs) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(grid, edited); !status) return status;
+  auto now = ReadBaseState(edited.base, grid, true);
+  if (!now) return now.status();
+  return RestoreBaseState(edited.base, *stateBeforeRemoval, *now, grid, fs).status();
+}
+
+Status RedoRemoval(const fs::path& grid, FileSystem& fs) {
+  EditedBase edited;
+  if (auto status = OpenEditedBase(grid, edited); !status) return status;
+  auto before = ReadBaseState(edited.base, grid, true);
+  if (!before) return before.status();
+  RemoveFirstConstruct(edited);
+  const BaseState after{edited.base, edited.consultations.consultations(), edited.accepted, true, true, true};
+  return RestoreBaseState(edited.base, after, *before, grid, fs).status();
+}
+
+const Edit kEdits[] = {
+    {"RemoveConstruct",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) {
+         RemoveConstructWithCompanions(e.base, e.consultations, e.accepted, e.base.K().IndexOf("čisté"));
+         e.consultationsChanged = e.acceptedChanged = true;
+       });
+     }},
+    {"RenameObject",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) { (void)e.base.RenameObject(e.base.O().IndexOf("Brno"), "Zábřeh"); });
+     }},
+    {"RemoveObject",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) { e.base.RemoveObject(e.base.O().IndexOf("Ostrava")); });
+     }},
+    {"Merge",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) {
+         const MergePair pair{"čisté", "velké", "nečisté", "nevelké", false};
+         const auto outcome = MergeConstructs(e.base, pair, MergeChoice::Typed, "hezké");
+         if (!outcome) return;
+         e.consultations.RemoveColumn(outcome->Removed);
+         if (outcome->KeptAfter != outcome->KeptBefore) e.consultations.MoveColumn(outcome->KeptBefore, outcome->KeptAfter);
+         e.consultationsChanged = true;
+       });
+     }},
+    {"AcceptedImplicationWithItsBase",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) {
+         (void)e.base.AddNewObject("Olomouc");
+         e.accepted.push_back("Když velké, tedy čisté, a když nečisté, tedy nevelké.");
+         e.acceptedChanged = true;
+       });
+     }},
+    {"UndoOfARemoval", UndoRemoval, SaveRemoval},
+    {"RedoOfARemoval", RedoRemoval},
+};
+
+class EditKillTable : public testing::TempFolderTest, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(EditKillTable, AKillAfterAnyStepOfTheEditLeavesAllFourFilesOldOrAllNew) {
+  const fs::path grid = dir / "b.tab";
+  const auto files = [&] {
+    std::vector<std::string> bytes;
+    for (const char* suffix : {".tab", ".O", ".kon", ".imp"}) bytes.push_back(ReadBytes(CompanionFileName(grid, suffix)));
+    return bytes;
+  };
+  const auto prepare = [&] {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto base = MakeBase({"Brno", "Ostrava", "Zlín"}, {"modré", "velké", "čisté"}, 1);
+    ASSERT_TRUE(SaveBase(base, grid).ok());
+    WriteBytes(CompanionFileName(grid, ".kon"), "L\xe9to\r\n100\t50\t0\r\n10\t20\t30\r\nZima\r\n0\t0\t100\r\n-5\t5\t-50\r\n");
+    ASSERT_TRUE(SaveAcceptedImplications(CompanionFileName(grid, ".imp"),
+                                         {ImplicationText(base, 1, 0, 2, 1), ImplicationText(base, 0, 0, 1, 1)})
+                    .ok());
+    if (GetParam().setup) GetParam().setup(grid);
+  };
+  const auto edit = [&](FileSystem& f) { return GetParam().apply(grid, f); };
+  prepare();
+  const auto oldFiles = files();
+  const auto entries = Entries(dir);
+  ASSERT_TRUE(edit(RealFileSystem()).ok());
+  const auto newFiles = files();
+  ASSERT_NE(newFiles, oldFiles);
+
+  int kills = 0;
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("killed after seam call " + std::to_string(step));
+    prepare();
+    if (!SaveKilledAfter(step, 0, edit)) break;
+    ++kills;
+    KnowledgeBase opened;
+    ASSERT_TRUE(LoadBase(grid, opened).ok());
+    const auto seen = files();
+    EXPECT_TRUE(seen == oldFiles || seen == newFiles) << seen[0] << "---\n" << seen[2] << "---\n" << seen[3];
+    EXPECT_EQ(Entries(dir), entries) << "left beside the base after the next open";
+  }
+  EXPECT_GT(kills, 10);
+  std::cout << "[ edit kill table ] " << GetParam().label << ": " << kills << " kills\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEdit, EditKillTable, ::testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // A CSV grid of `objects` × `constructs` whose ratings depend on `seed`.
 std::string CsvGrid(int objects, int constructs, int seed) {
   std::string csv = "Konstrukt,Opačný pól";
@@ -333,6 +485,103 @@ TEST_F(EditingLocks, ASecondEditorIsToldAndTheLockFileGoesWithTheLast) {
   second.Release();
   EXPECT_TRUE(Entries(dir).empty());
   EXPECT_TRUE(second.TryTake(grid));
+}
+
+// kelo-cli started with `args`, its outputs into files of `stem` in `dir`.
+pid_t StartCli(const std::vector<std::string>& args, const fs::path& dir, const std::string& stem) {
+  return testing::StartProgram(KELO_CLI, args, dir / (stem + ".out"), dir / (stem + ".err"));
+}
+
+int WaitCli(pid_t child) { return testing::WaitProgram(child); }
+
+// Edits of one base by two programs at once: each lands, or is refused with
+// exit 1, never lost; a window holding the base refuses them.
+class EditsAtOnce : public testing::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    runs = dir / "runs";
+    base = runs / "b.tab";
+    fs::create_directories(runs);
+    std::vector<std::string> objects;
+    for (int o = 0; o < kEdits; ++o) objects.push_back("o" + std::to_string(o));
+    ASSERT_TRUE(SaveBase(MakeBase(objects, {"velké", "čisté"}, 3), base).ok());
+  }
+  static constexpr int kEdits = 8;
+  fs::path runs, base;
+};
+
+TEST_F(EditsAtOnce, EachRenameLandsOrIsRefusedNoneIsLost) {
+  std::vector<pid_t> children;
+  for (int o = 0; o < kEdits; ++o)
+    children.push_back(StartCli({"rename-object", base.string(), "o" + std::to_string(o), "r" + std::to_string(o)}, dir,
+                                "e" + std::to_string(o)));
+  std::vector<int> codes;
+  for (const pid_t child : children) codes.push_back(WaitCli(child));
+  const std::string names = ReadBytes(CompanionFileName(base, ".O"));
+  int landed = 0;
+  for (int o = 0; o < kEdits; ++o) {
+    const std::string renamed = "r" + std::to_string(o) + "\r\n", kept = "o" + std::to_string(o) + "\r\n";
+    const std::string err = ReadBytes(dir / ("e" + std::to_string(o) + ".err"));
+    ASSERT_TRUE(codes[o] == 0 || codes[o] == 1) << o << ": " << codes[o] << " " << err;
+    if (codes[o] == 0) {
+      ++landed;
+      EXPECT_NE(names.find(renamed), std::string::npos) << "rename " << o << " said done and is lost:\n" << names;
+    } else {
+      EXPECT_NE(names.find(kept), std::string::npos) << names;
+      EXPECT_NE(err.find("bázi právě upravuje jiný program"), std::string::npos) << err;
+    }
+  }
+  EXPECT_GT(landed, 0);
+  KnowledgeBase opened;
+  EXPECT_TRUE(LoadBase(base, opened).ok());
+  EXPECT_EQ(opened.ObjectCount(), kEdits);
+}
+
+TEST_F(EditsAtOnce, ABaseAWindowHoldsOpenIsRefusedAndNotWritten) {
+  const std::string before = ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O"));
+  EditingLock window;
+  ASSERT_TRUE(window.TryTake(base));
+  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 1);
+  EXPECT_NE(ReadBytes(dir / "w.err").find("je otevřena v okně programu KELO"), std::string::npos);
+  EXPECT_EQ(ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O")), before);
+  // Once the window lets it go, the edit goes through.
+  window.Release();
+  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 0);
+}
+
+// Reads of the grid with its consultations beside another process removing a
+// construct and putting it back, over and over: each read is one set.
+TEST_F(EditsAtOnce, ReadsBesideRemoveConstructNeverSeeAMix) {
+  const fs::path grid = runs / "b.tab";
+  WriteBytes(CompanionFileName(grid, ".kon"), "L\xe9to\r\n100\t100\r\n100\t-100\r\n");
+  EditedBase whole;
+  ASSERT_TRUE(OpenEditedBase(grid, whole).ok());
+  EditedBase removed = whole;
+  RemoveConstructWithCompanions(removed.base, removed.consultations, removed.accepted, 0);
+  removed.consultationsChanged = true;
+  std::set<std::string> outputs;
+  for (EditedBase* state : {&removed, &whole}) {
+    state->consultationsChanged = true;
+    ASSERT_TRUE(SaveEditedBase(*state).ok());
+    ASSERT_EQ(WaitCli(StartCli({"recommend", grid.string(), "Léto"}, dir, "r")), 0) << ReadBytes(dir / "r.err");
+    outputs.insert(ReadBytes(dir / "r.out"));
+  }
+  ASSERT_EQ(outputs.size(), 2u);
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    for (int i = 0;; ++i) {
+      EditedBase& state = i % 2 ? whole : removed;
+      state.consultationsChanged = true;
+      if (!SaveEditedBase(state)) ::_exit(1);
+    }
+  }
+  for (int read = 0; read < 40; ++read) {
+    ASSERT_EQ(WaitCli(StartCli({"recommend", grid.string(), "Léto"}, dir, "r")), 0) << ReadBytes(dir / "r.err");
+    EXPECT_TRUE(outputs.count(ReadBytes(dir / "r.out"))) << "read " << read << ": " << ReadBytes(dir / "r.out");
+  }
+  ::kill(saver, SIGKILL);
+  ::waitpid(saver, nullptr, 0);
 }
 
 }  // namespace

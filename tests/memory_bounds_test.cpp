@@ -55,6 +55,7 @@ struct Outcome {
   int code = 0;
   std::string err;
   std::size_t outLines = 0;
+  std::size_t peakBytes = 0;  // the resident set at its largest
 };
 
 Outcome RunLimited(const std::vector<std::string>& args, const fs::path& dir) {
@@ -73,8 +74,10 @@ Outcome RunLimited(const std::vector<std::string>& args, const fs::path& dir) {
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(child, &status, 0);
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
   Outcome outcome;
+  outcome.peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
   outcome.signalled = WIFSIGNALED(status);
   outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   // Its start and its end: a count of what was left out closes it.
@@ -181,6 +184,22 @@ const Oversized kInputs[] = {
        return std::vector<std::string>{"check", (d / "g.tab").string()};
      },
      1, "a další chyby (celkem 10485760)", 0},
+    // One name of 250 MB: refused by its length, and check examines no name
+    // of the file the loader refused.
+    {"CheckOfAnObjectFileOfOneLongLine",
+     [](const fs::path& d) {
+       WriteRepeated(d / "j.O", "", "x", std::size_t{250} << 20, "\r\n");
+       testing::WriteBytes(d / "j.tab", "");
+       return std::vector<std::string>{"check", (d / "j.tab").string()};
+     },
+     1, "j.O: příliš dlouhé názvy objektů (nejdelší je na řádku 1", 0},
+    {"ShowOfAGridOfOneLongRating",
+     [](const fs::path& d) {
+       testing::WriteBytes(d / "f.O", "a\r\n");
+       WriteRepeated(d / "f.tab", "k\tn\t", "7", std::size_t{250} << 20, "\r\n");
+       return std::vector<std::string>{"show", (d / "f.tab").string()};
+     },
+     1, "f.tab: příliš dlouhé texty v řádcích (nejdelší je řádek 1", 0},
     {"CsvHeaderOfCommas",
      [](const fs::path& d) {
        WriteRepeated(d / "h.csv", "Konstrukt,Opačný pól", ",", std::size_t{120} << 20, "\r\n");
@@ -258,6 +277,59 @@ TEST(SimilarPairsStreamed, InTheListOrderWhateverHowManyAreHeld) {
   }
 }
 
+class CheckMemory : public testing::TempFolderTest {};
+
+// check needs no more than the file's size twice over what it needs for a
+// base of one line.
+TEST_F(CheckMemory, OfShortGridLinesStaysWithinTwiceTheFileSize) {
+#ifdef KELO_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  testing::WriteBytes(dir / "m.O", "a\r\n");
+  testing::WriteBytes(dir / "m.tab", "k\tn\t0\r\n");
+  const Outcome floor = RunLimited({"check", (dir / "m.tab").string()}, dir);
+  ASSERT_EQ(floor.code, 0) << floor.err;
+  const std::size_t size = std::size_t{250} << 20;
+  GridOf(dir / "m.tab", 1, size / 7, "\t0");
+  const Outcome large = RunLimited({"check", (dir / "m.tab").string()}, dir);
+  EXPECT_FALSE(large.signalled) << large.err;
+  EXPECT_EQ(large.code, 1) << large.err;
+  EXPECT_NE(large.err.find("m.tab: příliš mnoho konstruktů"), std::string::npos) << large.err;
+  EXPECT_LE(large.peakBytes, floor.peakBytes + 2 * size) << "floor " << floor.peakBytes;
+}
+
+// A grid appended to while kelo-cli reads it, in two halves at once: it opens
+// as it was, or is refused naming it; never an abort.
+TEST_F(CheckMemory, AGridAppendedToWhileReadIsReadOrRefused) {
+#ifdef KELO_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const fs::path grid = dir / "r.tab";
+  GridOf(grid, 1, (std::size_t{8} << 20) / 7, "\t0");
+  for (const char* command : {"show", "check"}) {
+    const pid_t appender = ::fork();
+    if (appender == 0) {
+      const int fd = ::open(grid.c_str(), O_WRONLY | O_APPEND);
+      const std::string block = [] {
+        std::string b;
+        while (b.size() < (std::size_t{1} << 20)) b += "k\tn\t0\r\n";
+        return b;
+      }();
+      for (std::size_t written = 0; fd >= 0 && written < (std::size_t{300} << 20); written += block.size())
+        if (::write(fd, block.data(), block.size()) < 0) break;
+      ::_exit(0);
+    }
+    const Outcome outcome = RunLimited({command, grid.string()}, dir);
+    ::kill(appender, SIGKILL);
+    ::waitpid(appender, nullptr, 0);
+    EXPECT_FALSE(outcome.signalled) << command << ": " << outcome.err;
+    EXPECT_TRUE(outcome.code == 0 || outcome.code == 1) << command << ": " << outcome.code;
+    if (outcome.code != 0) {
+      EXPECT_NE(outcome.err.find(grid.string()), std::string::npos) << command << ": " << outcome.err;
+    }
+    GridOf(grid, 1, (std::size_t{8} << 20) / 7, "\t0");
+  }
+}
 
 class GrowingFile : public testing::TempFolderTest {};
 

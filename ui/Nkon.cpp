@@ -17,10 +17,10 @@
 #include "elicitation/Naming.h"
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
-#include "model/FileSnapshot.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelo::ui {
@@ -173,28 +173,12 @@ void TNovy::Edit1Change() {
 
 void TNovy::OKBtnClick() {
   THlavni& hlavni = *forms_.Hlavni;
-  // A new or renamed construct also changes the saved consultations' columns.
-  // Should the base then fail to save, both are taken back and the dialog
-  // stays open, so the grid and the consultations never disagree on disk.
-  const bool changesColumns = Mode() == 3 || Mode() == 5;
-  // A renamed construct's accepted implications are rewritten too.
-  std::vector<std::filesystem::path> companions;
-  if (changesColumns && hlavni.HasFiles()) companions.push_back(hlavni.ConsultationsFile());
-  if (Mode() == 5 && hlavni.HasFiles())
-    companions.push_back(ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString())));
-  std::vector<FileSnapshot> kept;
-  std::optional<KnowledgeBase> before;
-  for (const auto& file : companions) {
-    auto snapshot = FileSnapshot::Take(file);
-    if (!snapshot) {
-      hlavni.ShowError(snapshot.status());
-      return;
-    }
-    if (snapshot->existed()) {
-      kept.push_back(std::move(*snapshot));
-      if (!before) before = hlavni.Base();
-    }
-  }
+  // A new or renamed construct also changes the saved consultations' columns
+  // (and a renamed one its accepted implications): ApplyMode stages them to
+  // go in the grid's own save. Should that fail, the change is taken back and
+  // the dialog stays open; the files never changed.
+  staged_.clear();
+  const KnowledgeBase before = hlavni.Base();
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
   auto undoable = hlavni.StateForUndo();
   const QString label = StepLabel();
@@ -204,13 +188,12 @@ void TNovy::OKBtnClick() {
   const auto remember = [&] { hlavni.RememberChange(label, std::move(undoable)); };
   // A base never saved asks for its file here; cancelled, it keeps the change
   // in memory and stays unsaved.
-  if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
-    if (before) {
-      hlavni.Base() = std::move(*before);
+  const bool withCompanions = !staged_.empty();
+  if (Mode() > 1 && hlavni.SaveChangedWith(std::exchange(staged_, {})) == THlavni::SaveOutcome::Failed) {
+    if (withCompanions) {
+      hlavni.Base() = before;
       Tag = tagBefore;
       RenamedConstruct = renamedBefore;
-      for (const auto& snapshot : kept)
-        if (auto restored = snapshot.Restore(); !restored) hlavni.ShowError(restored);
       remember();
       hlavni.RefreshLists();
       return;
@@ -224,6 +207,16 @@ void TNovy::OKBtnClick() {
   accept();
   hlavni.RefreshLists();
   hlavni.ShowCounts();
+}
+
+bool TNovy::Stage(const ConsultationTable* consultations, const std::vector<std::string>* accepted) {
+  auto changed = forms_.Hlavni->ChangedCompanions(consultations, accepted);
+  if (!changed) {
+    forms_.Hlavni->ShowError(changed.status());
+    return false;
+  }
+  staged_ = std::move(*changed);
+  return true;
 }
 
 QString TNovy::StepLabel() const {
@@ -275,14 +268,19 @@ bool TNovy::ApplyMode() {
       return position.ok();
     }
     case 3: {
+      // Read before the construct is added, so each column stays its own.
+      ConsultationTable consultations;
+      if (auto names = hlavni.LoadConsultations(consultations); !names) {
+        hlavni.ShowError(names.status());
+        return false;
+      }
       const auto position = base.AddNewConstruct(name, opposite);
       if (!position.ok()) return false;
+      consultations.InsertColumn(*position);
       // Saved consultations that cannot take the new column would end up a
       // construct off; the construct goes again and nothing is saved.
-      const auto inserted = hlavni.ConsultationsAfterInsert(*position);
-      if (!inserted.ok()) {
+      if (!Stage(consultations.consultations().empty() ? nullptr : &consultations, nullptr)) {
         base.RemoveConstruct(*position);
-        hlavni.ShowError(inserted);
         return false;
       }
       Tag = *position;
@@ -293,8 +291,10 @@ bool TNovy::ApplyMode() {
       const int from = RenamedConstruct;
       const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
       auto accepted = hlavni.LoadImplications();
-      if (!accepted) {
-        hlavni.ShowError(accepted.status());
+      ConsultationTable consultations;
+      auto names = hlavni.LoadConsultations(consultations);
+      if (!accepted || !names) {
+        hlavni.ShowError(!accepted ? accepted.status() : names.status());
         return false;
       }
       // Accepted implications are stored by the construct's names: they are
@@ -302,21 +302,12 @@ bool TNovy::ApplyMode() {
       const auto naming = ImplicationsOfConstruct(base, *accepted, from);
       const auto position = base.ReplaceConstruct(from, name, opposite);
       if (!position.ok()) return false;
-      auto moved = hlavni.ConsultationsAfterMove(from, *position);
-      bool columnsMoved = moved.ok();
-      if (moved.ok() && !naming.empty()) {
-        RenameInImplications(base, *accepted, naming, from, *position);
-        moved = hlavni.StoreImplications(*accepted);
-      }
-      if (!moved.ok()) {
-        // The old name was stored before, so it is taken back, and the
-        // consultations' columns with it.
-        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok()) {
-          RenamedConstruct = *back;
-          if (columnsMoved)
-            if (auto undone = hlavni.ConsultationsAfterMove(*position, *back); !undone) hlavni.ShowError(undone);
-        }
-        hlavni.ShowError(moved);
+      if (*position != from && from < consultations.ColumnCount() && *position < consultations.ColumnCount())
+        consultations.MoveColumn(from, *position);
+      if (!naming.empty()) RenameInImplications(base, *accepted, naming, from, *position);
+      if (!Stage(consultations.consultations().empty() ? nullptr : &consultations, naming.empty() ? nullptr : &*accepted)) {
+        // Nothing was written: the old name comes back.
+        if (const auto back = base.ReplaceConstruct(*position, oldName, oldOpposite); back.ok()) RenamedConstruct = *back;
         return false;
       }
       RenamedConstruct = *position;

@@ -2,6 +2,12 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
+#include "consultation/Consultations.h"
+#include "model/FileSystem.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +56,10 @@ class TNovy final : public QDialog {
   void OKBtnClick();
   // Applies the mode to the knowledge base; false when the name was refused.
   bool ApplyMode();
+  // Keeps the companions a change rewrote for the save that follows it (or,
+  // for a base without files, in the main window's memory); false after
+  // showing why they cannot be written.
+  bool Stage(const ConsultationTable* consultations, const std::vector<std::string>* accepted);
   // Names the change for the history: "nový objekt X", "přejmenování ...".
   QString StepLabel() const;
   void ShowOpposite(bool shown);
@@ -57,6 +67,8 @@ class TNovy final : public QDialog {
   void KeepSize(int mode);
 
   Forms& forms_;
+  // What ApplyMode rewrote beside the grid, for the save that follows it.
+  std::vector<FileContent> staged_;
 };
 
 }  // namespace kelo::ui

@@ -12,7 +12,6 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "model/FileSnapshot.h"
 
 #include <optional>
 
@@ -141,18 +140,14 @@ void TSloucen::NeClick() {
     return;
   }
   KnowledgeBase& base = hlavni.Base();
-  const int countBefore = base.ConstructCount();
-  // A merge whose files cannot all be written is taken back whole when there
-  // are saved consultations: the base as it was, the consultations file as it
-  // was, so that the grid and the consultations' columns never disagree.
-  std::optional<FileSnapshot> keptConsultations;
-  if (hlavni.HasFiles()) {
-    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
-    if (!snapshot) {
-      hlavni.ShowError(snapshot.status());
-      return;
-    }
-    if (snapshot->existed()) keptConsultations = std::move(*snapshot);
+  // The saved consultations, read before the merge changes the columns, go
+  // in the grid's own save: a merge whose files cannot all be written is
+  // taken back whole, and the grid and the columns never disagree.
+  ConsultationTable consultations;
+  if (auto names = hlavni.LoadConsultations(consultations); !names) {
+    hide();
+    hlavni.ShowError(names.status());
+    return;
   }
   auto undoable = hlavni.StateForUndo();
   const QString label = QStringLiteral("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
@@ -163,21 +158,18 @@ void TSloucen::NeClick() {
     return;
   }
   hide();
-  // The saved consultations keep one column per construct: the removed
-  // construct's column goes, and a renamed one's moves with it.
-  auto status = hlavni.ConsultationsAfterRemove(outcome->Removed, countBefore);
-  if (status && outcome->KeptAfter != outcome->KeptBefore)
-    status = hlavni.ConsultationsAfterMove(outcome->KeptBefore, outcome->KeptAfter);
-  if (!status) hlavni.ShowError(status);
-  // Saved at once, like every other change of names, so the grid on disk and
-  // the realigned consultations agree. A base never saved asks for its file;
-  // cancelled, it keeps the merge in memory.
-  const auto saved = status ? hlavni.SaveChanged() : THlavni::SaveOutcome::Failed;
-  if (!status || (saved == THlavni::SaveOutcome::Failed && keptConsultations)) {
-    base = std::move(before);
-    if (keptConsultations)
-      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
-  }
+  // The removed construct's column goes, and a renamed one's moves with it.
+  if (outcome->Removed < consultations.ColumnCount()) consultations.RemoveColumn(outcome->Removed);
+  if (outcome->KeptAfter != outcome->KeptBefore && outcome->KeptBefore < consultations.ColumnCount() &&
+      outcome->KeptAfter < consultations.ColumnCount())
+    consultations.MoveColumn(outcome->KeptBefore, outcome->KeptAfter);
+  // Saved at once, like every other change of names. A base never saved asks
+  // for its file; cancelled, it keeps the merge in memory.
+  auto changed = hlavni.ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations, nullptr);
+  const bool withCompanions = changed && !changed->empty();
+  const auto saved = changed ? hlavni.SaveChangedWith(std::move(*changed)) : THlavni::SaveOutcome::Failed;
+  if (!changed) hlavni.ShowError(changed.status());
+  if (!changed || (saved == THlavni::SaveOutcome::Failed && withCompanions)) base = std::move(before);
   hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();
   hlavni.ShowCounts();

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "Forms.h"
 #include "Look.h"
 #include "NameListModel.h"
@@ -36,7 +38,7 @@
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
-#include "model/FileSnapshot.h"
+#include "model/TextFile.h"
 #include "exchange/GridCsv.h"
 #include "exchange/GridImport.h"
 
@@ -326,57 +328,65 @@ void THlavni::SetCurrentFileName(const QString& file) {
 
 bool THlavni::SaveBase() { return WriteBase(Companions::Same, currentFileName_); }
 
-bool THlavni::WriteBase(Companions companions, const QString& previousFileName) {
+Result<std::vector<FileContent>> THlavni::CompanionsWithGrid(Companions companions, const QString& previousFileName,
+                                                              std::vector<FileContent> changed) const {
   const auto grid = ToPath(currentFileName_);
-  // Companions rewritten along with the grid, as they stood, put back should
-  // the grid not be written, so the files on disk never disagree.
-  std::vector<FileSnapshot> kept;
-  const auto rewrite = [&](const std::filesystem::path& file, const auto& write) -> Status {
-    auto snapshot = FileSnapshot::Take(file);
-    if (!snapshot) return snapshot.status();
-    kept.push_back(std::move(*snapshot));
-    return write(file);
+  std::vector<FileContent> files = std::move(changed);
+  const auto wanted = [&](const std::filesystem::path& file) {
+    return std::none_of(files.begin(), files.end(), [&](const FileContent& f) { return f.target == file; });
   };
-  Status status = Status::Ok();
-  if (companions == Companions::First && !unsavedConsultations_.consultations().empty())
-    status = rewrite(ConsultationsFileName(grid),
-                     [&](const std::filesystem::path& file) { return unsavedConsultations_.SaveConsultations(file); });
-  if (status && companions == Companions::First && !unsavedImplications_.empty())
-    status = rewrite(ImplicationsFileName(grid), [&](const std::filesystem::path& file) {
-      return SaveAcceptedImplications(file, unsavedImplications_);
-    });
+  const auto add = [&](const std::filesystem::path& file, Result<std::string> bytes) -> Status {
+    if (!bytes) return bytes.status();
+    files.push_back(CompanionContent(file, std::move(*bytes)));
+    return Status::Ok();
+  };
+  const auto consultations = ConsultationsFileName(grid), implications = ImplicationsFileName(grid);
+  std::error_code error;
+  if (companions == Companions::First) {
+    if (!unsavedConsultations_.consultations().empty() && wanted(consultations))
+      if (auto s = add(consultations, unsavedConsultations_.FileBytes(consultations)); !s) return s;
+    if (!unsavedImplications_.empty() && wanted(implications))
+      if (auto s = add(implications, EncodeTextLines(implications, unsavedImplications_)); !s) return s;
+  }
   // Saved under another name, the base takes its consultations and accepted
   // implications along, or they would seem lost.
-  if (status && companions == Companions::Moved) {
+  if (companions == Companions::Moved) {
     const auto from = ToPath(previousFileName);
-    std::error_code error;
-    if (std::filesystem::exists(ConsultationsFileName(from), error))
-      status = rewrite(ConsultationsFileName(grid), [&](const std::filesystem::path& file) -> Status {
-        ConsultationTable table;
-        if (auto names = table.LoadConsultations(ConsultationsFileName(from), base_.ConstructCount(), base_.FileOrder());
-            !names)
-          return names.status();
-        return table.SaveConsultations(file);
-      });
-    if (status && std::filesystem::exists(ImplicationsFileName(from), error))
-      status = rewrite(ImplicationsFileName(grid), [&](const std::filesystem::path& file) -> Status {
-        auto accepted = LoadAcceptedImplications(ImplicationsFileName(from));
-        if (!accepted) return accepted.status();
-        return SaveAcceptedImplications(file, *accepted);
-      });
+    if (std::filesystem::exists(ConsultationsFileName(from), error) && wanted(consultations)) {
+      ConsultationTable table;
+      if (auto names = table.LoadConsultations(ConsultationsFileName(from), base_.ConstructCount(), base_.FileOrder());
+          !names)
+        return names.status();
+      if (auto s = add(consultations, table.FileBytes(consultations)); !s) return s;
+    }
+    if (std::filesystem::exists(ImplicationsFileName(from), error) && wanted(implications)) {
+      auto accepted = LoadAcceptedImplications(ImplicationsFileName(from));
+      if (!accepted) return accepted.status();
+      if (auto s = add(implications, EncodeTextLines(implications, *accepted)); !s) return s;
+    }
   }
   // The grid is written sorted: its consultations follow it.
-  if (status && companions == Companions::Same && !base_.FileOrder().empty())
-    status = rewrite(ConsultationsFileName(grid), [&](const std::filesystem::path& file) {
-      return RewriteConsultationsInListOrder(file, base_.FileOrder(), base_.ConstructCount());
-    });
-  if (status) {
+  if (companions == Companions::Same && !base_.FileOrder().empty() && std::filesystem::exists(consultations, error) &&
+      wanted(consultations)) {
+    ConsultationTable table;
+    if (auto names = table.LoadConsultations(consultations, base_.ConstructCount(), base_.FileOrder()); !names)
+      return names.status();
+    if (auto s = add(consultations, table.FileBytes(consultations)); !s) return s;
+  }
+  return files;
+}
+
+bool THlavni::WriteBase(Companions companions, const QString& previousFileName, std::vector<FileContent> changed) {
+  const auto grid = ToPath(currentFileName_);
+  // The companions go in the grid's own save, so the files on disk never
+  // disagree, whenever a kill or a full disk stops it.
+  auto files = CompanionsWithGrid(companions, previousFileName, std::move(changed));
+  Status status = files.status();
+  if (files) {
     const WaitCursor waiting;
-    status = kelo::SaveBase(base_, grid);
+    status = SaveBaseFiles(grid, &base_, std::move(*files));
   }
   if (!status) {
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-      if (auto restored = it->Restore(); !restored) ShowError(restored);
     ShowError(status);
     return false;
   }
@@ -472,6 +482,36 @@ THlavni::SaveOutcome THlavni::SaveChanged() {
   return SaveBase() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
+THlavni::SaveOutcome THlavni::SaveChangedWith(std::vector<FileContent> companions) {
+  if (!HasFiles()) return UlozitClick();
+  return WriteBase(Companions::Same, currentFileName_, std::move(companions)) ? SaveOutcome::Saved
+                                                                               : SaveOutcome::Failed;
+}
+
+Result<std::vector<FileContent>> THlavni::ChangedCompanions(const ConsultationTable* consultations,
+                                                            const std::vector<std::string>* accepted) {
+  std::vector<FileContent> files;
+  if (!HasFiles()) {
+    Status status = consultations ? StoreConsultations(*consultations) : Status::Ok();
+    if (status && accepted) status = StoreImplications(*accepted);
+    if (!status) return status;
+    return files;
+  }
+  if (consultations) {
+    // In list order: the grid is written sorted in the same save.
+    auto bytes = consultations->FileBytes(ConsultationsFile());
+    if (!bytes) return bytes.status();
+    files.push_back(CompanionContent(ConsultationsFile(), std::move(*bytes)));
+  }
+  if (accepted) {
+    const auto file = ImplicationsFileName(ToPath(currentFileName_));
+    auto bytes = EncodeTextLines(file, *accepted);
+    if (!bytes) return bytes.status();
+    files.push_back(CompanionContent(file, std::move(*bytes)));
+  }
+  return files;
+}
+
 std::filesystem::path THlavni::ConsultationsFile() const {
   return HasFiles() ? ConsultationsFileName(ToPath(currentFileName_)) : std::filesystem::path();
 }
@@ -505,36 +545,6 @@ Status THlavni::StoreImplications(const std::vector<std::string>& accepted) {
     return Status::Ok();
   }
   return SaveAcceptedImplications(ImplicationsFileName(ToPath(currentFileName_)), accepted);
-}
-
-// With the files in another order than the list, the base's file order has
-// followed the change, and the save that comes next rewrites the
-// consultations in list order.
-Status THlavni::ConsultationsAfterInsert(int k) {
-  if (!HasFiles()) {
-    unsavedConsultations_.InsertColumn(k);
-    return Status::Ok();
-  }
-  if (!base_.FileOrder().empty()) return Status::Ok();
-  return InsertConstructIntoConsultations(ConsultationsFile(), k, base_.ConstructCount());
-}
-
-Status THlavni::ConsultationsAfterMove(int from, int to) {
-  if (!HasFiles()) {
-    if (from != to) unsavedConsultations_.MoveColumn(from, to);
-    return Status::Ok();
-  }
-  if (!base_.FileOrder().empty()) return Status::Ok();
-  return MoveConstructInConsultations(ConsultationsFile(), from, to, base_.ConstructCount());
-}
-
-Status THlavni::ConsultationsAfterRemove(int k, int countBefore) {
-  if (!HasFiles()) {
-    unsavedConsultations_.RemoveColumn(k);
-    return Status::Ok();
-  }
-  if (!base_.FileOrder().empty()) return Status::Ok();
-  return RemoveConstructFromConsultations(ConsultationsFile(), k, countBefore);
 }
 
 bool THlavni::CloseBase() {
@@ -752,35 +762,22 @@ void THlavni::OdstranitKonstruktClick() {
     ShowError(!names ? names.status() : accepted.status());
     return;
   }
-  // The companions are written before the grid; should the grid then fail,
-  // they are put back and the base takes the construct back.
-  std::vector<FileSnapshot> kept;
-  if (HasFiles())
-    for (const auto& file : {ConsultationsFile(), ImplicationsFileName(ToPath(currentFileName_))}) {
-      auto snapshot = FileSnapshot::Take(file);
-      if (!snapshot) {
-        ShowError(snapshot.status());
-        return;
-      }
-      kept.push_back(std::move(*snapshot));
-    }
   auto undoable = StateForUndo();
   KnowledgeBase before = base_;
   const ConsultationTable unsavedConsultations = unsavedConsultations_;
   const std::vector<std::string> unsavedImplications = unsavedImplications_;
   const auto acceptedBefore = accepted->size();
   RemoveConstructWithCompanions(base_, consultations, *accepted, k);
-  Status status = Status::Ok();
-  if (!consultations.consultations().empty()) status = StoreConsultations(consultations);
-  if (status && accepted->size() != acceptedBefore) status = StoreImplications(*accepted);
-  const bool saved = status ? SaveChanged() != SaveOutcome::Failed : false;
+  // The companions go in the grid's own save; should it fail, none changed
+  // and the base takes the construct back.
+  auto changed = ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations,
+                                   accepted->size() != acceptedBefore ? &*accepted : nullptr);
+  const bool saved = changed ? SaveChangedWith(std::move(*changed)) != SaveOutcome::Failed : false;
   if (!saved) {
-    if (!status) ShowError(status);
+    if (!changed) ShowError(changed.status());
     base_ = std::move(before);
     unsavedConsultations_ = unsavedConsultations;
     unsavedImplications_ = unsavedImplications;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-      if (auto restored = it->Restore(); !restored) ShowError(restored);
   }
   RememberChange(QStringLiteral("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();

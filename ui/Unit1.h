@@ -61,6 +61,15 @@ class THlavni final : public QMainWindow {
   // The save after a change of names: a base never saved asks for its file as
   // "Uložit" does, and stays unsaved, with the change, when the user cancels.
   SaveOutcome SaveChanged();
+  // SaveChanged for a change that also rewrote companions: with files, they
+  // go in the same save as the grid (all written, or none); without, the
+  // caller has kept them in memory for the first save.
+  SaveOutcome SaveChangedWith(std::vector<FileContent> companions);
+  // The bytes of a changed consultation table (in the list order the grid is
+  // saved in) and accepted list, for SaveChangedWith; without files they are
+  // kept in memory instead and nothing is returned.
+  Result<std::vector<FileContent>> ChangedCompanions(const ConsultationTable* consultations,
+                                                     const std::vector<std::string>* accepted);
 
   // Whether the base has files yet; a base never saved has no companion
   // files: its consultations and accepted implications are kept here and
@@ -77,12 +86,6 @@ class THlavni final : public QMainWindow {
   Status StoreConsultations(const ConsultationTable& table);
   Result<std::vector<std::string>> LoadImplications() const;
   Status StoreImplications(const std::vector<std::string>& accepted);
-  // Keep the saved consultations' columns on their constructs after the base
-  // gained construct k, moved one from `from` to `to`, or lost construct k
-  // (of `countBefore`). On failure nothing was written.
-  Status ConsultationsAfterInsert(int k);
-  Status ConsultationsAfterMove(int from, int to);
-  Status ConsultationsAfterRemove(int k, int countBefore);
   // The consultations file of the current file name (none without one).
   std::filesystem::path ConsultationsFile() const;
   // Offers to save a non-empty base, then empties it. Returns false when a
@@ -198,7 +201,10 @@ class THlavni final : public QMainWindow {
   // file again, another name (the base's files were `previousFileName`), or
   // the first save of a base kept in memory.
   enum class Companions { Same, Moved, First };
-  bool WriteBase(Companions companions, const QString& previousFileName);
+  bool WriteBase(Companions companions, const QString& previousFileName, std::vector<FileContent> changed = {});
+  // Every companion WriteBase writes beside the grid, `changed` first.
+  Result<std::vector<FileContent>> CompanionsWithGrid(Companions companions, const QString& previousFileName,
+                                                      std::vector<FileContent> changed) const;
   // Another tool's grid or a CSV as a new base without a file name.
   bool OpenForeignGrid(const QString& fileName);
   void RebuildRecentMenu();
