@@ -74,9 +74,9 @@ class EditWindowTest : public QObject, private WindowFixture {
       emit view->customContextMenuRequested(second.center());
       QCOMPARE(view->currentIndex().row(), 1);
       const QStringList expected = view == hlavni_->O
-                                       ? QStringList{QStringLiteral("Přejmenovat objekt…"), QStringLiteral("Odstranit objekt…")}
-                                       : QStringList{QStringLiteral("Přejmenovat konstrukt…"),
-                                                     QStringLiteral("Odstranit konstrukt…")};
+                                       ? QStringList{QStringLiteral("&Přejmenovat objekt…"), QStringLiteral("&Odstranit objekt…")}
+                                       : QStringList{QStringLiteral("Přejmenovat &konstrukt…"),
+                                                     QStringLiteral("Odstranit kon&strukt…")};
       QCOMPARE(offered, expected);
     }
   }

@@ -837,7 +837,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(ListNames(hlavni_->O).indexOf(name), position);
     QCOMPARE(hlavni_->O->model()->rowCount(), 6);
-    QCOMPARE(forms_->ZadejTab->Tag, position);
+    QCOMPARE(novy->AddedObject, position);
     QCOMPARE(Status(), (QStringList{"Počet objektů: 6", "Počet konstruktů: 3"}));
     QCOMPARE(Bytes("zvirata.tab"), grid);
     QCOMPARE(Bytes("zvirata.O"), objects);

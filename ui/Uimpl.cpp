@@ -19,6 +19,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "KeyboardChoice.h"
 
 namespace kelo::ui {
 namespace {
@@ -136,7 +137,7 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   layout->addWidget(Panel2);
   layout->addLayout(bottom);
 
-  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  OnListChoice(Si, [this](int row) { SiClick(row); });
   connect(Uznane, &QListView::clicked, this, [this](const QModelIndex& index) { UznaneClick(index.row()); });
   connect(AnoNe, &QButtonGroup::idClicked, this, &TImpl::AnoNeClick);
   connect(OKBtn, &QPushButton::clicked, this, &TImpl::OKBtnClick);
@@ -253,13 +254,15 @@ void TImpl::AnoNeClick(int item) {
       Si->hide();
       THlavni& hlavni = *forms_.Hlavni;
       hlavni.Tag = 2;
+      forms_.Novy->AddedObject = -1;
       const bool added = forms_.Novy->exec() == QDialog::Accepted;
       accept();
+      const int object = forms_.Novy->AddedObject;
       // A cancelled name adds no object, so there is nothing to rate.
-      if (!added) return;
+      if (!added || object < 0 || object >= hlavni.Base().O().size()) return;
       TZadejTab& rating = *forms_.ZadejTab;
-      if (rating.Tag >= 0 && rating.Tag < hlavni.Base().O().size())
-        rating.Panel3->setText(Q(hlavni.Base().O().name(rating.Tag)));
+      rating.Tag = object;
+      rating.Panel3->setText(Q(hlavni.Base().O().name(object)));
       if (rating.Sesit->count() > 0) rating.Sesit->setCurrentIndex(0);
       rating.ShowModeless();
       break;

@@ -138,17 +138,17 @@ void THlavni::BuildMenu() {
 
   Upravy = menuBar()->addMenu(QStringLiteral("Úp&ravy"));
   Upravy->setObjectName(QStringLiteral("Upravy"));
-  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
-  OdstranitObjekt = Upravy->addAction(QStringLiteral("Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
+  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("&Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
+  OdstranitObjekt = Upravy->addAction(QStringLiteral("&Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
   Upravy->addSeparator();
   PrejmenovatKonstrukt =
-      Upravy->addAction(QStringLiteral("Přejmenovat konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
+      Upravy->addAction(QStringLiteral("Přejmenovat &konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
   OdstranitKonstrukt =
-      Upravy->addAction(QStringLiteral("Odstranit konstrukt…"), this, &THlavni::OdstranitKonstruktClick);
+      Upravy->addAction(QStringLiteral("Odstranit kon&strukt…"), this, &THlavni::OdstranitKonstruktClick);
   Upravy->addSeparator();
-  Zpet = Upravy->addAction(QStringLiteral("Zpět"), this, [this] { TakeStep(true); });
+  Zpet = Upravy->addAction(QStringLiteral("&Zpět"), this, [this] { TakeStep(true); });
   Zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Znovu = Upravy->addAction(QStringLiteral("Znovu"), this, [this] { TakeStep(false); });
+  Znovu = Upravy->addAction(QStringLiteral("Z&novu"), this, [this] { TakeStep(false); });
   Znovu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   ShowHistory();
 
@@ -649,6 +649,7 @@ void THlavni::ShowCounts() {
 void THlavni::RefreshLists() {
   objectModel_->Reload();
   constructModel_->Reload();
+  emit ListsChanged();
 }
 
 void THlavni::ShowLists(bool objects, bool constructs) {
@@ -855,9 +856,9 @@ void THlavni::ShowHistory() {
     return QString::fromUtf8(verb) + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));
   };
   Zpet->setEnabled(history_.CanUndo());
-  Zpet->setText(history_.CanUndo() ? caption("Zpět", history_.NextUndo().label) : QStringLiteral("Zpět"));
+  Zpet->setText(history_.CanUndo() ? caption("&Zpět", history_.NextUndo().label) : QStringLiteral("&Zpět"));
   Znovu->setEnabled(history_.CanRedo());
-  Znovu->setText(history_.CanRedo() ? caption("Znovu", history_.NextRedo().label) : QStringLiteral("Znovu"));
+  Znovu->setText(history_.CanRedo() ? caption("Z&novu", history_.NextRedo().label) : QStringLiteral("Z&novu"));
 }
 
 void THlavni::ForgetHistory() {

@@ -156,6 +156,13 @@ class THlavni final : public QMainWindow {
   // The base was emptied, before another one is opened or started: windows
   // showing results of the old base close.
   void BaseClosed();
+  // The lists were read again after a change of the base (a new, renamed or
+  // removed name, a merge, a step taken back or done again): windows that
+  // hold a position find their item again.
+  void ListsChanged();
+  // An object took a new name; emitted before the lists are read again, so a
+  // window holding the object by its name can follow it.
+  void ObjectRenamed(const std::string& from, const std::string& to);
 
  protected:
   bool event(QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "KeyboardChoice.h"
 #include "editing/Merge.h"
 
 namespace kelo::ui {
@@ -128,7 +129,7 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   layout->addLayout(bottom);
   layout->addWidget(Stavovy);
 
-  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  OnListChoice(Si, [this](int row) { SiClick(row); });
   connect(AnoNe, &QButtonGroup::idClicked, this, &TShody::AnoNeClick);
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   PanelO->hide();
@@ -229,6 +230,7 @@ void TShody::AnoNeClick(int item) {
   if (item == 0) {
     Si->hide();
     hlavni.Tag = objects ? 3 : 2;
+    novy.AddedObject = -1;
     // A cancelled name adds nothing, so there is nothing new to rate.
     const bool added = novy.exec() == QDialog::Accepted;
     const KnowledgeBase& base = hlavni.Base();
@@ -239,8 +241,9 @@ void TShody::AnoNeClick(int item) {
         rating.Panel3->setText(Q(base.O().name(o)));
         rating.ShowModal();
       }
-    } else if (added) {
-      if (rating.Tag >= 0 && rating.Tag < base.O().size()) rating.Panel3->setText(Q(base.O().name(rating.Tag)));
+    } else if (added && novy.AddedObject >= 0 && novy.AddedObject < base.O().size()) {
+      rating.Tag = novy.AddedObject;
+      rating.Panel3->setText(Q(base.O().name(rating.Tag)));
       rating.ShowModal();
     }
     novy.Tag = 0;
