@@ -129,6 +129,8 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   bottom->addWidget(OKBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel1);
+  Nic = NothingFoundLabel(this);
+  layout->addWidget(Nic);
   // Takes the room only while the proposals are hidden, so the accepted
   // list, the counts and "Hotovo" then sit at the bottom.
   layout->addStretch(0);
@@ -190,6 +192,8 @@ bool TImpl::FormActivate() {
   setWindowTitle(none ? QStringLiteral("Mezi konstrukty nejsou žádné implikace.") : QStringLiteral("   "));
   Panel1->setVisible(!none);
   Si->setVisible(!none);
+  Nic->setText(windowTitle());
+  Nic->setVisible(none);
   if (none) {
     Stavovy0->setText(QStringLiteral(" "));
     Stavovy1->setText(QStringLiteral(" "));

@@ -430,7 +430,21 @@ void THlavni::OpenRecent(const QString& gridFile) {
 void THlavni::OpenStartArgument(const QStringList& arguments) {
   if (arguments.size() < 2 || arguments[1].isEmpty()) return;
   SetCurrentFileName(QString());
-  OpenBase(QFileInfo(arguments[1]).absoluteFilePath());
+  // The readers name the companion they failed on, in English; here the user
+  // typed the grid file's name, so that is the one named.
+  const QFileInfo file(QFileInfo(arguments[1]).absoluteFilePath());
+  const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+  // As "Otevřít" does with the file chosen, whether it opens or not.
+  QDir::setCurrent(file.absolutePath());
+  if (!file.exists()) {
+    ShowError(QStringLiteral("Soubor %1 neexistuje.").arg(shown));
+    return;
+  }
+  if (!file.isFile() || !file.isReadable()) {
+    ShowError(QStringLiteral("Soubor %1 nelze číst.").arg(shown));
+    return;
+  }
+  OpenBase(file.absoluteFilePath());
 }
 
 THlavni::SaveOutcome THlavni::UlozitClick() {

@@ -124,7 +124,9 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   bottom->addStretch();
   bottom->addWidget(OK);
   auto* layout = new QVBoxLayout(this);
+  Nic = NothingFoundLabel(this);
   layout->addWidget(Si, 1);
+  layout->addWidget(Nic, 1);
   layout->addWidget(PanelO);
   layout->addLayout(bottom);
   layout->addWidget(Stavovy);
@@ -171,10 +173,12 @@ bool TShody::FormActivate() {
   // In objects mode only "ano" leads anywhere, so "ne" starts selected.
   Select(objects ? Ne : nullptr);
 
+  Nic->setVisible(pairs_.empty());
   if (pairs_.empty()) {
     Si->hide();
     setWindowTitle(objects ? QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné.")
                            : QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
+    Nic->setText(windowTitle());
     Stavovy->setText(QStringLiteral(" "));
   } else {
     Si->show();
