@@ -312,8 +312,20 @@ const QString kEditedElsewhere = QStringLiteral(
 
 }  // namespace
 
+void THlavni::ShowCaption() {
+  // Named after the base open, marked while it has changes not yet saved.
+  if (currentFileName_.isEmpty()) {
+    setWindowTitle(QStringLiteral("K E L O"));
+    setWindowModified(false);
+    return;
+  }
+  setWindowTitle(QStringLiteral("KELO – %1[*]").arg(QFileInfo(currentFileName_).fileName()));
+  setWindowModified(base_.Stamp() != savedStamp_);
+}
+
 void THlavni::SetCurrentFileName(const QString& file) {
   currentFileName_ = file;
+  ShowCaption();
   if (file.isEmpty())
     editing_.Release();
   else
@@ -378,6 +390,7 @@ bool THlavni::WriteBase(Companions companions, const QString& previousFileName) 
   }
   base_.FilesInListOrder();
   savedStamp_ = base_.Stamp();
+  ShowCaption();
   if (companions == Companions::First) {
     unsavedConsultations_ = ConsultationTable();
     unsavedImplications_.clear();
@@ -604,8 +617,8 @@ bool THlavni::OpenBase(const QString& gridFile) {
     return false;
   }
   base_ = std::move(loaded);
-  SetCurrentFileName(file.absoluteFilePath());
   savedStamp_ = base_.Stamp();
+  SetCurrentFileName(file.absoluteFilePath());
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
@@ -689,6 +702,16 @@ int SelectedRow(const QListView* view, int count) {
   return index.isValid() && index.row() < count ? index.row() : -1;
 }
 
+// The user's place after a removal: the item that took the removed one's
+// row, or the new last one; also when the removal was taken back.
+void SelectRowAfterRemoval(QListView* view, int row) {
+  const int count = view->model()->rowCount();
+  if (count == 0) return;
+  const QModelIndex index = view->model()->index(std::min(row, count - 1), 0);
+  view->setCurrentIndex(index);
+  view->scrollTo(index);
+}
+
 }  // namespace
 
 void THlavni::ShowListMenu(QListView* view, const QPoint& at) {
@@ -746,6 +769,7 @@ void THlavni::OdstranitObjektClick() {
   RememberChange(QStringLiteral("odstranění objektu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
+  SelectRowAfterRemoval(O, o);
 }
 
 void THlavni::OdstranitKonstruktClick() {
@@ -796,6 +820,7 @@ void THlavni::OdstranitKonstruktClick() {
   RememberChange(QStringLiteral("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
+  SelectRowAfterRemoval(K, k);
 }
 
 std::optional<BaseState> THlavni::StateForUndo() {
@@ -865,6 +890,8 @@ void THlavni::TakeStep(bool back) {
 }
 
 void THlavni::ShowHistory() {
+  // Every change and every step taken comes by here.
+  ShowCaption();
   // A name with "&" would otherwise underline the letter after it.
   const auto caption = [](const char* verb, const std::string& label) {
     return QString::fromUtf8(verb) + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));

@@ -199,6 +199,8 @@ class THlavni final : public QMainWindow {
   void ShodaKClick();
   void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
+  // "K E L O" without a file; else the file's name, marked while changed.
+  void ShowCaption();
   // What happens to the companion files when the grid is written: the same
   // file again, another name (the base's files were `previousFileName`), or
   // the first save of a base kept in memory.
