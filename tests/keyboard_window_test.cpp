@@ -227,6 +227,37 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
     QVERIFY(reached.count(rating->Sesit) == 1);
   }
 
+  // After a flow of dialogs the main window has the keys again: Ctrl+Z
+  // sent where the focus is takes the flow's change back.
+  void modalFlowsGiveTheKeysBack_data() {
+    QTest::addColumn<bool>("similarObjects");
+    QTest::newRow("similar objects, ano: a construct named and rated") << true;
+    QTest::newRow("similar constructs, ano: an object named and rated") << false;
+  }
+  void modalFlowsGiveTheKeysBack() {
+    QFETCH(bool, similarObjects);
+    TShody* shody = forms_->Shody;
+    TNovy* novy = forms_->Novy;
+    TZadejTab* rating = forms_->ZadejTab;
+    const int objects = hlavni_->Base().ObjectCount(), constructs = hlavni_->Base().ConstructCount();
+    ModalScript script;
+    script.Then(shody, [=] {
+      ClickRow(shody->Si, 0);
+      QTest::mouseClick(shody->Ano, Qt::LeftButton);
+    });
+    script.Then(novy, [=] {
+      Type(novy->Edit1, QStringLiteral("nový"));
+      Click(novy->OKBtn);
+    });
+    for (int o = 0; o < (similarObjects ? objects : 1); ++o) script.Then(rating, [=] { Click(rating->OKBtn); });
+    const QString problem = script.Run([&] { (similarObjects ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));
+    QCOMPARE(hlavni_->Base().ObjectCount() + hlavni_->Base().ConstructCount(), objects + constructs + 1);
+    PressOnFocus(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(hlavni_->Base().ObjectCount() + hlavni_->Base().ConstructCount(), objects + constructs);
+  }
+
   // Each item of "Úpravy" has an access key, none the same.
   void editItemsHaveDistinctAccessKeys() {
     std::set<QChar> keys;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "Forms.h"
 #include "Look.h"
@@ -23,6 +24,7 @@
 #include "WaitCursor.h"
 #include "ZadejTab.h"
 #include "Ukonzul.h"
+#include "Udoporu.h"
 #include "Zahaj.h"
 #include "About.h"
 #include "BackgroundWork.h"
@@ -152,15 +154,15 @@ void THlavni::BuildMenu() {
   Znovu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   ShowHistory();
 
-  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
+  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, [this] { ModalFlow(&THlavni::ImplikaceClick); });
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, &THlavni::ShodaOClick);
-  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, &THlavni::ShodaKClick);
+  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
+  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
-  connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
+  connect(Konzultace, &QAction::triggered, this, [this] { ModalFlow(&THlavni::KonzultaceClick); });
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
-  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
-  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
+  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, [this] { ModalFlow(&THlavni::DoplnObClick); });
+  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, [this] { ModalFlow(&THlavni::DoplnKoClick); });
   Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
   Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
   Napoveda->setShortcut(QKeySequence(Qt::Key_F1));
@@ -284,6 +286,24 @@ void THlavni::DoplnKoClick() {
     rating.Panel3->setText(QString::fromStdString(base_.O().name(i)));
     rating.ShowModal();
   }
+}
+
+void THlavni::ModalFlow(void (THlavni::*flow)()) {
+  (this->*flow)();
+  // A flow of dialogs shown in turn can end with the active window one that
+  // was just hidden or destroyed, and then no key works until a click. Once
+  // the last one is gone, the window the flow left open gets the keys: the
+  // rating dialog or the recommendation, else this one.
+  QTimer::singleShot(0, this, [this] {
+    // A dialog opened meanwhile keeps the keys.
+    if (QApplication::activeModalWidget()) return;
+    QWidget* left = nullptr;
+    for (QWidget* window : {static_cast<QWidget*>(forms_.ZadejTab), static_cast<QWidget*>(forms_.Doporu)})
+      if (!left && window && window->isVisible()) left = window;
+    if (!left) left = this;
+    left->raise();
+    left->activateWindow();
+  });
 }
 
 void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }

@@ -179,6 +179,9 @@ class THlavni final : public QMainWindow {
   void KClick(int position);
   void DoplnObClick();
   void DoplnKoClick();
+  // Runs a handler whose dialogs follow one another, then gives the keys
+  // back to the window it left open.
+  void ModalFlow(void (THlavni::*flow)());
   void MrizkaClick();
   void NapovedaClick();
   void OAplikaciClick();
