@@ -194,6 +194,8 @@ bool TImpl::FormActivate() {
   Si->setVisible(!none);
   Nic->setText(windowTitle());
   Nic->setVisible(none);
+  // The keys go to the proposals, not to the accepted list above them.
+  if (!none) Si->setFocus();
   if (none) {
     Stavovy0->setText(QStringLiteral(" "));
     Stavovy1->setText(QStringLiteral(" "));
