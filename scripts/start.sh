@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts KELO in a working folder that holds the sample
-# knowledge base, so "Otevřít" finds it at once. The folder is kept between
-# runs, so what you save there stays; set KELO_WORKDIR to use another one.
+# knowledge base, with that base open, so a newcomer sees a working base at
+# once. The folder is kept between runs, so what you save there stays; set
+# KELO_WORKDIR to use another one. Arguments given go to KELO instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -13,4 +14,7 @@ done
 # The guide is the program's own, not the user's: always the current one.
 cp "$root/examples/Help.rtf" "$workdir/"
 cd "$workdir"
-exec "$root/build/ui/kelo"
+if [ "$#" -gt 0 ]; then
+  exec "$root/build/ui/kelo" "$@"
+fi
+exec "$root/build/ui/kelo" dovolena.tab

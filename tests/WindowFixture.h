@@ -44,6 +44,13 @@ class WindowFixture {
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
   }
 
+  // The windows over a copy of the sample base, opened through "Otevřít".
+  void OpenSampleBase() {
+    CreateWindows(QStringLiteral(KELO_EXAMPLES), {"dovolena.tab", "dovolena.O", "dovolena.kon"});
+    QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
+    QVERIFY(OpenThroughMenu("dovolena.tab").isEmpty());
+  }
+
   QString Path(const QString& name) const { return dir_->filePath(name); }
 
   void CopyIn(const QString& fromFolder, const QStringList& names) {

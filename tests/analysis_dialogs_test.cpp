@@ -101,7 +101,7 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     script.Then(impl, [&] {
       QCOMPARE(impl->Stavovy0->text(), QStringLiteral("Počet platných implikací: 0"));
       QCOMPARE(impl->Stavovy1->text(), QStringLiteral("Nadto dalších implikací: 21"));
-      QVERIFY(impl->Si->isVisible() && impl->Panel1->isVisible());
+      QVERIFY(impl->Si->isVisible() && impl->Panel1->isVisible() && !impl->Nic->isVisible());
       QVERIFY(!impl->Panel2->isVisible());
       ClickRow(impl->Si, 1);
       QVERIFY(impl->Panel2->isVisible());
@@ -308,6 +308,9 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     script.Then(shody, [&] {
       QCOMPARE(shody->windowTitle(), QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
       QVERIFY(!shody->Si->isVisible());
+      // Said in the body too, where the list would be.
+      QVERIFY(shody->Nic->isVisible());
+      QCOMPARE(shody->Nic->text(), shody->windowTitle());
       QCOMPARE(shody->Stavovy->text(), QStringLiteral(" "));
       Click(shody->OK);
     });
@@ -322,6 +325,8 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     script.Then(shody, [&] {
       QCOMPARE(shody->windowTitle(), QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné."));
       QVERIFY(!shody->Si->isVisible());
+      QVERIFY(shody->Nic->isVisible());
+      QCOMPARE(shody->Nic->text(), shody->windowTitle());
       Click(shody->OK);
     });
     QCOMPARE(script.Run([&] { hlavni_->ShodaO->trigger(); }), QString());
@@ -329,6 +334,8 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     script.Then(impl, [&] {
       QCOMPARE(impl->windowTitle(), QStringLiteral("Mezi konstrukty nejsou žádné implikace."));
       QVERIFY(!impl->Si->isVisible() && !impl->Panel1->isVisible());
+      QVERIFY(impl->Nic->isVisible());
+      QCOMPARE(impl->Nic->text(), impl->windowTitle());
       QCOMPARE(impl->Stavovy0->text(), QStringLiteral(" "));
       Click(impl->OKBtn);
     });

@@ -74,9 +74,9 @@ class EditWindowTest : public QObject, private WindowFixture {
       emit view->customContextMenuRequested(second.center());
       QCOMPARE(view->currentIndex().row(), 1);
       const QStringList expected = view == hlavni_->O
-                                       ? QStringList{QStringLiteral("Přejmenovat objekt…"), QStringLiteral("Odstranit objekt…")}
-                                       : QStringList{QStringLiteral("Přejmenovat konstrukt…"),
-                                                     QStringLiteral("Odstranit konstrukt…")};
+                                       ? QStringList{QStringLiteral("&Přejmenovat objekt…"), QStringLiteral("&Odstranit objekt…")}
+                                       : QStringList{QStringLiteral("Přejmenovat &konstrukt…"),
+                                                     QStringLiteral("Odstranit kon&strukt…")};
       QCOMPARE(offered, expected);
     }
   }
@@ -122,6 +122,49 @@ class EditWindowTest : public QObject, private WindowFixture {
     const QByteArray first = Bytes("dovolena.tab").split('\n').first();
     QCOMPARE(first.count('\t'), 1 + 15);
     QCOMPARE(hlavni_->StavovyObjects->text(), QStringLiteral("Počet objektů: 15"));
+  }
+
+  // After a removal the user's place is kept: the item that took the
+  // removed one's row is selected, the new last one after the last.
+  void removalSelectsTheItemInItsPlace_data() {
+    QTest::addColumn<bool>("objects");
+    QTest::addColumn<int>("row");
+    QTest::newRow("object, first") << true << 0;
+    QTest::newRow("object, middle") << true << 5;
+    QTest::newRow("object, last") << true << 15;
+    QTest::newRow("construct, middle") << false << 3;
+    QTest::newRow("construct, last") << false << 9;
+  }
+  void removalSelectsTheItemInItsPlace() {
+    QFETCH(bool, objects);
+    QFETCH(int, row);
+    QListView* view = objects ? hlavni_->O : hlavni_->K;
+    const QStringList before = ListNames(view);
+    QVERIFY(row < before.size());
+    const QString expected = before.value(row + 1, before.value(row - 1));
+    view->setCurrentIndex(view->model()->index(row, 0));
+    dialogs_->confirmAnswers << true;
+    (objects ? hlavni_->OdstranitObjekt : hlavni_->OdstranitKonstrukt)->trigger();
+    QCOMPARE(ListNames(view).size(), before.size() - 1);
+    QVERIFY(view->currentIndex().isValid());
+    QCOMPARE(view->currentIndex().data().toString(), expected);
+  }
+
+  // The title names the open base and marks changes not yet saved.
+  void titleNamesTheBaseAndMarksUnsavedChanges() {
+    QCOMPARE(hlavni_->windowTitle(), QStringLiteral("KELO – dovolena.tab[*]"));
+    QVERIFY(!hlavni_->isWindowModified());
+    auto before = hlavni_->StateForUndo();
+    KnowledgeBase& base = hlavni_->Base();
+    base.SetValue(base.ObjectValue(0, 0) == 100 ? -100 : 100, 0, 0);
+    hlavni_->RememberChange(QStringLiteral("hodnocení"), std::move(before));
+    QVERIFY(hlavni_->isWindowModified());
+    dialogs_->saveAnswers << Path("dovolena.tab");
+    dialogs_->confirmAnswers << true;
+    hlavni_->Ulozit->trigger();
+    QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY(!hlavni_->isWindowModified());
+    QCOMPARE(hlavni_->windowTitle(), QStringLiteral("KELO – dovolena.tab[*]"));
   }
 
   void renameConstructThroughTheNamingDialog() {

@@ -397,14 +397,19 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("refused");
     QTest::addColumn<int>("notices");
-    QTest::newRow("upper of two equal names") << QStringList{"Pes", "Kocka", "kůň", "kocka", "Žába"} << 1 << 0;
-    QTest::newRow("name the files cannot hold") << QStringList{"Pes", "kočka", "kůň", "日本", "Žába"} << 3 << 1;
-    QTest::newRow("empty") << QStringList{"Pes", "kočka", "", "kůň", "Žába"} << 2 << 0;
+    // Shown beside the field; a part of it for a name the files cannot hold.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("repeat of an earlier name") << QStringList{"Pes", "Kocka", "kůň", "kocka", "Žába"} << 3 << 0
+                                               << QStringLiteral("Stejné jméno jako 2. objekt.");
+    QTest::newRow("name the files cannot hold") << QStringList{"Pes", "kočka", "kůň", "日本", "Žába"} << 3 << 1
+                                                << QStringLiteral("日");
+    QTest::newRow("empty") << QStringList{"Pes", "kočka", "", "kůň", "Žába"} << 2 << 0 << QStringLiteral("Jméno chybí.");
   }
   void startMarksAndFocusesTheRefusedField() {
     QFETCH(QStringList, names);
     QFETCH(int, refused);
     QFETCH(int, notices);
+    QFETCH(QString, reason);
     TZahaj* zahaj = forms_->Zahaj;
     hlavni_->NovaBaze->trigger();
     QTRY_VERIFY(zahaj->isActiveWindow());
@@ -413,7 +418,12 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY(zahaj->isVisible());
     QCOMPARE(dialogs_->notices.size(), notices);
     QCOMPARE(QApplication::focusWidget(), zahaj->Edits[refused]);
-    for (int i = 0; i < 5; ++i) QCOMPARE(zahaj->Edits[i]->property("refused").toBool(), i == refused);
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(zahaj->Edits[i]->property("refused").toBool(), i == refused);
+      QCOMPARE(zahaj->Duvody[i]->isVisible(), i == refused);
+    }
+    QVERIFY2(zahaj->Duvody[refused]->text().contains(reason), qPrintable(zahaj->Duvody[refused]->text()));
+    QCOMPARE(zahaj->Edits[refused]->toolTip(), zahaj->Duvody[refused]->text());
     // The user sees the mark: a red frame on the refused field only.
     const auto frameIsRed = [](QLineEdit* edit) {
       const QColor edge = edit->grab().toImage().pixelColor(1, edit->height() / 2);
@@ -424,6 +434,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
 
     TypeToFocus(QStringLiteral("x"));
     QVERIFY(!zahaj->Edits[refused]->property("refused").toBool());
+    QVERIFY(!zahaj->Duvody[refused]->isVisible());
     Retype(zahaj->Edits[refused], QStringLiteral("Slepice"));
     ModalScript script;
     for (int t = 0; t < 3; ++t) script.Then(forms_->Novy, [this] { Click(forms_->Novy->Storno); });
@@ -837,7 +848,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(ListNames(hlavni_->O).indexOf(name), position);
     QCOMPARE(hlavni_->O->model()->rowCount(), 6);
-    QCOMPARE(forms_->ZadejTab->Tag, position);
+    QCOMPARE(novy->AddedObject, position);
     QCOMPARE(Status(), (QStringList{"Počet objektů: 6", "Počet konstruktů: 3"}));
     QCOMPARE(Bytes("zvirata.tab"), grid);
     QCOMPARE(Bytes("zvirata.O"), objects);

@@ -384,6 +384,29 @@ class GridWindowTest : public QObject, private WindowFixture {
   // On a grid large enough for the progress dialog, the similarity order
   // runs once: closing its progress dialog activates the grid window again,
   // and that must not start the order over.
+  // The order and the map chosen stay for as long as the base is unchanged,
+  // also across closing and reopening, with nothing computed again.
+  void orderAndMapStayChosenAcrossReopening() {
+    QString problem = InGrid([&] {
+      Grid()->Poradi->setCurrentIndex(1);
+      Grid()->Zalozky->setCurrentIndex(1);
+      Grid()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    int progressShown = 0;
+    EventCounter counter([&](QObject* watched, QEvent* event) {
+      if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched)) ++progressShown;
+    });
+    problem = InGrid([&] {
+      QCOMPARE(Grid()->Poradi->currentIndex(), 1);
+      QVERIFY(Grid()->Arrangement().BySimilarity);
+      QCOMPARE(Grid()->Zalozky->currentIndex(), 1);
+      Grid()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(progressShown, 0);
+  }
+
   void similarityOrderOnALargeBaseRunsOnce() {
     constexpr int objects = 1200, constructs = 60;
     {

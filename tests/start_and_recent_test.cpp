@@ -104,11 +104,23 @@ class StartAndRecentTest : public QObject, private WindowFixture {
 
   void badArgumentShowsTheOpensErrorAndAnEmptyWindow_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("bad line") << QStringLiteral("vadna.tab");
-    QTest::newRow("missing file") << QStringLiteral("neni.tab");
+    // The error for the argument, when it is not what "Otevřít" shows: a
+    // grid file missing or unreadable is named in Czech.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bad line") << QStringLiteral("vadna.tab") << QString();
+    QTest::newRow("missing file") << QStringLiteral("neni.tab") << QStringLiteral("Soubor %1 neexistuje.");
+    QTest::newRow("unreadable file") << QStringLiteral("zamcena.tab") << QStringLiteral("Soubor %1 nelze číst.");
   }
   void badArgumentShowsTheOpensErrorAndAnEmptyWindow() {
     QFETCH(QString, name);
+    QFETCH(QString, shown);
+    if (name == QStringLiteral("zamcena.tab")) {
+      QFile locked(Path(name));
+      QVERIFY(locked.open(QIODevice::WriteOnly));
+      locked.close();
+      QVERIFY(locked.setPermissions(QFileDevice::WriteOwner));
+      if (QFileInfo(Path(name)).isReadable()) QSKIP("the tester reads every file");
+    }
     // What "Otevřít" shows for the same file, from a second set of windows.
     const QStringList throughMenu = OpenThroughMenu(name);
     QCOMPARE(throughMenu.size(), 1);
@@ -120,7 +132,8 @@ class StartAndRecentTest : public QObject, private WindowFixture {
     QDir::setCurrent(QDir::rootPath());
 
     hlavni_->OpenStartArgument({QStringLiteral("kelo"), Path(name)});
-    QCOMPARE(dialogs_->errors, throughMenu);
+    QCOMPARE(dialogs_->errors,
+             shown.isEmpty() ? throughMenu : QStringList{shown.arg(QDir::toNativeSeparators(Path(name)))});
     QVERIFY(hlavni_->Base().empty());
     QVERIFY(!hlavni_->O->isVisible());
     QVERIFY(!hlavni_->K->isVisible());

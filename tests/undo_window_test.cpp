@@ -46,9 +46,9 @@ class UndoWindowTest : public QObject, private WindowFixture {
     QTest::keyClick(focus, Qt::Key_Z, back ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
   }
   void ExpectCaptions(const QString& back, const QString& forward) {
-    QCOMPARE(hlavni_->Zpet->text(), back.isEmpty() ? QStringLiteral("Zpět") : QStringLiteral("Zpět: ") + back);
+    QCOMPARE(hlavni_->Zpet->text(), back.isEmpty() ? QStringLiteral("&Zpět") : QStringLiteral("&Zpět: ") + back);
     QCOMPARE(hlavni_->Zpet->isEnabled(), !back.isEmpty());
-    QCOMPARE(hlavni_->Znovu->text(), forward.isEmpty() ? QStringLiteral("Znovu") : QStringLiteral("Znovu: ") + forward);
+    QCOMPARE(hlavni_->Znovu->text(), forward.isEmpty() ? QStringLiteral("Z&novu") : QStringLiteral("Z&novu: ") + forward);
     QCOMPARE(hlavni_->Znovu->isEnabled(), !forward.isEmpty());
   }
   // Rates the selected object's first construct at the scale's left end

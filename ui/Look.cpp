@@ -79,6 +79,16 @@ QLabel* CentredLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+QLabel* NothingFoundLabel(QWidget* parent) {
+  auto* label = CentredLabel(QString(), parent);
+  label->setObjectName(QStringLiteral("Nic"));
+  label->setWordWrap(true);
+  label->setMinimumHeight(80);
+  ApplyBoldText(label, Qt::black);
+  label->hide();
+  return label;
+}
+
 QLabel* EmblemLabel(QWidget* parent, int size) {
   auto* label = new QLabel(parent);
   label->setPixmap(EmblemPixmap(size));

@@ -29,6 +29,9 @@ void ApplyBoldText(QWidget* widget, const QColor& color);
 QLabel* PoleLabel(QWidget* parent, const QColor& color, bool right);
 // A label whose text stands centred.
 QLabel* CentredLabel(const QString& text, QWidget* parent);
+// The body of a window that found nothing: says so where the results would
+// stand, as the title bar alone is easily missed. Hidden at first.
+QLabel* NothingFoundLabel(QWidget* parent);
 
 // The emblem: a black six-armed snowflake on a transparent ground.
 QPixmap EmblemPixmap(int size);

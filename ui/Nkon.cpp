@@ -264,7 +264,7 @@ bool TNovy::ApplyMode() {
       return base.AddNewConstruct(name, opposite).ok();
     case 2: {
       const auto position = base.AddNewObject(name);
-      if (position.ok() && forms_.ZadejTab) forms_.ZadejTab->Tag = *position;
+      if (position.ok()) AddedObject = *position;
       return position.ok();
     }
     case 3: {
@@ -315,8 +315,10 @@ bool TNovy::ApplyMode() {
     }
     case 6: {
       if (RenamedObject < 0 || RenamedObject >= base.O().size()) return false;
+      const std::string oldName = base.O().name(RenamedObject);
       const auto position = base.RenameObject(RenamedObject, name);
       if (!position.ok()) return false;
+      emit hlavni.ObjectRenamed(oldName, base.O().name(*position));
       RenamedObject = *position;
       return true;
     }

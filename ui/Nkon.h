@@ -36,6 +36,10 @@ class TNovy final : public QDialog {
   int RenamedConstruct = -1;
   // Mode 6: the object to rename; after OK, its position under its new name.
   int RenamedObject = -1;
+  // Mode 2: after OK, the position of the object added; -1 when none was.
+  // The caller hands it to the rating dialog, which may be open on another
+  // object meanwhile.
+  int AddedObject = -1;
 
   QLabel* Label1 = nullptr;
   QLabel* Trojice = nullptr;

@@ -117,12 +117,16 @@ void TDopln::OKBtnClick() {
   TZadejTab& rating = *forms_.ZadejTab;
   const int objectsBefore = hlavni.Base().O().size();
   hlavni.Tag = 2;
+  forms_.Novy->AddedObject = -1;
   const bool named = forms_.Novy->exec() == QDialog::Accepted;
-  // Only an object that was really added is rated; after Storno the rating
-  // dialog's Tag still names whatever object it showed last.
-  const bool added = named && hlavni.Base().O().size() == objectsBefore + 1 && rating.Tag >= 0 &&
-                     rating.Tag < hlavni.Base().O().size();
-  if (added) rating.Panel3->setText(QString::fromStdString(hlavni.Base().O().name(rating.Tag)));
+  // Only an object that was really added is rated.
+  const int object = forms_.Novy->AddedObject;
+  const bool added = named && hlavni.Base().O().size() == objectsBefore + 1 && object >= 0 &&
+                     object < hlavni.Base().O().size();
+  if (added) {
+    rating.Tag = object;
+    rating.Panel3->setText(QString::fromStdString(hlavni.Base().O().name(object)));
+  }
   accept();
   if (!added) return;
   rating.Sesit->setCurrentIndex(0);

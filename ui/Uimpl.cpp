@@ -19,6 +19,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "KeyboardChoice.h"
 
 namespace kelo::ui {
 namespace {
@@ -128,6 +129,8 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   bottom->addWidget(OKBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel1);
+  Nic = NothingFoundLabel(this);
+  layout->addWidget(Nic);
   // Takes the room only while the proposals are hidden, so the accepted
   // list, the counts and "Hotovo" then sit at the bottom.
   layout->addStretch(0);
@@ -136,7 +139,7 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   layout->addWidget(Panel2);
   layout->addLayout(bottom);
 
-  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  OnListChoice(Si, [this](int row) { SiClick(row); });
   connect(Uznane, &QListView::clicked, this, [this](const QModelIndex& index) { UznaneClick(index.row()); });
   connect(AnoNe, &QButtonGroup::idClicked, this, &TImpl::AnoNeClick);
   connect(OKBtn, &QPushButton::clicked, this, &TImpl::OKBtnClick);
@@ -189,6 +192,10 @@ bool TImpl::FormActivate() {
   setWindowTitle(none ? QStringLiteral("Mezi konstrukty nejsou žádné implikace.") : QStringLiteral("   "));
   Panel1->setVisible(!none);
   Si->setVisible(!none);
+  Nic->setText(windowTitle());
+  Nic->setVisible(none);
+  // The keys go to the proposals, not to the accepted list above them.
+  if (!none) Si->setFocus();
   if (none) {
     Stavovy0->setText(QStringLiteral(" "));
     Stavovy1->setText(QStringLiteral(" "));
@@ -253,13 +260,15 @@ void TImpl::AnoNeClick(int item) {
       Si->hide();
       THlavni& hlavni = *forms_.Hlavni;
       hlavni.Tag = 2;
+      forms_.Novy->AddedObject = -1;
       const bool added = forms_.Novy->exec() == QDialog::Accepted;
       accept();
+      const int object = forms_.Novy->AddedObject;
       // A cancelled name adds no object, so there is nothing to rate.
-      if (!added) return;
+      if (!added || object < 0 || object >= hlavni.Base().O().size()) return;
       TZadejTab& rating = *forms_.ZadejTab;
-      if (rating.Tag >= 0 && rating.Tag < hlavni.Base().O().size())
-        rating.Panel3->setText(Q(hlavni.Base().O().name(rating.Tag)));
+      rating.Tag = object;
+      rating.Panel3->setText(Q(hlavni.Base().O().name(object)));
       if (rating.Sesit->count() > 0) rating.Sesit->setCurrentIndex(0);
       rating.ShowModeless();
       break;

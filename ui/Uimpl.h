@@ -64,6 +64,8 @@ class TImpl final : public QDialog {
   QPushButton* OKBtn = nullptr;
   QLabel* Stavovy0 = nullptr;
   QLabel* Stavovy1 = nullptr;
+  // In place of the proposals when there is none.
+  QLabel* Nic = nullptr;
 
  private:
   bool FormActivate();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "KeyboardChoice.h"
 #include "ConstructSearch.h"
 #include "Forms.h"
 #include "Look.h"
@@ -65,6 +66,7 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   Panel3 = new QFrame(this);
   Hodn = new QTabBar(Panel3);
   Hodn->setUsesScrollButtons(true);
+  KeepScrollButtonsOutOfTabOrder(Hodn);
   Hodn->setExpanding(false);
   // Hundreds of tabs must not widen the dialog: the tabs scroll instead.
   Hodn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -120,6 +122,7 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   connect(Hodn, &QTabBar::currentChanged, this, &TKonzul::HodnChange);
   connect(Posun, &QSlider::valueChanged, this, &TKonzul::PosunChange);
   connect(vahaItems, &QButtonGroup::idClicked, this, &TKonzul::vahaClick);
+  CheckOnArrows(vahaItems);
   connect(OKBtn, &QPushButton::clicked, this, &TKonzul::OKBtnClick);
   SetHints(true);
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@
 #include "WaitCursor.h"
 #include "ZadejTab.h"
 #include "Ukonzul.h"
+#include "Udoporu.h"
 #include "Zahaj.h"
 #include "About.h"
 #include "BackgroundWork.h"
@@ -141,30 +143,30 @@ void THlavni::BuildMenu() {
 
   Upravy = menuBar()->addMenu(QStringLiteral("Úp&ravy"));
   Upravy->setObjectName(QStringLiteral("Upravy"));
-  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
-  OdstranitObjekt = Upravy->addAction(QStringLiteral("Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
+  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("&Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
+  OdstranitObjekt = Upravy->addAction(QStringLiteral("&Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
   Upravy->addSeparator();
   PrejmenovatKonstrukt =
-      Upravy->addAction(QStringLiteral("Přejmenovat konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
+      Upravy->addAction(QStringLiteral("Přejmenovat &konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
   OdstranitKonstrukt =
-      Upravy->addAction(QStringLiteral("Odstranit konstrukt…"), this, &THlavni::OdstranitKonstruktClick);
+      Upravy->addAction(QStringLiteral("Odstranit kon&strukt…"), this, &THlavni::OdstranitKonstruktClick);
   Upravy->addSeparator();
-  Zpet = Upravy->addAction(QStringLiteral("Zpět"), this, [this] { TakeStep(true); });
+  Zpet = Upravy->addAction(QStringLiteral("&Zpět"), this, [this] { TakeStep(true); });
   Zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Znovu = Upravy->addAction(QStringLiteral("Znovu"), this, [this] { TakeStep(false); });
+  Znovu = Upravy->addAction(QStringLiteral("Z&novu"), this, [this] { TakeStep(false); });
   Znovu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   ShowHistory();
 
-  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, &THlavni::ImplikaceClick);
+  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, [this] { ModalFlow(&THlavni::ImplikaceClick); });
   Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, &THlavni::ShodaOClick);
-  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, &THlavni::ShodaKClick);
+  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
+  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(QStringLiteral("&Statistika"), this, &THlavni::StatistikaClick);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
-  connect(Konzultace, &QAction::triggered, this, &THlavni::KonzultaceClick);
+  connect(Konzultace, &QAction::triggered, this, [this] { ModalFlow(&THlavni::KonzultaceClick); });
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
-  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, &THlavni::DoplnObClick);
-  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, &THlavni::DoplnKoClick);
+  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, [this] { ModalFlow(&THlavni::DoplnObClick); });
+  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, [this] { ModalFlow(&THlavni::DoplnKoClick); });
   Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
   Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
   Napoveda->setShortcut(QKeySequence(Qt::Key_F1));
@@ -290,6 +292,24 @@ void THlavni::DoplnKoClick() {
   }
 }
 
+void THlavni::ModalFlow(void (THlavni::*flow)()) {
+  (this->*flow)();
+  // A flow of dialogs shown in turn can end with the active window one that
+  // was just hidden or destroyed, and then no key works until a click. Once
+  // the last one is gone, the window the flow left open gets the keys: the
+  // rating dialog or the recommendation, else this one.
+  QTimer::singleShot(0, this, [this] {
+    // A dialog opened meanwhile keeps the keys.
+    if (QApplication::activeModalWidget()) return;
+    QWidget* left = nullptr;
+    for (QWidget* window : {static_cast<QWidget*>(forms_.ZadejTab), static_cast<QWidget*>(forms_.Doporu)})
+      if (!left && window && window->isVisible()) left = window;
+    if (!left) left = this;
+    left->raise();
+    left->activateWindow();
+  });
+}
+
 void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
 
 void THlavni::StatistikaClick() { forms_.Statistika->ShowModal(); }
@@ -318,8 +338,20 @@ const QString kEditedElsewhere = QStringLiteral(
 
 }  // namespace
 
+void THlavni::ShowCaption() {
+  // Named after the base open, marked while it has changes not yet saved.
+  if (currentFileName_.isEmpty()) {
+    setWindowTitle(QStringLiteral("K E L O"));
+    setWindowModified(false);
+    return;
+  }
+  setWindowTitle(QStringLiteral("KELO – %1[*]").arg(QFileInfo(currentFileName_).fileName()));
+  setWindowModified(base_.Stamp() != savedStamp_);
+}
+
 void THlavni::SetCurrentFileName(const QString& file) {
   currentFileName_ = file;
+  ShowCaption();
   if (file.isEmpty())
     editing_.Release();
   else
@@ -392,6 +424,7 @@ bool THlavni::WriteBase(Companions companions, const QString& previousFileName, 
   }
   base_.FilesInListOrder();
   savedStamp_ = base_.Stamp();
+  ShowCaption();
   if (companions == Companions::First) {
     unsavedConsultations_ = ConsultationTable();
     unsavedImplications_.clear();
@@ -444,7 +477,21 @@ void THlavni::OpenRecent(const QString& gridFile) {
 void THlavni::OpenStartArgument(const QStringList& arguments) {
   if (arguments.size() < 2 || arguments[1].isEmpty()) return;
   SetCurrentFileName(QString());
-  OpenBase(QFileInfo(arguments[1]).absoluteFilePath());
+  // The readers name the companion they failed on, in English; here the user
+  // typed the grid file's name, so that is the one named.
+  const QFileInfo file(QFileInfo(arguments[1]).absoluteFilePath());
+  const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+  // As "Otevřít" does with the file chosen, whether it opens or not.
+  QDir::setCurrent(file.absolutePath());
+  if (!file.exists()) {
+    ShowError(QStringLiteral("Soubor %1 neexistuje.").arg(shown));
+    return;
+  }
+  if (!file.isFile() || !file.isReadable()) {
+    ShowError(QStringLiteral("Soubor %1 nelze číst.").arg(shown));
+    return;
+  }
+  OpenBase(file.absoluteFilePath());
 }
 
 THlavni::SaveOutcome THlavni::UlozitClick() {
@@ -604,8 +651,8 @@ bool THlavni::OpenBase(const QString& gridFile) {
     return false;
   }
   base_ = std::move(loaded);
-  SetCurrentFileName(file.absoluteFilePath());
   savedStamp_ = base_.Stamp();
+  SetCurrentFileName(file.absoluteFilePath());
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
@@ -663,6 +710,7 @@ void THlavni::ShowCounts() {
 void THlavni::RefreshLists() {
   objectModel_->Reload();
   constructModel_->Reload();
+  emit ListsChanged();
 }
 
 void THlavni::ShowLists(bool objects, bool constructs) {
@@ -686,6 +734,16 @@ namespace {
 int SelectedRow(const QListView* view, int count) {
   const QModelIndex index = view->currentIndex();
   return index.isValid() && index.row() < count ? index.row() : -1;
+}
+
+// The user's place after a removal: the item that took the removed one's
+// row, or the new last one; also when the removal was taken back.
+void SelectRowAfterRemoval(QListView* view, int row) {
+  const int count = view->model()->rowCount();
+  if (count == 0) return;
+  const QModelIndex index = view->model()->index(std::min(row, count - 1), 0);
+  view->setCurrentIndex(index);
+  view->scrollTo(index);
 }
 
 }  // namespace
@@ -745,6 +803,7 @@ void THlavni::OdstranitObjektClick() {
   RememberChange(QStringLiteral("odstranění objektu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
+  SelectRowAfterRemoval(O, o);
 }
 
 void THlavni::OdstranitKonstruktClick() {
@@ -782,6 +841,7 @@ void THlavni::OdstranitKonstruktClick() {
   RememberChange(QStringLiteral("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
+  SelectRowAfterRemoval(K, k);
 }
 
 std::optional<BaseState> THlavni::StateForUndo() {
@@ -851,14 +911,16 @@ void THlavni::TakeStep(bool back) {
 }
 
 void THlavni::ShowHistory() {
+  // Every change and every step taken comes by here.
+  ShowCaption();
   // A name with "&" would otherwise underline the letter after it.
   const auto caption = [](const char* verb, const std::string& label) {
     return QString::fromUtf8(verb) + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));
   };
   Zpet->setEnabled(history_.CanUndo());
-  Zpet->setText(history_.CanUndo() ? caption("Zpět", history_.NextUndo().label) : QStringLiteral("Zpět"));
+  Zpet->setText(history_.CanUndo() ? caption("&Zpět", history_.NextUndo().label) : QStringLiteral("&Zpět"));
   Znovu->setEnabled(history_.CanRedo());
-  Znovu->setText(history_.CanRedo() ? caption("Znovu", history_.NextRedo().label) : QStringLiteral("Znovu"));
+  Znovu->setText(history_.CanRedo() ? caption("Z&novu", history_.NextRedo().label) : QStringLiteral("Z&novu"));
 }
 
 void THlavni::ForgetHistory() {

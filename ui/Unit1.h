@@ -160,6 +160,13 @@ class THlavni final : public QMainWindow {
   // The base was emptied, before another one is opened or started: windows
   // showing results of the old base close.
   void BaseClosed();
+  // The lists were read again after a change of the base (a new, renamed or
+  // removed name, a merge, a step taken back or done again): windows that
+  // hold a position find their item again.
+  void ListsChanged();
+  // An object took a new name; emitted before the lists are read again, so a
+  // window holding the object by its name can follow it.
+  void ObjectRenamed(const std::string& from, const std::string& to);
 
  protected:
   bool event(QEvent* event) override;
@@ -176,6 +183,9 @@ class THlavni final : public QMainWindow {
   void KClick(int position);
   void DoplnObClick();
   void DoplnKoClick();
+  // Runs a handler whose dialogs follow one another, then gives the keys
+  // back to the window it left open.
+  void ModalFlow(void (THlavni::*flow)());
   void MrizkaClick();
   void StatistikaClick();
   void NapovedaClick();
@@ -197,6 +207,8 @@ class THlavni final : public QMainWindow {
   void ShodaKClick();
   void KonzultaceClick();
   void SetCurrentFileName(const QString& file);
+  // "K E L O" without a file; else the file's name, marked while changed.
+  void ShowCaption();
   // What happens to the companion files when the grid is written: the same
   // file again, another name (the base's files were `previousFileName`), or
   // the first save of a base kept in memory.

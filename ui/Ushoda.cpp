@@ -20,6 +20,7 @@
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
+#include "KeyboardChoice.h"
 #include "editing/Merge.h"
 
 namespace kelo::ui {
@@ -123,12 +124,14 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   bottom->addStretch();
   bottom->addWidget(OK);
   auto* layout = new QVBoxLayout(this);
+  Nic = NothingFoundLabel(this);
   layout->addWidget(Si, 1);
+  layout->addWidget(Nic, 1);
   layout->addWidget(PanelO);
   layout->addLayout(bottom);
   layout->addWidget(Stavovy);
 
-  connect(Si, &QListView::clicked, this, [this](const QModelIndex& index) { SiClick(index.row()); });
+  OnListChoice(Si, [this](int row) { SiClick(row); });
   connect(AnoNe, &QButtonGroup::idClicked, this, &TShody::AnoNeClick);
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   PanelO->hide();
@@ -170,10 +173,12 @@ bool TShody::FormActivate() {
   // In objects mode only "ano" leads anywhere, so "ne" starts selected.
   Select(objects ? Ne : nullptr);
 
+  Nic->setVisible(pairs_.empty());
   if (pairs_.empty()) {
     Si->hide();
     setWindowTitle(objects ? QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné.")
                            : QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
+    Nic->setText(windowTitle());
     Stavovy->setText(QStringLiteral(" "));
   } else {
     Si->show();
@@ -229,6 +234,7 @@ void TShody::AnoNeClick(int item) {
   if (item == 0) {
     Si->hide();
     hlavni.Tag = objects ? 3 : 2;
+    novy.AddedObject = -1;
     // A cancelled name adds nothing, so there is nothing new to rate.
     const bool added = novy.exec() == QDialog::Accepted;
     const KnowledgeBase& base = hlavni.Base();
@@ -239,8 +245,9 @@ void TShody::AnoNeClick(int item) {
         rating.Panel3->setText(Q(base.O().name(o)));
         rating.ShowModal();
       }
-    } else if (added) {
-      if (rating.Tag >= 0 && rating.Tag < base.O().size()) rating.Panel3->setText(Q(base.O().name(rating.Tag)));
+    } else if (added && novy.AddedObject >= 0 && novy.AddedObject < base.O().size()) {
+      rating.Tag = novy.AddedObject;
+      rating.Panel3->setText(Q(base.O().name(rating.Tag)));
       rating.ShowModal();
     }
     novy.Tag = 0;

@@ -67,6 +67,8 @@ class TShody final : public QDialog {
   QRadioButton* Ne = nullptr;
   QPushButton* OK = nullptr;
   QLabel* Stavovy = nullptr;
+  // In place of the list when no pair is similar enough.
+  QLabel* Nic = nullptr;
 
  protected:
   void done(int result) override;

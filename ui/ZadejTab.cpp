@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "Activation.h"
 #include "ConstructSearch.h"
 #include "Forms.h"
+#include "KeyboardChoice.h"
 #include "Look.h"
 #include "Nkon.h"
 #include "RatingSlider.h"
@@ -49,6 +51,7 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   ApplyBoldText(Panel3, ObjectColor());
   Sesit = new QTabBar(this);
   Sesit->setUsesScrollButtons(true);
+  KeepScrollButtonsOutOfTabOrder(Sesit);
   Sesit->setExpanding(false);
   Sesit->setStyleSheet(QStringLiteral("QTabBar::tab { width: 48px; }"));
   // Hundreds of tabs must not widen the window: the tabs scroll instead.
@@ -91,12 +94,69 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  // The keys of tabbed windows, wherever the focus is; taken before the
+  // slider would read Ctrl+PgDown as a page step.
+  const std::pair<QKeyCombination, int> steps[] = {
+      {Qt::CTRL | Qt::Key_Tab, 1},
+      {Qt::CTRL | Qt::Key_PageDown, 1},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+      {Qt::CTRL | Qt::Key_PageUp, -1},
+  };
+  for (const auto& [keys, by] : steps) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepConstruct(by); });
+  }
   OnActivation(this, [this] { FormActivate(); });
+  if (forms_.Hlavni) {
+    connect(forms_.Hlavni, &THlavni::ListsChanged, this, &TZadejTab::FollowObject);
+    connect(forms_.Hlavni, &THlavni::ObjectRenamed, this, &TZadejTab::FollowRename);
+  }
 }
 
 bool TZadejTab::CanRate() {
   const auto& base = forms_.Hlavni->Base();
-  return !base.K().empty() && Tag >= 0 && Tag < base.O().size();
+  return !base.K().empty() && Tag >= 0 && Tag < base.O().size() && base.O().name(Tag) == object_;
+}
+
+void TZadejTab::TakeObject() {
+  const auto& objects = forms_.Hlavni->Base().O();
+  object_ = Tag >= 0 && Tag < objects.size() ? objects.name(Tag) : std::string();
+}
+
+template <typename List>
+int TZadejTab::ExactPosition(const List& list, const std::string& name) {
+  const int position = list.IndexOf(name);
+  return position >= 0 && list.name(position) == name ? position : -1;
+}
+
+void TZadejTab::FollowRename(const std::string& from, const std::string& to) {
+  if (isVisible() && object_ == from) object_ = to;
+}
+
+void TZadejTab::FollowObject() {
+  if (!isVisible()) return;
+  const auto& base = forms_.Hlavni->Base();
+  const int object = ExactPosition(base.O(), object_);
+  if (object < 0 || base.K().empty()) {
+    // Gone, or nothing left to rate it on: a dialog that stayed would rate
+    // whatever now stands at its old place.
+    reject();
+    return;
+  }
+  const int shown = Sesit->currentIndex();
+  const std::string construct =
+      shown >= 0 && shown < static_cast<int>(shownPoles_.size()) ? shownPoles_[shown].first : std::string();
+  Tag = object;
+  Panel3->setText(QString::fromStdString(object_));
+  FollowConstructs();
+  {
+    const QSignalBlocker blocker(Sesit);
+    Sesit->setCurrentIndex(std::max(ExactPosition(base.K(), construct), 0));
+  }
+  SesitChange();
+  builtFrom_ = std::make_tuple(base.Stamp(), Tag, forms_.Novy ? forms_.Novy->Tag : 0);
 }
 
 bool TZadejTab::RefuseIfNotRatable() {
@@ -106,6 +166,7 @@ bool TZadejTab::RefuseIfNotRatable() {
 }
 
 void TZadejTab::ShowModal() {
+  TakeObject();
   if (RefuseIfNotRatable()) return;
   builtFrom_.reset();
   if (isVisible()) {
@@ -126,6 +187,7 @@ void TZadejTab::ShowModal() {
 }
 
 void TZadejTab::ShowModeless() {
+  TakeObject();
   if (RefuseIfNotRatable()) return;
   builtFrom_.reset();
   if (isVisible()) {
@@ -192,6 +254,13 @@ void TZadejTab::FollowConstructs() {
   Sesit->setVisible(shown);
   if (focused) Sesit->setFocus();
   Hledej->SetEntries(entries);
+}
+
+void TZadejTab::StepConstruct(int by) {
+  const int count = Sesit->count();
+  if (count == 0) return;
+  // Round from the last construct to the first, as tabbed windows do.
+  Sesit->setCurrentIndex(((Sesit->currentIndex() + by) % count + count) % count);
 }
 
 void TZadejTab::keyPressEvent(QKeyEvent* event) {

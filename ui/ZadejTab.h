@@ -59,7 +59,17 @@ class TZadejTab final : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Whether Tag still names the object the dialog was shown for.
   bool CanRate();
+  // Takes the object at Tag as the one being rated, by its name.
+  void TakeObject();
+  // After a change of the base: finds the object again by its name and shows
+  // it where it now stands, or closes when it is gone.
+  void FollowObject();
+  void FollowRename(const std::string& from, const std::string& to);
+  // The position of the name in `list`, exactly as written, or -1.
+  template <typename List>
+  static int ExactPosition(const List& list, const std::string& name);
   // Tells the user why there is nothing to rate; true when so.
   bool RefuseIfNotRatable();
   // Rebuilds on an activation when the base, Tag or the wanted construct
@@ -70,9 +80,14 @@ class TZadejTab final : public QDialog {
   // as they are when no construct was added, removed or renamed.
   void FollowConstructs();
   void SesitChange();
+  // Moves to the next construct (by 1) or the previous one (by -1).
+  void StepConstruct(int by);
   void MiraChange();
 
   Forms& forms_;
+  // The object being rated: its position may change under a dialog left
+  // open, its name only by a rename, which the dialog follows.
+  std::string object_;
   // The poles the tabs and the drop-down show, by position.
   std::vector<std::pair<std::string, std::string>> shownPoles_;
   // Base stamp, object and wanted construct the dialog was last built from.

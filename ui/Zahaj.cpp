@@ -31,9 +31,16 @@ TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
     Edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     Edits[i]->setMinimumWidth(260);
     ApplyBoldText(Edits[i], ObjectColor());
+    Duvody[i] = new QLabel(this);
+    Duvody[i]->setObjectName(QStringLiteral("Duvod%1").arg(i + 1));
+    ApplyBoldText(Duvody[i], QColor(0xd0, 0, 0));
+    Duvody[i]->hide();
     // Editing a refused name takes its mark away.
-    connect(Edits[i], &QLineEdit::textEdited, this, [this, i] { MarkRefused(i, false); });
-    fields->addRow(QStringLiteral("%1. objekt :").arg(i + 1), Edits[i]);
+    connect(Edits[i], &QLineEdit::textEdited, this, [this, i] { MarkRefused(i, QString()); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(Edits[i], 1);
+    row->addWidget(Duvody[i]);
+    fields->addRow(QStringLiteral("%1. objekt :").arg(i + 1), row);
   }
   // Enter presses the focused button, else OK; the button Enter would press
   // shows the default frame.
@@ -59,7 +66,7 @@ TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
 
 void TZahaj::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  for (int i = 0; i < 5; ++i) MarkRefused(i, false);
+  for (int i = 0; i < 5; ++i) MarkRefused(i, QString());
   Edits[0]->setFocus();
 }
 
@@ -78,12 +85,36 @@ void TZahaj::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TZahaj::MarkRefused(int field, bool refused) {
+void TZahaj::MarkRefused(int field, const QString& reason) {
   QLineEdit* edit = Edits[field];
+  const bool refused = !reason.isEmpty();
+  Duvody[field]->setText(reason);
+  Duvody[field]->setVisible(refused);
+  edit->setToolTip(reason);
   if (edit->property("refused").toBool() == refused) return;
   edit->setProperty("refused", refused);
   edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 2px solid #d00000; background: #ffe4e4; }")
                               : QString());
+}
+
+std::array<QString, 5> TZahaj::RefusalReasons(const std::array<StartEntryResult, kStartEntryCount>& results) const {
+  std::array<QString, 5> reasons;
+  for (int i = 0; i < 5; ++i) {
+    const QString name = QString::fromStdString(TrimEntry(Edits[i]->text().toStdString()));
+    if (results[i].outcome == StartEntryOutcome::kEmpty) reasons[i] = QStringLiteral("Jméno chybí.");
+    if (results[i].outcome == StartEntryOutcome::kUnstorable) reasons[i] = QString::fromStdString(results[i].message);
+    if (name.isEmpty()) continue;
+    // The files take the lower of two equal names; the user reads from the
+    // top, so the lower one is the repeat.
+    for (int earlier = 0; earlier < i; ++earlier) {
+      const QString other = QString::fromStdString(TrimEntry(Edits[earlier]->text().toStdString()));
+      if (name.compare(other, Qt::CaseInsensitive) == 0) {
+        reasons[i] = QStringLiteral("Stejné jméno jako %1. objekt.").arg(earlier + 1);
+        break;
+      }
+    }
+  }
+  return reasons;
 }
 
 void TZahaj::reject() {
@@ -106,11 +137,11 @@ void TZahaj::Hotovo() {
     entries[i] = texts[i];
   }
   const auto results = AcceptStartEntries(base, entries);
+  const auto reasons = RefusalReasons(results);
   int firstRefused = -1;
   for (int i = 0; i < 5; ++i) {
-    const bool refused = results[i].outcome != StartEntryOutcome::kAdded;
-    MarkRefused(i, refused);
-    if (refused && firstRefused < 0) firstRefused = i;
+    MarkRefused(i, reasons[i]);
+    if (!reasons[i].isEmpty() && firstRefused < 0) firstRefused = i;
   }
   if (base.O().size() == 5) {
     accept();

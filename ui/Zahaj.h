@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "elicitation/StartEntries.h"
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +26,8 @@ class TZahaj final : public QDialog {
 
   // Edit1 to Edit5, top to bottom.
   std::array<QLineEdit*, 5> Edits{};
+  // Beside each field: why its name was refused, hidden while it was not.
+  std::array<QLabel*, 5> Duvody{};
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
@@ -38,7 +43,12 @@ class TZahaj final : public QDialog {
  private:
   void Hotovo();
   // A refused field shows a red frame until the user edits it.
-  void MarkRefused(int field, bool refused);
+  // Marks the field refused, with the reason beside it and as its tooltip;
+  // an empty reason takes the mark away.
+  void MarkRefused(int field, const QString& reason);
+  // Why each field is refused, in reading order: of two equal names the
+  // lower field repeats the upper one.
+  std::array<QString, 5> RefusalReasons(const std::array<StartEntryResult, kStartEntryCount>& results) const;
   void RunStartSequence();
 
   Forms& forms_;
