@@ -261,6 +261,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   }
   if (!problems.empty()) return problems.status();
 
+  notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
   if (missing > 0)
     notices.push_back("Chybí " + std::to_string(missing) + " hodnocení; v bázi mají hodnotu 0 (ani jeden pól).");
   if (!changed.empty()) {

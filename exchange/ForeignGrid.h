@@ -36,6 +36,9 @@ struct ForeignGrid {
   // The scale the file states, if it states one.
   std::optional<std::pair<double, double>> scale;
   std::string scaleWhere;
+  // What the reader passed over because a base cannot hold it, each said as
+  // a notice ("Preferované póly (5) KELO neukládá.").
+  std::vector<std::string> skipped;
 };
 
 // How a foreign grid is read: a scale given by the user, which wins over the

@@ -81,6 +81,24 @@ std::string StringItem(const pugi::xml_node& item) {
 
 using Sheet = std::map<std::size_t, std::map<std::size_t, std::string>>;  // row → column → text
 
+// Cells right of the right poles hold what a base has no place for: the
+// preferred poles, or notes of the user's own. Said, not dropped in silence.
+void NoteSkippedColumns(const Sheet& cells, std::size_t rightPoleColumn, ForeignGrid& grid) {
+  const auto& header = cells.begin()->second;
+  std::size_t preferred = 0, other = 0;
+  for (auto row = std::next(cells.begin()); row != cells.end(); ++row)
+    for (const auto& [column, text] : row->second) {
+      if (column <= rightPoleColumn || foreign::Trim(text).empty()) continue;
+      const auto title = header.find(column);
+      const std::string_view name = title == header.end() ? std::string_view() : foreign::Trim(title->second);
+      if (name == "preferred_pole" || name == "preferred") ++preferred;
+      else ++other;
+    }
+  if (preferred > 0) grid.skipped.push_back("Preferované póly (" + std::to_string(preferred) + ") KELO neukládá.");
+  if (other > 0)
+    grid.skipped.push_back("Buňky za sloupcem pravých pólů (" + std::to_string(other) + ") KELO nečte.");
+}
+
 }  // namespace
 
 Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesystem::path& file) {
@@ -231,6 +249,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     grid.constructs.push_back(std::move(construct));
   }
   if (!problems.empty()) return problems.status();
+  NoteSkippedColumns(cells, n + 1, grid);
   return grid;
 }
 

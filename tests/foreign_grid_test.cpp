@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "RATINGS\r1 3 5\r2 ? 4\rEND RATINGS\rPREFERRED\rleft\rright\rEND PREFERRED\r"
                  "RANGE 1 5\rCONSTRUCTS\rvelké : malé\rlevné : drahé\rEND CONSTRUCTS\r"
                  "BIPOLAR IMPLICATIONS\r1 2\rEND BIPOLAR IMPLICATIONS\rELEMENTS\rPraha\rBrno\rOstrava\rEND ELEMENTS\r",
-                 kCommon, {kMissing}},
+                 kCommon, {kMissing, "Preferované póly (2) KELO neukládá.", "Bipolární implikace (1) KELO neukládá."}},
         GoodFile{"GridSuiteXml", "g.xml",
                  "<?xml version=\"1.0\"?><gridsuite><elements>"
                  "<element id=\"e1\"><name>Praha</name></element><element id=\"e2\" name=\"Brno\"/>"
@@ -104,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"Idiogrid", "g.grd",
                  "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
                  kCommon, {kMissing}},
+        // As Idiogrid writes it: comments after the numbers and on their own
+        // line, names padded to a fixed width, CR LF. The padding is the
+        // layout, so no notice of names changed.
+        GoodFile{"IdiogridAsWritten", "g.grd",
+                 "Mřížka z kurzu\r\n0   1   5   /* Type(0=rating, 1=ranking), low & high scale values */\r\n"
+                 "2   3   2   /* No. of constructs, elements, poles */\r\n/* left poles */\r\n"
+                 "velké               \r\nlevné               \r\nmalé                \r\ndrahé               \r\n"
+                 "  1  3  5\r\n  2  3  4\r\nPraha               \r\nBrno                \r\nOstrava             \r\n",
+                 kCommon, {}},
         // No scale: the ratings' own extent, said in a notice.
         GoodFile{"Gridstat", "g.dat",
                  "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
@@ -116,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"XlsxSharedStrings", "spolecna_sdilene.xlsx", "", kCommon,
                  {kMissing, "buňka A4: „levné “ → „levné“"}},
         GoodFile{"XlsxInlineStrings", "spolecna_vlozene.xlsx", "", kCommon, {kMissing}},
+        GoodFile{"XlsxPreferredPoles", "preferovane.xlsx", "", kCommon, {kMissing, "Preferované póly (2) KELO neukládá."}},
         // OpenRepGrid's minimum is the left pole: -100 on its scale is +100 here.
         GoodFile{"ReversedScale", "g.txt",
                  "ELEMENTS\nA\nB\nC\nEND ELEMENTS\nCONSTRUCTS\nteplé : studené\nEND CONSTRUCTS\n"
@@ -235,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"IdiogridLongRow", "b.grd", "t\n1 1 7\n1 2 2\nx\ny\n1 2 3\nA\nB\n",
                 {"b.grd, řádek 6: řádek má 3 hodnocení, prvků je 2"}},
         BadFile{"IdiogridNoScale", "b.grd", "t\nbipolar\n", {"b.grd, řádek 2: má tu stát typ mřížky"}},
+        BadFile{"IdiogridUnclosedComment", "b.grd", "t\n0 1 7 /* scale\n1 2 1\nx\n1 2\nA\nB\n",
+                {"b.grd, řádek 2: komentář /* nemá konec */"}},
+        BadFile{"GridstatNoLabels", "b.dat", "titul\n2 3\nNO LABELS\n1 3 5\n2 3 4\n",
+                {"b.dat, řádek 3: soubor Gridstatu bez názvů (NO LABELS): takové soubory KELO nečte"}},
         BadFile{"XlsxNotZip", "b.xlsx", "ELEMENTS\n", {"b.xlsx: není to sešit Excelu (.xlsx)"}},
         BadFile{"XlsxRatingText", "vadna_bunka.xlsx", "", {"vadna_bunka.xlsx, buňka C2: hodnocení „hodně“ není číslo"}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -353,7 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadsheetCsv{"SemicolonUtf8Bom", "\xEF\xBB\xBFKonstrukt;Opačný pól;Žatec;Brno\nlevný;drahý;10;-20\n",
                        "levný|drahý|-20 10\nBrno,Žatec"},
         SpreadsheetCsv{"TabUtf8", "k\to\tA, B\tC\nx\ty\t5\t-5\n", "x|y|5 -5\nA, B,C"},
-        SpreadsheetCsv{"CommaStillDefault", "k,o,A;B,C\nx,y,5,-5\n", "x|y|5 -5\nA;B,C"}),
+        SpreadsheetCsv{"CommaStillDefault", "k,o,A;B,C\nx,y,5,-5\n", "x|y|5 -5\nA;B,C"},
+        // Excel quotes nothing when it separates with semicolons, and writes
+        // rows of bare separators below the data where cells were formatted.
+        SpreadsheetCsv{"ExcelUnquotedCommas", "Konstrukt;Opa\xe8n\xfd p\xf3l;Praha, Brno;Kol\xedn, Most\r\n"
+                                              "levn\xfd;drah\xfd;10;-20\r\n;;;\r\n ; ;;\r\n",
+                       "levný|drahý|-20 10\nKolín, Most,Praha, Brno"},
+        SpreadsheetCsv{"SeparatorRowsWiderThanData", "k,o,A,B\r\nx,y,1,2\r\n,,,,,,\r\n", "x|y|1 2\nA,B"},
+        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
@@ -363,6 +384,17 @@ TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
       << refused.message();
   EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
       << refused.message();
+  EXPECT_NE(refused.message().find("zkoušen oddělovač čárka, středník a tabulátor: s žádným nemají všechny řádky"),
+            std::string::npos)
+      << refused.message();
+  const auto both = GridFromCsv("a,b;c,d\ne,f;g,h\n", "s.csv");
+  ASSERT_FALSE(both.ok());
+  EXPECT_NE(both.message().find("stejný počet polí dává čárka i středník, oddělovač nelze určit"), std::string::npos)
+      << both.message();
+  const auto middle = GridFromCsv("k;o;A\nx;y;1\n;;\nz;w;2\n", "s.csv");
+  ASSERT_FALSE(middle.ok());
+  EXPECT_NE(middle.message().find("s.csv, řádek 3: prázdný řádek mezi konstrukty"), std::string::npos)
+      << middle.message();
   const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
   ASSERT_FALSE(comma.ok());
   EXPECT_NE(comma.message().find("nalezen oddělovač čárka, kódování UTF-8 s BOM"), std::string::npos) << comma.message();
