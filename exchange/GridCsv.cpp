@@ -317,10 +317,11 @@ std::string GridToCsv(const KnowledgeBase& base, char separator) {
 }
 
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, FileSystem& fs) {
-  return WriteFilesAtomically({{csvFile, GridToCsv(base)}}, fs);
+  return ExportGridCsv(base, csvFile, ',', fs);
 }
 
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator, FileSystem& fs) {
+  if (auto status = foreign::CheckExportable(base, csvFile); !status) return status;
   return WriteFilesAtomically({{csvFile, GridToCsv(base, separator)}}, fs);
 }
 

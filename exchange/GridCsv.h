@@ -19,7 +19,9 @@ namespace kelo {
 // its opposite, its ratings as integers.
 std::string GridToCsv(const KnowledgeBase& base, char separator = ',');
 
-// Writes GridToCsv to `csvFile`, replacing it whole or not at all.
+// Writes GridToCsv to `csvFile`, replacing it whole or not at all; refused,
+// nothing written, where importing it would not give the base back
+// (foreign::CheckExportable).
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile,
                      FileSystem& fs = RealFileSystem());
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator,

@@ -1,5 +1,7 @@
 #include "exchange/GridXlsx.h"
 
+#include "exchange/ForeignGrid.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -64,6 +66,7 @@ double TextWidth(std::string_view utf8) {
 
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, std::string_view title,
                       FileSystem& fs) {
+  if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;
   if (base.ObjectCount() + 2 > LXW_COL_MAX)
     return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
                          xlsxFile.string() + " nevznikl.");

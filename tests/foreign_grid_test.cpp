@@ -311,6 +311,28 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.xml")}), 1);
   EXPECT_EQ(err.str().find("dvojtečku"), std::string::npos) << "XML holds a colon";
   EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+  // Spreadsheets refuse the same, in the same words.
+  for (const char* name : {"x.csv", "x.xlsx"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", Path("x.tab"), Path(name)}), 1);
+    EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(Path(name) + " nevznikl: tento formát by bázi nevrátil beze změny."), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
+}
+
+// A base that check calls faulty for an empty name is exported by no writer.
+TEST_F(ForeignExchange, EmptyNameIsExportedNowhere) {
+  WriteBytes(dir / "p.tab", "k\tne\t1\t2\r\n");
+  WriteBytes(dir / "p.O", "\r\nb\r\n");
+  for (const char* name : {"p.txt", "p.xml", "p.csv", "p.xlsx"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", Path("p.tab"), Path(name)}), 1);
+    EXPECT_NE(err.str().find("Objekt bez názvu"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
 }
 
 // A refused import writes nothing and keeps what stood there; arguments are
