@@ -277,6 +277,37 @@ TEST_F(ForeignExchange, SampleBaseRoundTripsThroughBothWriters) {
   }
 }
 
+// Every base the tests keep, and the sample, exported to each format and
+// imported again gives both files byte for byte; a base a format cannot give
+// back is refused and nothing is written.
+class EveryExport : public ForeignExchange, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryExport, ImportsAgainToTheSameBase) {
+  std::vector<std::filesystem::path> bases = {std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELO_TEST_DATA))
+    if (entry.path().extension() == ".tab") bases.push_back(entry.path());
+  std::size_t exported = 0;
+  for (const auto& base : bases) {
+    SCOPED_TRACE(base.string());
+    const std::string file = Path((std::string("e.") + GetParam()).c_str());
+    std::filesystem::remove(file);
+    if (Run({"export", base.string(), file}) != 0) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << err.str();
+      continue;
+    }
+    ++exported;
+    ASSERT_EQ(Run({"import", "--force", file, Path("e.tab")}), 0) << err.str();
+    EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(dir / "e.tab"), ReadBytes(base));
+    auto names = base;
+    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(names.replace_extension(".O")));
+  }
+  EXPECT_GE(exported, 4u) << "the sample and the sound test bases are exported";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryExport, ::testing::Values("csv", "xlsx", "txt", "xml"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // A foreign file → KELO → the same format → KELO: the same base both times.
 TEST_F(ForeignExchange, ForeignFilesRoundTripThroughKelo) {
   WriteBytes(dir / "a.txt", "ELEMENTS\nPraha\nBrno\nOstrava\nEND ELEMENTS\nCONSTRUCTS\nvelké : malé\nlevné:drahé\n"
