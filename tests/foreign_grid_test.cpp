@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<rating ele_id=\"e1\" con_id=\"c2\">2</rating><rating ele_id=\"e3\" con_id=\"c2\">4</rating>"
                  "</ratings></gridsuite>",
                  kCommon, {kMissing}},
+        // The published layout: <grid> with a header, names as text, poles by type.
+        GoodFile{"GridSuitePublished", "g.xml",
+                 "<?xml version=\"1.0\"?><grid><header><topic>kurz</topic><name/></header><elements>"
+                 "<element id=\"1\" class=\"\">Praha</element><element id=\"2\" class=\"\">Brno</element>"
+                 "<element id=\"3\" class=\"\">Ostrava</element></elements><constructs>"
+                 "<construct id=\"1\"><pole type=\"left\">velké</pole><pole type=\"right\">malé</pole></construct>"
+                 "<construct id=\"2\"><pole type=\"right\">drahé</pole><pole type=\"left\">levné</pole></construct>"
+                 "</constructs><ratings scale=\"rating\" min=\"1\" max=\"5\">"
+                 "<rating ele_id=\"1\" con_id=\"1\">1</rating><rating ele_id=\"2\" con_id=\"1\">3</rating>"
+                 "<rating ele_id=\"3\" con_id=\"1\">5</rating><rating ele_id=\"1\" con_id=\"2\">2</rating>"
+                 "<rating ele_id=\"2\" con_id=\"2\">3</rating><rating ele_id=\"3\" con_id=\"2\">4</rating>"
+                 "</ratings></grid>",
+                 kCommon, {}},
         GoodFile{"Idiogrid", "g.grd",
                  "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
                  kCommon, {kMissing}},
@@ -307,6 +322,66 @@ TEST_P(EveryExport, ImportsAgainToTheSameBase) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryExport, ::testing::Values("csv", "xlsx", "txt", "xml"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The XML export in GridSuite's published layout, element by element: what
+// the schema names, in its order, with the base's names and negated ratings.
+TEST_F(ForeignExchange, GridSuiteExportHasThePublishedLayout) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(sample, base).ok());
+  ASSERT_EQ(Run({"export", sample.string(), Path("d.xml")}), 0) << err.str();
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file((dir / "d.xml").c_str()));
+  const auto names = [](const pugi::xml_node& node) {
+    std::string text;
+    for (const auto& child : node.children()) text += std::string(child.name()) + " ";
+    return text;
+  };
+  const pugi::xml_node grid = xml.document_element();
+  EXPECT_STREQ(grid.name(), "grid");
+  EXPECT_EQ(names(grid), "header elements constructs ratings ");
+  const pugi::xml_node header = grid.child("header");
+  EXPECT_EQ(names(header), "topic name interviewer date comment ");
+  EXPECT_STREQ(header.child_value("topic"), "dovolena");
+  for (const char* empty : {"name", "interviewer", "date", "comment"}) EXPECT_STREQ(header.child_value(empty), "");
+
+  int o = 0;
+  for (const auto& element : grid.child("elements").children()) {
+    ASSERT_LT(o, base.ObjectCount());
+    EXPECT_STREQ(element.name(), "element");
+    EXPECT_EQ(element.attribute("id").as_int(), o + 1);
+    EXPECT_TRUE(element.attribute("class"));
+    EXPECT_EQ(element.text().get(), base.O().name(o));
+    ++o;
+  }
+  EXPECT_EQ(o, base.ObjectCount());
+  int k = 0;
+  for (const auto& construct : grid.child("constructs").children()) {
+    ASSERT_LT(k, base.ConstructCount());
+    EXPECT_STREQ(construct.name(), "construct");
+    EXPECT_EQ(construct.attribute("id").as_int(), k + 1);
+    EXPECT_EQ(names(construct), "pole pole ");
+    EXPECT_STREQ(construct.first_child().attribute("type").value(), "left");
+    EXPECT_EQ(construct.first_child().text().get(), base.K().name(k));
+    EXPECT_STREQ(construct.last_child().attribute("type").value(), "right");
+    EXPECT_EQ(construct.last_child().text().get(), base.K()[k].Opposite);
+    ++k;
+  }
+  EXPECT_EQ(k, base.ConstructCount());
+  const pugi::xml_node ratings = grid.child("ratings");
+  EXPECT_TRUE(ratings.attribute("scale"));
+  EXPECT_EQ(ratings.attribute("min").as_int(), -100);
+  EXPECT_EQ(ratings.attribute("max").as_int(), 100);
+  std::vector<int> seen(static_cast<std::size_t>(base.ObjectCount() * base.ConstructCount()));
+  for (const auto& rating : ratings.children()) {
+    EXPECT_STREQ(rating.name(), "rating");
+    const int e = rating.attribute("ele_id").as_int() - 1, c = rating.attribute("con_id").as_int() - 1;
+    ASSERT_TRUE(e >= 0 && e < base.ObjectCount() && c >= 0 && c < base.ConstructCount());
+    EXPECT_EQ(rating.text().as_int(), -base.ConstructValue(e, c));
+    ++seen[static_cast<std::size_t>(c * base.ObjectCount() + e)];
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size())) << "each pair rated once";
+}
 
 // A foreign file → KELO → the same format → KELO: the same base both times.
 TEST_F(ForeignExchange, ForeignFilesRoundTripThroughKelo) {
