@@ -1,5 +1,7 @@
 #include "editing/Merge.h"
 
+#include "editing/GridEdits.h"
+
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"
 
@@ -24,6 +26,12 @@ Status Gone(const std::string& name) {
 
 Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,
                                      std::string_view typed) {
+  std::vector<std::string> none;
+  return MergeConstructs(base, none, pair, choice, typed);
+}
+
+Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::string>& accepted, const MergePair& pair,
+                                     MergeChoice choice, std::string_view typed) {
   const int a = Find(base, pair.FirstName, pair.FirstOpposite);
   if (a < 0) return Gone(pair.FirstName);
   const int b = Find(base, pair.SecondName(), pair.SecondOpposite());
@@ -47,11 +55,16 @@ Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair,
   outcome.Removed = removed;
   outcome.KeptBefore = kept > removed ? kept - 1 : kept;
   outcome.KeptAfter = outcome.KeptBefore;
+  const auto orphans = ImplicationsOfConstruct(base, accepted, removed);
+  for (auto it = orphans.rbegin(); it != orphans.rend(); ++it)
+    accepted.erase(accepted.begin() + static_cast<std::ptrdiff_t>(it->line));
   base.RemoveConstruct(removed);
   if (choice == MergeChoice::Typed) {
+    const auto naming = ImplicationsOfConstruct(base, accepted, outcome.KeptBefore);
     auto position = base.ReplaceConstruct(outcome.KeptBefore, name, opposite);
     // Checked above, so the rename cannot be refused.
     if (position) outcome.KeptAfter = *position;
+    RenameInImplications(base, accepted, naming, outcome.KeptBefore, outcome.KeptAfter);
   }
   return outcome;
 }

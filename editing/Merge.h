@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
@@ -45,5 +46,12 @@ struct MergeOutcome {
 // pair.
 Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,
                                      std::string_view typed = {});
+
+// The same, keeping the accepted implications right as a rename and a
+// removal do: the lines naming the removed construct go, and those of the
+// kept one are written in its new names when it takes a typed name. Refused
+// as above, changing neither the base nor `accepted`.
+Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::string>& accepted, const MergePair& pair,
+                                     MergeChoice choice, std::string_view typed = {});
 
 }  // namespace kelo

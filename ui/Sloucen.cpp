@@ -12,6 +12,7 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "model/AcceptedImplications.h"
 #include "model/FileSnapshot.h"
 
 #include <optional>
@@ -143,21 +144,31 @@ void TSloucen::NeClick() {
   KnowledgeBase& base = hlavni.Base();
   const int countBefore = base.ConstructCount();
   // A merge whose files cannot all be written is taken back whole when there
-  // are saved consultations: the base as it was, the consultations file as it
-  // was, so that the grid and the consultations' columns never disagree.
-  std::optional<FileSnapshot> keptConsultations;
-  if (hlavni.HasFiles()) {
-    auto snapshot = FileSnapshot::Take(hlavni.ConsultationsFile());
-    if (!snapshot) {
-      hlavni.ShowError(snapshot.status());
-      return;
+  // are saved consultations or implications: the base as it was, those files
+  // as they were, so that the grid and its companions never disagree.
+  std::vector<FileSnapshot> kept;
+  if (hlavni.HasFiles())
+    for (const auto& file : {hlavni.ConsultationsFile(),
+                             ImplicationsFileName(std::filesystem::path(hlavni.CurrentFileName().toStdString()))}) {
+      auto snapshot = FileSnapshot::Take(file);
+      if (!snapshot) {
+        hlavni.ShowError(snapshot.status());
+        return;
+      }
+      if (snapshot->existed()) kept.push_back(std::move(*snapshot));
     }
-    if (snapshot->existed()) keptConsultations = std::move(*snapshot);
+  // The merge drops the removed construct's accepted implications and
+  // writes the kept one's in its new names.
+  auto accepted = hlavni.LoadImplications();
+  if (!accepted) {
+    hlavni.ShowError(accepted.status());
+    return;
   }
+  const std::vector<std::string> acceptedBefore = *accepted;
   auto undoable = hlavni.StateForUndo();
   const QString label = QStringLiteral("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
   KnowledgeBase before = base;
-  const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
+  const auto outcome = MergeConstructs(base, *accepted, pair_, choice, text.toStdString());
   if (!outcome) {
     forms_.dialogs->Notice(this, Q(outcome.message()));
     return;
@@ -168,15 +179,17 @@ void TSloucen::NeClick() {
   auto status = hlavni.ConsultationsAfterRemove(outcome->Removed, countBefore);
   if (status && outcome->KeptAfter != outcome->KeptBefore)
     status = hlavni.ConsultationsAfterMove(outcome->KeptBefore, outcome->KeptAfter);
+  if (status && *accepted != acceptedBefore) status = hlavni.StoreImplications(*accepted);
   if (!status) hlavni.ShowError(status);
   // Saved at once, like every other change of names, so the grid on disk and
   // the realigned consultations agree. A base never saved asks for its file;
   // cancelled, it keeps the merge in memory.
   const auto saved = status ? hlavni.SaveChanged() : THlavni::SaveOutcome::Failed;
-  if (!status || (saved == THlavni::SaveOutcome::Failed && keptConsultations)) {
+  if (!status || (saved == THlavni::SaveOutcome::Failed && !kept.empty())) {
     base = std::move(before);
-    if (keptConsultations)
-      if (auto restored = keptConsultations->Restore(); !restored) hlavni.ShowError(restored);
+    if (!hlavni.HasFiles()) (void)hlavni.StoreImplications(acceptedBefore);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      if (auto restored = it->Restore(); !restored) hlavni.ShowError(restored);
   }
   hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();
