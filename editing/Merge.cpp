@@ -4,6 +4,7 @@
 
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 namespace {
@@ -37,7 +38,7 @@ Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::strin
   const int b = Find(base, pair.SecondName(), pair.SecondOpposite());
   if (b < 0 || b == a) return Gone(pair.SecondName());
 
-  const std::string name(typed);
+  const std::string name(TrimmedName(typed));
   const std::string opposite = DefaultOpposite(name);
   if (choice == MergeChoice::Typed) {
     if (name.empty()) return Status::Error("Sloučený konstrukt musí mít jméno.");

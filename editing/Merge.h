@@ -41,7 +41,8 @@ struct MergeOutcome {
 // Merges the pair in the base: the kept construct keeps its own ratings, the
 // removed one's are discarded. Refused, changing nothing, when either
 // construct is no longer in the base with the name and opposite of `pair`
-// (renamed or removed since), or when the typed name is empty, cannot be
+// (renamed or removed since), or when the typed name, without blanks at its
+// ends (TrimmedName), is empty, cannot be
 // stored, or equals (letter case aside) the name of a construct outside the
 // pair.
 Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,

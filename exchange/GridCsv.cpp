@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 #include "exchange/ForeignGrid.h"
 #include "model/RatingTexts.h"
 #include "model/ShownName.h"
@@ -354,8 +355,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   const std::size_t width = header.size();
   const auto checkName = [&](const Field& field, std::size_t column, std::string_view what,
                              std::unordered_map<std::string, std::size_t>* seen) {
-    if (field.text.empty() && seen) {
-      problems.Add(field.line, column, std::string(what) + " je prázdný");
+    if (auto status = WellFormedName(field.text, what, !seen); !status) {
+      problems.Add(field.line, column, status.message());
       return;
     }
     if (auto status = StorableName(field.text, what); !status) {

@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "RATINGS\n1 7\nEND RATINGS\nRANGE\n1 7\nEND RANGE\n",
                  "velmi  velké|malé|-100 100\nB,Nové Město",
                  {"Názvy upraveny (mezery na okrajích odstraněny): 3", "řádek 2: „  Nové Město “ → „Nové Město“"}},
+        // A no-break space at a name's end goes like any blank.
+        GoodFile{"NoBreakSpaceTrimmed", "g.txt",
+                 "ELEMENTS\nBali\xc2\xa0\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
+                 "RATINGS\n1 7\nEND RATINGS\nRANGE 1 7\n",
+                 "x|y|-100 100\nB,Bali", {"Názvy upraveny (mezery na okrajích odstraněny): 1"}},
         // A seven-point scale rounds to whole ratings, halves away from zero.
         GoodFile{"Rounding", "g.txt",
                  "ELEMENTS\nA\nB\nC\nD\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
@@ -523,6 +528,13 @@ TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
   ASSERT_FALSE(middle.ok());
   EXPECT_NE(middle.message().find("s.csv, řádek 3: prázdný řádek mezi konstrukty"), std::string::npos)
       << middle.message();
+  const auto blanks = GridFromCsv("k,o,Praha ,\"\"\nx,y,1,2\n", "s.csv");
+  ASSERT_FALSE(blanks.ok());
+  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 3: Název objektu „Praha “ má mezery na začátku nebo na konci"),
+            std::string::npos)
+      << blanks.message();
+  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 4: Název objektu je prázdný"), std::string::npos)
+      << blanks.message();
   const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
   ASSERT_FALSE(comma.ok());
   EXPECT_NE(comma.message().find("nalezen oddělovač čárka, kódování UTF-8 s BOM"), std::string::npos) << comma.message();

@@ -298,7 +298,7 @@ TEST_F(ConstructEditTest, MergeKeepsTheImplicationsRight) {
   };
   const MergePair pair{"drahý", "rychlý", "levný", "pomalý", false};
   for (const Case& c : {Case{MergeChoice::First, "", "rychlý", "drahý"}, Case{MergeChoice::Second, "", "drahý", "rychlý"},
-                        Case{MergeChoice::Typed, "svižný", "rychlý", "svižný"}}) {
+                        Case{MergeChoice::Typed, " svižný\xc2\xa0", "rychlý", "svižný"}}) {
     SCOPED_TRACE(c.kept);
     Build();
     const auto untouched = accepted.back();
