@@ -22,7 +22,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   // Qt's own options (-platform, -style …) are not this parser's; they are
   // left to the application rather than refused here.
   if (!parser.parse(QCoreApplication::arguments())) return std::nullopt;
-  if (parser.isSet(help)) {
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
     return 0;
   }
