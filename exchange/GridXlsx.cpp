@@ -66,7 +66,6 @@ double TextWidth(std::string_view utf8) {
 
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, std::string_view title,
                       FileSystem& fs) {
-  if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;
   if (base.ObjectCount() + 2 > LXW_COL_MAX)
     return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
                          xlsxFile.string() + " nevznikl.");
@@ -76,6 +75,8 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
     if (auto s = CheckCellText(base.K().name(k), "Název konstruktu", xlsxFile); !s) return s;
     if (auto s = CheckCellText(base.K()[k].Opposite, "Opačná vlastnost konstruktu", xlsxFile); !s) return s;
   }
+  // After Excel's own limits, which say more than that the base would not come back.
+  if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;
   const std::filesystem::path temporary = PrivateTemporary();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out as written: 10,000 × 300 stays small
