@@ -1,7 +1,10 @@
 #include "editing/Merge.h"
 
+#include "editing/GridEdits.h"
+
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 namespace {
@@ -24,12 +27,18 @@ Status Gone(const std::string& name) {
 
 Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,
                                      std::string_view typed) {
+  std::vector<std::string> none;
+  return MergeConstructs(base, none, pair, choice, typed);
+}
+
+Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::string>& accepted, const MergePair& pair,
+                                     MergeChoice choice, std::string_view typed) {
   const int a = Find(base, pair.FirstName, pair.FirstOpposite);
   if (a < 0) return Gone(pair.FirstName);
   const int b = Find(base, pair.SecondName(), pair.SecondOpposite());
   if (b < 0 || b == a) return Gone(pair.SecondName());
 
-  const std::string name(typed);
+  const std::string name(TrimmedName(typed));
   const std::string opposite = DefaultOpposite(name);
   if (choice == MergeChoice::Typed) {
     if (name.empty()) return Status::Error("Sloučený konstrukt musí mít jméno.");
@@ -47,11 +56,16 @@ Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair,
   outcome.Removed = removed;
   outcome.KeptBefore = kept > removed ? kept - 1 : kept;
   outcome.KeptAfter = outcome.KeptBefore;
+  const auto orphans = ImplicationsOfConstruct(base, accepted, removed);
+  for (auto it = orphans.rbegin(); it != orphans.rend(); ++it)
+    accepted.erase(accepted.begin() + static_cast<std::ptrdiff_t>(it->line));
   base.RemoveConstruct(removed);
   if (choice == MergeChoice::Typed) {
+    const auto naming = ImplicationsOfConstruct(base, accepted, outcome.KeptBefore);
     auto position = base.ReplaceConstruct(outcome.KeptBefore, name, opposite);
     // Checked above, so the rename cannot be refused.
     if (position) outcome.KeptAfter = *position;
+    RenameInImplications(base, accepted, naming, outcome.KeptBefore, outcome.KeptAfter);
   }
   return outcome;
 }

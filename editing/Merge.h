@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
@@ -40,10 +41,18 @@ struct MergeOutcome {
 // Merges the pair in the base: the kept construct keeps its own ratings, the
 // removed one's are discarded. Refused, changing nothing, when either
 // construct is no longer in the base with the name and opposite of `pair`
-// (renamed or removed since), or when the typed name is empty, cannot be
+// (renamed or removed since), or when the typed name, without blanks at its
+// ends (TrimmedName), is empty, cannot be
 // stored, or equals (letter case aside) the name of a construct outside the
 // pair.
 Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, const MergePair& pair, MergeChoice choice,
                                      std::string_view typed = {});
+
+// The same, keeping the accepted implications right as a rename and a
+// removal do: the lines naming the removed construct go, and those of the
+// kept one are written in its new names when it takes a typed name. Refused
+// as above, changing neither the base nor `accepted`.
+Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::string>& accepted, const MergePair& pair,
+                                     MergeChoice choice, std::string_view typed = {});
 
 }  // namespace kelo

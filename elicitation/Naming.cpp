@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 
@@ -18,6 +19,7 @@ std::string TriadText(const KnowledgeBase& base, int t) {
 }
 
 Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject) {
+  if (auto s = WellFormedName(name, "Název objektu"); !s) return s;
   if (auto s = StorableName(name, "Název objektu"); !s) return s;
   int clash = base.O().IndexOf(name);
   if (clash != -1 && clash == renamedObject)
@@ -28,6 +30,8 @@ Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int re
 
 Status AcceptConstructName(const KnowledgeBase& base, std::string_view name, std::string_view opposite,
                            int renamedConstruct) {
+  if (auto s = WellFormedName(name, "Název konstruktu"); !s) return s;
+  if (auto s = WellFormedName(opposite, "Opačná vlastnost", true); !s) return s;
   if (auto s = StorableName(name, "Název konstruktu"); !s) return s;
   if (auto s = StorableName(opposite, "Opačná vlastnost"); !s) return s;
   // Names equal without regard to case stand next to each other, so past the

@@ -22,13 +22,14 @@ std::string TriadText(const KnowledgeBase& base, int t);
 
 // Checks a name typed for a new object before AddNewObject. Refused, with a
 // Czech message for the user, when an object of the same name without regard
-// to letter case exists or the files could not hold the name. Names are
-// otherwise taken exactly as typed: not trimmed, and an empty one is accepted.
+// to letter case exists, the files could not hold the name, or it breaks the
+// one rule for names (NameRule.h: empty, or blanks at its ends).
 // With the object's position as `renamedObject` (before RenameObject) its own
 // current name is no clash.
 Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject = -1);
 
-// The same for a construct and its opposite pole, before AddTriadConstruct,
+// The same for a construct and its opposite pole (which may be empty), before
+// AddTriadConstruct,
 // AddNewConstruct or, with the construct's position as `renamedConstruct`,
 // ReplaceConstruct: the construct's own current name is no clash, so a
 // rename may keep the name or change only its letter case.

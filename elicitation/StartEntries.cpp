@@ -1,19 +1,10 @@
 #include "elicitation/StartEntries.h"
 
+#include "model/NameRule.h"
+
 namespace kelo {
-namespace {
 
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-}  // namespace
-
-std::string TrimEntry(std::string_view entry) {
-  // UTF-8 continuation and lead bytes are all above 127, so trimming bytewise
-  // never cuts a character.
-  while (!entry.empty() && IsTrimmed(entry.front())) entry.remove_prefix(1);
-  while (!entry.empty() && IsTrimmed(entry.back())) entry.remove_suffix(1);
-  return std::string(entry);
-}
+std::string TrimEntry(std::string_view entry) { return std::string(TrimmedName(entry)); }
 
 StartEntryResult AcceptStartEntry(KnowledgeBase& base, std::string_view entry) {
   std::string name = TrimEntry(entry);

@@ -12,7 +12,8 @@ namespace kelo {
 inline constexpr int kStartEntryCount = 5;
 
 // The entry without the leading and trailing characters of code 32 or below
-// (blanks, tabs, line ends and other control characters).
+// (blanks, tabs, line ends and other control characters) and no-break spaces:
+// TrimmedName, the rule every name follows.
 std::string TrimEntry(std::string_view entry);
 
 enum class StartEntryOutcome {

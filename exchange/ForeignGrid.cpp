@@ -11,6 +11,7 @@
 #include "model/Cp1250.h"
 #include "model/ShownName.h"
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 namespace foreign {
@@ -179,7 +180,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
 
   std::vector<std::string> changed;
   const auto trim = [&](ForeignGrid::Named& name) {
-    const std::string_view trimmed = foreign::Trim(name.text);
+    const std::string_view trimmed = TrimmedName(name.text);
     if (trimmed.size() == name.text.size()) return;
     changed.push_back(name.where + ": „" + EchoedText(name.text) + "“ → „" + EchoedText(trimmed) + "“");
     name.text = std::string(trimmed);
@@ -261,6 +262,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   }
   if (!problems.empty()) return problems.status();
 
+  notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
   if (missing > 0)
     notices.push_back("Chybí " + std::to_string(missing) + " hodnocení; v bázi mají hodnotu 0 (ani jeden pól).");
   if (!changed.empty()) {
@@ -302,7 +304,7 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
       if (!mayBeEmpty) add(std::string(kind) + " bez názvu");
       return;
     }
-    if (Trim(text).size() != text.size()) add(std::string(kind) + " „" + EchoedText(text) + "“ má mezery na okraji");
+    if (TrimmedName(text).size() != text.size()) add(std::string(kind) + " „" + EchoedText(text) + "“ má mezery na okraji");
     if (nameProblem)
       if (const std::string why = nameProblem(text, isConstruct); !why.empty())
         add(std::string(kind) + " „" + EchoedText(text) + "“ " + why);

@@ -36,6 +36,9 @@ struct ForeignGrid {
   // The scale the file states, if it states one.
   std::optional<std::pair<double, double>> scale;
   std::string scaleWhere;
+  // What the reader passed over because a base cannot hold it, each said as
+  // a notice ("Preferované póly (5) KELO neukládá.").
+  std::vector<std::string> skipped;
 };
 
 // How a foreign grid is read: a scale given by the user, which wins over the
@@ -55,7 +58,8 @@ struct ImportedGrid {
 // The one conversion rule: the left pole is the construct's name, the right
 // its opposite; a rating r on [min, max] becomes round(100 − 200 (r − min) /
 // (max − min)), half away from zero, so min is +100 (the left pole fully) and
-// max −100; a missing rating becomes 0. Names are trimmed. Refused, nothing
+// max −100; a missing rating becomes 0. Names are trimmed (TrimmedName), with
+// a notice naming each. Refused, nothing
 // made, with every problem named by file and place: a name the files cannot
 // hold or that is empty, a name repeated without regard to letter case, a
 // rating off the scale, a scale that is empty. Without a scale from the file or

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "model/CzechCollation.h"
+#include "model/NameRule.h"
 #include "exchange/ForeignGrid.h"
 #include "model/RatingTexts.h"
 #include "model/ShownName.h"
@@ -76,6 +78,10 @@ class Problems {
 constexpr std::size_t kMaxColumns = std::size_t{1} << 20;
 constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
 
+bool OnlySeparatorsAndBlanks(std::string_view text) {
+  return text.find_first_not_of(",; \t") == std::string_view::npos;
+}
+
 // Reads the text record by record; a record ends at LF, CR or CR LF, and
 // quoted fields may span lines and double their quotes. One record is held at
 // a time, and its fields keep their buffers from record to record.
@@ -91,6 +97,7 @@ class RecordReader {
   // quote (reported).
   bool Next(Record& record, std::size_t maxFields, bool& refused) {
     refused = false;
+    blank_ = true;
     if (i_ >= text_.size() || failed_) return false;
     std::size_t count = 0, fields = 0;
     const std::size_t recordLine = line_;
@@ -104,6 +111,7 @@ class RecordReader {
       field.line = line_;
       if (i_ < text_.size() && text_[i_] == '"') {
         const std::size_t openedAt = line_;
+        blank_ = false;
         ++i_;
         bool closed = false;
         while (i_ < text_.size()) {
@@ -137,6 +145,7 @@ class RecordReader {
       }
       // Unquoted text, or text after the closing quote, belongs to the field.
       const std::size_t end = std::min(text_.find_first_of(std::string_view(stops_, 3), i_), text_.size());
+      if (!OnlySeparatorsAndBlanks(text_.substr(i_, end - i_))) blank_ = false;
       Append(field, text_.substr(i_, end - i_), keep);
       i_ = end;
       if (keep && field.text.size() > kMaxFieldBytes && !refused) {
@@ -154,7 +163,7 @@ class RecordReader {
       }
       break;
     }
-    if (fields > maxFields && !refused) {
+    if (fields > maxFields && !refused && !blank_) {
       problems_.Add(recordLine, 0,
                     "řádek má " + std::to_string(fields) + " polí, " +
                         (maxFields == kMaxColumns ? "nejvýše " : "záhlaví ") + std::to_string(maxFields));
@@ -163,6 +172,10 @@ class RecordReader {
     record.resize(count);
     return true;
   }
+  // Whether the record last read held nothing but separators and blanks, as
+  // the rows a spreadsheet writes below its data when formatted cells reach
+  // further.
+  bool blank() const { return blank_; }
 
  private:
   // A field past a limit is only scanned, never grown.
@@ -175,6 +188,7 @@ class RecordReader {
   char stops_[3] = {',', '\r', '\n'};  // the separator and the record's ends
   std::size_t i_ = 0, line_ = 1;
   bool failed_ = false;
+  bool blank_ = true;
 };
 
 // UTF-8 with or without its byte-order mark, read where it lies, or else
@@ -193,7 +207,7 @@ std::string_view CsvText(std::string_view bytes, std::string& encoding, std::str
 
 // The separator a header line uses most, outside quotes: comma, semicolon or
 // TAB; a comma when it has none.
-char FindSeparator(std::string_view text) {
+char MostUsedInHeader(std::string_view text) {
   std::size_t commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
   for (const char c : text) {
@@ -209,11 +223,74 @@ char FindSeparator(std::string_view text) {
   return ',';
 }
 
+// The width every record has when split at `separator`, quotes respected
+// as the record reader respects them; records of only separators and blanks
+// do not count. Nothing when the widths differ or there is no record.
+std::optional<std::size_t> EvenWidth(std::string_view text, char separator) {
+  std::optional<std::size_t> width;
+  std::size_t fields = 1;
+  bool content = false, quoted = false, fieldStart = true;
+  const auto endRecord = [&] {
+    const bool even = !content || !width || *width == fields;
+    if (content && !width) width = fields;
+    fields = 1, content = false, fieldStart = true;
+    return even;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+      else if (c == '"') quoted = false;
+      continue;
+    }
+    if (c == '"' && fieldStart) {
+      quoted = content = true;
+    } else if (c == separator) {
+      ++fields;
+      fieldStart = true;
+      continue;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (!endRecord()) return std::nullopt;
+      continue;
+    } else if (!OnlySeparatorsAndBlanks(std::string_view(&c, 1))) {
+      content = true;
+    }
+    fieldStart = false;
+  }
+  if (!endRecord()) return std::nullopt;
+  return width;
+}
+
+std::string SeparatorName(char separator);
+
+// The one of comma, semicolon and TAB that gives every record the same
+// number of fields, two at least. When none does, the header's most used
+// one, so that the rows that differ are reported; `doubt` says what was
+// tried, and when several do it is a refusal.
+struct SeparatorChoice {
+  char separator = ',';
+  std::string doubt;
+  bool refused = false;
+};
+
+SeparatorChoice ChooseSeparator(std::string_view text) {
+  std::vector<char> fitting;
+  for (const char separator : {',', ';', '\t'})
+    if (const auto width = EvenWidth(text, separator); width && *width >= 2) fitting.push_back(separator);
+  if (fitting.size() == 1) return {fitting[0], {}, false};
+  const std::string tried = "zkoušen oddělovač čárka, středník a tabulátor: ";
+  if (fitting.empty())
+    return {MostUsedInHeader(text), tried + "s žádným nemají všechny řádky stejný počet polí", false};
+  std::string names;
+  for (std::size_t i = 0; i < fitting.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == fitting.size() ? " i " : ", ") + SeparatorName(fitting[i]);
+  return {fitting[0], tried + "stejný počet polí dává " + names + ", oddělovač nelze určit", true};
+}
+
 std::string SeparatorName(char separator) {
   return separator == ';' ? "středník" : separator == '\t' ? "tabulátor" : "čárka";
 }
-
-bool IsBlank(const Record& record) { return record.size() == 1 && record[0].text.empty(); }
 
 }  // namespace
 
@@ -241,10 +318,11 @@ std::string GridToCsv(const KnowledgeBase& base, char separator) {
 }
 
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, FileSystem& fs) {
-  return WriteFilesAtomically({{csvFile, GridToCsv(base)}}, fs);
+  return ExportGridCsv(base, csvFile, ',', fs);
 }
 
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator, FileSystem& fs) {
+  if (auto status = foreign::CheckExportable(base, csvFile); !status) return status;
   return WriteFilesAtomically({{csvFile, GridToCsv(base, separator)}}, fs);
 }
 
@@ -255,8 +333,14 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The record reader takes CR, LF and CR LF as they come: no second copy.
   std::string converted;
   const std::string_view text = CsvText(bytes, encoding, converted);
-  const char separator = FindSeparator(text);
-  problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding);
+  const SeparatorChoice choice = ChooseSeparator(text);
+  const char separator = choice.separator;
+  problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding +
+                    (choice.doubt.empty() ? "" : "; " + choice.doubt));
+  if (choice.refused) {
+    problems.Add(1, 0, "oddělovač polí nelze určit");
+    return problems.status();
+  }
   RecordReader reader(text, separator, problems);
   Record header;
   bool refused = false;
@@ -271,8 +355,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   const std::size_t width = header.size();
   const auto checkName = [&](const Field& field, std::size_t column, std::string_view what,
                              std::unordered_map<std::string, std::size_t>* seen) {
-    if (field.text.empty() && seen) {
-      problems.Add(field.line, column, std::string(what) + " je prázdný");
+    if (auto status = WellFormedName(field.text, what, !seen); !status) {
+      problems.Add(field.line, column, status.message());
       return;
     }
     if (auto status = StorableName(field.text, what); !status) {
@@ -298,12 +382,12 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   Record row;
   while (reader.Next(row, width, refused)) {
     if (refused) continue;
-    if (IsBlank(row)) {
-      if (blankCount++ == 0) firstBlank = row[0].line;
+    if (reader.blank()) {
+      if (blankCount++ == 0) firstBlank = row.empty() ? 0 : row[0].line;
       continue;
     }
     for (std::size_t b = 0; b < blankCount; ++b)
-      problems.Add(firstBlank + b, 0, "řádek má 1 polí, záhlaví " + std::to_string(width));
+      problems.Add(firstBlank + b, 0, "prázdný řádek mezi konstrukty");
     blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,

@@ -19,7 +19,9 @@ namespace kelo {
 // its opposite, its ratings as integers.
 std::string GridToCsv(const KnowledgeBase& base, char separator = ',');
 
-// Writes GridToCsv to `csvFile`, replacing it whole or not at all.
+// Writes GridToCsv to `csvFile`, replacing it whole or not at all; refused,
+// nothing written, where importing it would not give the base back
+// (foreign::CheckExportable).
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile,
                      FileSystem& fs = RealFileSystem());
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator,
@@ -29,14 +31,19 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
 // cells may say anything) into a new
 // knowledge base. Every problem is reported, one per line of the message as
 // "<file>, řádek L, sloupec C: ...": a rating that is not an integer or lies
-// outside -100..100, a name the base files cannot hold or that is empty,
-// a name repeated without regard to letter case, a row with another number of
-// fields than the header, an unclosed quote. Beyond `maxReported` problems
-// the rest are only counted. On any problem nothing is returned, and the
-// message ends with what the reader found: "oddělovač …, kódování …".
-// The separator is the one of comma, semicolon and TAB found most often in the
-// header line (outside quotes); the text is UTF-8 with or without a byte-order
-// mark, or else Windows-1250, as a Czech Excel saves it.
+// outside -100..100, a name the base files cannot hold or that breaks the
+// rule for names (NameRule.h: empty, blanks at its ends), a name repeated
+// without regard to letter case, a row with another number of fields than the
+// header, an unclosed quote. Rows of only separators and blanks after the
+// last construct are skipped. Beyond `maxReported` problems the rest are only
+// counted. On any problem nothing is returned, and the message ends with what
+// the reader found: "oddělovač …, kódování …", and what was tried when no
+// separator fits. The separator is the one of comma, semicolon and TAB that
+// gives every row the same number of fields (two at least), quotes respected;
+// when none does, the one the header uses most, so that the rows that differ
+// are reported; when several do, the file is refused. The text is UTF-8 with
+// or without a byte-order mark, or else Windows-1250, as a Czech Excel saves
+// it.
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
                                   std::size_t maxReported = 20);
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported = 20);

@@ -10,12 +10,32 @@ namespace {
 
 using foreign::LineAt;
 
+// The text with every /* … */ blanked out, line ends kept so that the line
+// numbers stay; an unclosed comment is reported and runs to the end.
+std::string WithoutComments(std::string text, foreign::Problems& problems) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    if (text[i] != '/' || text[i + 1] != '*') continue;
+    const std::size_t end = text.find("*/", i + 2);
+    if (end == std::string::npos) problems.Add(LineAt(line), "komentář /* nemá konec */");
+    const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+    for (; i < stop; ++i) {
+      if (text[i] == '\n') ++line;
+      if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
+    }
+    --i;
+  }
+  return text;
+}
+
 // The non-blank lines of a text with their numbers, taken one at a time.
 class Lines {
  public:
-  Lines(std::string_view bytes, const std::filesystem::path& file, foreign::Problems& problems)
+  enum class Comments { Kept, Ignored };
+  Lines(std::string_view bytes, foreign::Problems& problems, Comments comments = Comments::Kept)
       : text_(foreign::DecodeForeignText(bytes)), problems_(problems) {
-    (void)file;
+    if (comments == Comments::Ignored) text_ = WithoutComments(std::move(text_), problems);
     const auto all = foreign::SplitLines(text_);
     for (std::size_t i = 0; i < all.size(); ++i)
       if (!foreign::Trim(all[i]).empty()) lines_.emplace_back(i + 1, all[i]);
@@ -30,6 +50,12 @@ class Lines {
     ended_ = true;
     return std::nullopt;
   }
+  // The next line without taking it, or nothing at the end.
+  std::optional<std::string_view> Peek() const {
+    if (next_ < lines_.size()) return lines_[next_].second;
+    return std::nullopt;
+  }
+  std::size_t PeekNumber() const { return next_ < lines_.size() ? lines_[next_].first : 0; }
   bool ended() const { return ended_; }
   // Reports text after the grid.
   void ExpectEnd() {
@@ -95,6 +121,11 @@ bool ReadCounts(std::optional<std::pair<std::size_t, std::string_view>> line, st
   return true;
 }
 
+// A name in a fixed-width field: its padding is the layout, not the name.
+ForeignGrid::Named Padded(std::pair<std::size_t, std::string_view> line) {
+  return {std::string(foreign::Trim(line.second)), LineAt(line.first)};
+}
+
 }  // namespace
 
 bool LooksLikeGridcor(std::string_view bytes) {
@@ -112,13 +143,17 @@ bool LooksLikeGridcor(std::string_view bytes) {
 
 Result<ForeignGrid> ReadGridstat(std::string_view bytes, const std::filesystem::path& file) {
   foreign::Problems problems(file);
-  Lines lines(bytes, file, problems);
+  Lines lines(bytes, problems);
   ForeignGrid grid;
   std::vector<std::size_t> counts;
   if (!lines.Next("název mřížky") ||
       !ReadCounts(lines.Next("počet konstruktů a prvků"), 2, counts, "počet konstruktů a počet prvků", problems))
     return problems.status();
   const std::size_t m = counts[0], n = counts[1];
+  if (const auto next = lines.Peek(); next && foreign::Trim(*next).substr(0, 9) == "NO LABELS") {
+    problems.Add(LineAt(lines.PeekNumber()), "soubor Gridstatu bez názvů (NO LABELS): takové soubory KELO nečte");
+    return problems.status();
+  }
   for (std::size_t k = 0; k < m && !lines.ended(); ++k) {
     const auto line = lines.Next("konstrukt " + std::to_string(k + 1));
     if (!line) break;
@@ -145,7 +180,7 @@ Result<ForeignGrid> ReadGridstat(std::string_view bytes, const std::filesystem::
 
 Result<ForeignGrid> ReadGridcor(std::string_view bytes, const std::filesystem::path& file) {
   foreign::Problems problems(file);
-  Lines lines(bytes, file, problems);
+  Lines lines(bytes, problems);
   ForeignGrid grid;
   std::vector<std::size_t> counts;
   const auto header = lines.Next("počet konstruktů, prvků a nejvyšší hodnota");
@@ -193,7 +228,7 @@ Result<ForeignGrid> ReadGridcor(std::string_view bytes, const std::filesystem::p
 
 Result<ForeignGrid> ReadIdiogrid(std::string_view bytes, const std::filesystem::path& file) {
   foreign::Problems problems(file);
-  Lines lines(bytes, file, problems);
+  Lines lines(bytes, problems, Lines::Comments::Ignored);
   ForeignGrid grid;
   if (!lines.Next("název mřížky")) return problems.status();
   const auto scaleLine = lines.Next("typ a stupnice (nejnižší a nejvyšší hodnota)");
@@ -215,17 +250,17 @@ Result<ForeignGrid> ReadIdiogrid(std::string_view bytes, const std::filesystem::
   grid.constructs.resize(m);
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
     if (const auto line = lines.Next("levý pól " + std::to_string(k + 1)))
-      grid.constructs[k].left = {std::string(line->second), LineAt(line->first)};
+      grid.constructs[k].left = Padded(*line);
   if (counts[2] != 1)
     for (std::size_t k = 0; k < m && !lines.ended(); ++k)
       if (const auto line = lines.Next("pravý pól " + std::to_string(k + 1)))
-        grid.constructs[k].right = {std::string(line->second), LineAt(line->first)};
+        grid.constructs[k].right = Padded(*line);
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
     if (const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1)))
       ReadRatingRow(*line, n, grid, grid.constructs[k], problems);
   for (std::size_t e = 0; e < n && !lines.ended(); ++e)
     if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
-      grid.elements.push_back({std::string(line->second), LineAt(line->first)});
+      grid.elements.push_back(Padded(*line));
   lines.ExpectEnd();
   if (!problems.empty()) return problems.status();
   return grid;

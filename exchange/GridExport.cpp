@@ -20,7 +20,7 @@ Status ExportGrid(const KnowledgeBase& base, const std::filesystem::path& file, 
                   char csvSeparator, FileSystem& fs) {
   const std::string e = LowerCaseExtension(file);
   if (e == ".txt") return ExportRepGridText(base, file, fs);
-  if (e == ".xml") return ExportGridSuiteXml(base, file, fs);
+  if (e == ".xml") return ExportGridSuiteXml(base, file, title, fs);
   if (e == ".csv") return ExportGridCsv(base, file, csvSeparator, fs);
   if (e == ".xlsx") return ExportGridXlsx(base, file, title, fs);
   return Status::Error("Mřížka se vyváží do souboru .txt (OpenRepGrid), .xml (GridSuite), .csv nebo .xlsx, ne " +

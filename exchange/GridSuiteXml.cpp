@@ -69,6 +69,10 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     std::vector<pugi::xml_node> poles;
     for (const auto& pole : construct.children("pole")) poles.push_back(pole);
     if (poles.size() != 2) problems.Add(at, "konstrukt má " + std::to_string(poles.size()) + " póly, má mít dva");
+    // The published layout names each pole's side; a file may list the right first.
+    if (poles.size() == 2 && std::string_view(poles[0].attribute("type").value()) == "right" &&
+        std::string_view(poles[1].attribute("type").value()) == "left")
+      std::swap(poles[0], poles[1]);
     ForeignGrid::Construct c;
     c.left = {poles.size() > 0 ? NameOf(poles[0]) : std::string(), at};
     c.right = {poles.size() > 1 ? NameOf(poles[1]) : std::string(), at};
@@ -122,33 +126,49 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   return grid;
 }
 
-Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file) {
+namespace {
+
+// Written as text, not through a document tree: a grid of millions of
+// ratings would otherwise take gigabytes.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+}
+
+void AppendHeader(std::string& out, std::string_view topic) {
+  out += "  <header>\n    <topic>";
+  AppendEscaped(out, topic);
+  out += "</topic>\n    <name></name>\n    <interviewer></interviewer>\n    <date></date>\n"
+         "    <comment></comment>\n  </header>\n";
+}
+
+}  // namespace
+
+Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file,
+                                         std::string_view topic) {
   if (auto status = foreign::CheckExportable(base, file); !status) return status;
-  // Written as text, not through a document tree: a grid of millions of
-  // ratings would otherwise take gigabytes.
-  const auto escaped = [](std::string& out, std::string_view text) {
-    for (const char c : text) {
-      if (c == '&') out += "&amp;";
-      else if (c == '<') out += "&lt;";
-      else if (c == '>') out += "&gt;";
-      else out += c;
-    }
-  };
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gridsuite>\n  <elements>\n";
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<grid>\n";
+  AppendHeader(out, topic);
+  out += "  <elements>\n";
   for (int o = 0; o < base.ObjectCount(); ++o) {
-    out += "    <element id=\"" + std::to_string(o + 1) + "\"><name>";
-    escaped(out, base.O().name(o));
-    out += "</name></element>\n";
+    out += "    <element id=\"" + std::to_string(o + 1) + "\" class=\"\">";
+    AppendEscaped(out, base.O().name(o));
+    out += "</element>\n";
   }
   out += "  </elements>\n  <constructs>\n";
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    out += "    <construct id=\"" + std::to_string(k + 1) + "\">\n      <pole id=\"1\"><name>";
-    escaped(out, base.K().name(k));
-    out += "</name></pole>\n      <pole id=\"2\"><name>";
-    escaped(out, base.K()[k].Opposite);
-    out += "</name></pole>\n    </construct>\n";
+    out += "    <construct id=\"" + std::to_string(k + 1) + "\">\n      <pole type=\"left\">";
+    AppendEscaped(out, base.K().name(k));
+    out += "</pole>\n      <pole type=\"right\">";
+    AppendEscaped(out, base.K()[k].Opposite);
+    out += "</pole>\n    </construct>\n";
   }
-  out += "  </constructs>\n  <ratings min=\"-100\" max=\"100\">\n";
+  out += "  </constructs>\n  <ratings scale=\"rating\" min=\"-100\" max=\"100\">\n";
   for (int k = 0; k < base.ConstructCount(); ++k) {
     const std::string construct = std::to_string(k + 1);
     for (int o = 0; o < base.ObjectCount(); ++o) {
@@ -157,12 +177,13 @@ Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::f
       out += "</rating>\n";
     }
   }
-  out += "  </ratings>\n</gridsuite>\n";
+  out += "  </ratings>\n</grid>\n";
   return out;
 }
 
-Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, FileSystem& fs) {
-  auto text = GridSuiteXmlFromBase(base, file);
+Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, std::string_view topic,
+                          FileSystem& fs) {
+  auto text = GridSuiteXmlFromBase(base, file, topic);
   if (!text) return text.status();
   return WriteFilesAtomically({{file, std::move(*text)}}, fs);
 }

@@ -13,18 +13,25 @@ namespace kelo {
 
 // GridSuite's exchange XML: <elements> with <element id> (the name in a
 // <name> child, a name attribute or the element's own text), <constructs>
-// with <construct id> of two <pole> (named the same ways, left pole first),
+// with <construct id> of two <pole> (named the same ways, left pole first
+// unless their type attributes say "right" then "left"),
 // <ratings min max> with <rating ele_id con_id>value</rating>. A rating left
 // out or empty is missing. Problems are reported by line.
 Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesystem::path& file);
 
-// The base in that layout (UTF-8): objects as elements, constructs with the
-// name as the first pole and the opposite as the second, min -100 max 100
-// and every rating negated, so that importing it gives the same base.
-// Refused, nothing written, where it would not (blanks at a name's ends, a
-// rating outside -100..100).
-Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file);
-Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file,
+// The base in GridSuite's published layout (UTF-8): a <grid> root; a
+// <header> whose <topic> is `topic` (the base's name) and whose <name>,
+// <interviewer>, <date> and <comment> are empty; <elements> of <element id
+// class> with the object's name as text; <constructs> of <construct id> with
+// <pole type="left"> holding the construct's name and <pole type="right">
+// its opposite; <ratings scale="rating" min="-100" max="100"> of <rating
+// ele_id con_id>. The sign rule: a rating is the base's value negated, so the
+// minimum (-100) is the left pole fully, as GridSuite and OpenRepGrid read a
+// scale, and importing the file gives the same base. Refused, nothing
+// written, where it would not (foreign::CheckExportable).
+Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::filesystem::path& file,
+                                         std::string_view topic = {});
+Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path& file, std::string_view topic,
                           FileSystem& fs = RealFileSystem());
 
 }  // namespace kelo

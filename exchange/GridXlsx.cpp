@@ -1,5 +1,7 @@
 #include "exchange/GridXlsx.h"
 
+#include "exchange/ForeignGrid.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -73,6 +75,8 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
     if (auto s = CheckCellText(base.K().name(k), "Název konstruktu", xlsxFile); !s) return s;
     if (auto s = CheckCellText(base.K()[k].Opposite, "Opačná vlastnost konstruktu", xlsxFile); !s) return s;
   }
+  // After Excel's own limits, which say more than that the base would not come back.
+  if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;
   const std::filesystem::path temporary = PrivateTemporary();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out as written: 10,000 × 300 stays small

@@ -13,7 +13,8 @@ namespace kelo {
 // export (model/GridCsv.h): a header row "Konstrukt", "Opačný pól" and the
 // object names, then one row per construct with its ratings as numbers, each
 // rating cell shaded from the opposite pole (-100) through white to the own
-// pole (100). The file is replaced whole or not at all.
+// pole (100). The file is replaced whole or not at all; refused, nothing
+// written, where importing it would not give the base back.
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile,
                       FileSystem& fs = RealFileSystem());
 // The same with the columns sized to their names, the header row and the

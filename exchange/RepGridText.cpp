@@ -120,6 +120,10 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
       grid.scale = {*low, *high}, grid.scaleWhere = LineAt(rows[0].first);
   }
   if (!problems.empty()) return problems.status();
+  if (const std::size_t count = blocks[4].rows.size())
+    grid.skipped.push_back("Preferované póly (" + std::to_string(count) + ") KELO neukládá.");
+  if (const std::size_t count = blocks[5].rows.size())
+    grid.skipped.push_back("Bipolární implikace (" + std::to_string(count) + ") KELO neukládá.");
   return grid;
 }
 

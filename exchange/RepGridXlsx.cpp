@@ -81,6 +81,67 @@ std::string StringItem(const pugi::xml_node& item) {
 
 using Sheet = std::map<std::size_t, std::map<std::size_t, std::string>>;  // row → column → text
 
+// Cells right of the right poles hold what a base has no place for: the
+// preferred poles, or notes of the user's own. Said, not dropped in silence.
+void NoteSkippedColumns(const Sheet& cells, std::size_t rightPoleColumn, ForeignGrid& grid) {
+  const auto& header = cells.begin()->second;
+  std::size_t preferred = 0, other = 0;
+  for (auto row = std::next(cells.begin()); row != cells.end(); ++row)
+    for (const auto& [column, text] : row->second) {
+      if (column <= rightPoleColumn || foreign::Trim(text).empty()) continue;
+      const auto title = header.find(column);
+      const std::string_view name = title == header.end() ? std::string_view() : foreign::Trim(title->second);
+      if (name == "preferred_pole" || name == "preferred") ++preferred;
+      else ++other;
+    }
+  if (preferred > 0) grid.skipped.push_back("Preferované póly (" + std::to_string(preferred) + ") KELO neukládá.");
+  if (other > 0)
+    grid.skipped.push_back("Buňky za sloupcem pravých pólů (" + std::to_string(other) + ") KELO nečte.");
+}
+
+// KELO's own workbook (GridXlsx.h) starts with these two header cells.
+bool IsKeloWorkbook(const std::map<std::size_t, std::string>& header) {
+  return header.count(0) && header.count(1) && header.at(0) == "Konstrukt" && header.at(1) == "Opačný pól";
+}
+
+// KELO's workbook: the objects across the header after the two name
+// columns, a row per construct with its name, its opposite and its ratings
+// as the base holds them. Stated as the scale -100..100 with each rating
+// negated, the one conversion rule gives every rating back unchanged.
+Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problems) {
+  ForeignGrid grid;
+  const auto& [headerRow, header] = *cells.begin();
+  const std::size_t last = header.rbegin()->first;
+  if ((cells.size() - 1) * (last + 1) > kMostCells) {
+    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostCells) + " hodnocení");
+    return problems.status();
+  }
+  grid.scale = {-100, 100};
+  grid.scaleWhere = foreign::LineAt(headerRow + 1);
+  for (std::size_t c = 2; c <= last; ++c)
+    grid.elements.push_back({header.count(c) ? header.at(c) : std::string(), CellAt(headerRow, c)});
+  for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
+    const auto& [rowIndex, row] = *it;
+    const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
+    for (const auto& [column, value] : row)
+      if (column > last) problems.Add(CellAt(rowIndex, column), "buňka stojí za posledním objektem záhlaví");
+    grid.constructs.push_back({{text(0), CellAt(rowIndex, 0)}, {text(1), CellAt(rowIndex, 1)},
+                               foreign::LineAt(rowIndex + 1)});
+    for (std::size_t c = 2; c <= last; ++c) {
+      const std::string value = text(c);
+      if (foreign::Trim(value).empty()) {
+        grid.ratings.emplace_back();
+        continue;
+      }
+      const auto number = foreign::ParseNumber(value);
+      if (!number) problems.Add(CellAt(rowIndex, c), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      grid.ratings.push_back(number ? std::optional<double>(-*number) : std::nullopt);
+    }
+  }
+  if (!problems.empty()) return problems.status();
+  return grid;
+}
+
 }  // namespace
 
 Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesystem::path& file) {
@@ -191,6 +252,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     return problems.status();
   }
 
+  if (IsKeloWorkbook(cells.begin()->second)) return KeloSheetGrid(cells, problems);
   ForeignGrid grid;
   const auto& [headerRow, header] = *cells.begin();
   // The scale's maximum is the last number of the header after its first cell.
@@ -231,6 +293,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     grid.constructs.push_back(std::move(construct));
   }
   if (!problems.empty()) return problems.status();
+  NoteSkippedColumns(cells, n + 1, grid);
   return grid;
 }
 

@@ -2,7 +2,8 @@
 # Tries KELO as a newcomer would: a brand-new minimal Debian 12 root, the
 # project cloned into it, the README's test command run there, then the start
 # command under a virtual display with a screenshot of the main window, and
-# finally the .deb built, installed with apt and run from PATH.
+# finally the .deb built with the distribution's hardening flags, checked by
+# lintian (any error fails the run), installed with apt and run from PATH.
 #
 # Usage (as root, needs the Debian archive):
 #   scripts/check-fresh.sh [ROOT]            new root in ROOT (default /var/tmp/kelo-fresh-root)
@@ -130,9 +131,18 @@ check_installed() {
   echo "screenshot: $root-installed.png"
 }
 
+# Debian's own checks of the package; an error fails the run, warnings and
+# the rest are shown.
+check_lintian() {  # path of the .deb inside the root
+  step "lintian $(basename "$1")"
+  in_root "apt-get update >/dev/null && apt-get install -y --no-install-recommends lintian >/dev/null"
+  in_root "lintian --fail-on error --display-info --pedantic '$1'"
+}
+
 if [ -n "$deb" ]; then
-  step "installing $(basename "$deb") with apt"
   cp "$deb" "$root/root/"
+  check_lintian "/root/$(basename "$deb")"
+  step "installing $(basename "$deb") with apt"
   in_root "apt-get update >/dev/null && apt-get install -y /root/$(basename "$deb")"
   check_installed
   step "check-fresh.sh --deb passed"
@@ -166,9 +176,12 @@ shot_of "kelo/scripts/start.sh" /root/kelo-start.png
 cp "$root/root/kelo-start.png" "$root-start.png"
 echo "screenshot: $root-start.png"
 
-step "building the package and installing it with apt"
-in_root "cd /root/kelo && cmake --build build --target package"
-in_root "cd /root/kelo/build && apt-get install -y ./kelo_*.deb"
+step "building the package with the distribution's flags (dpkg-buildflags)"
+in_root "cd /root/kelo && cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELO_DISTRIBUTION_FLAGS=ON -DKELO_BENCH=OFF && cmake --build build-deb --target package"
+check_lintian "$(in_root 'ls /root/kelo/build-deb/kelo_*.deb')"
+step "installing the package with apt"
+in_root "cd /root/kelo/build-deb && apt-get install -y ./kelo_*.deb"
 check_installed
 
 step "check-fresh.sh passed"

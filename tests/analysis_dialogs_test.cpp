@@ -31,6 +31,8 @@
 #include "ZadejTab.h"
 #include "analysis/Similarity.h"
 #include "consultation/Consultations.h"
+#include "editing/Merge.h"
+#include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
 
 namespace kelo::ui {
@@ -623,6 +625,45 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
     for (auto& row : expected) row.erase(row.begin());
     QVERIFY(Columns(after) == expected);
     QCOMPARE(Bytes("dovolena.kon").count('\t'), before.consultations().size() * 2 * (m - 2));
+  }
+
+  // Merged under a typed name, the pair's accepted implications follow as a
+  // rename and a removal would; undo puts the file back, redo again.
+  void mergeKeepsTheImplicationsFileThroughUndoAndRedo() {
+    const MergePair pair = MostSimilarConstructs();
+    const int a = Base().K().IndexOf(pair.FirstName), b = Base().K().IndexOf(pair.SecondName());
+    const int third = a != 2 && b != 2 ? 2 : a != 3 && b != 3 ? 3 : 4;
+    std::vector<std::string> accepted = {ImplicationText(Base(), std::min(a, third), 0, std::max(a, third), 1),
+                                         ImplicationText(Base(), std::min(b, third), 1, std::max(b, third), 0),
+                                         ImplicationText(Base(), std::min(a, b), 0, std::max(a, b), 1)};
+    const auto imp = ImplicationsFileName(StdPath(Path("dovolena.tab")));
+    QVERIFY(SaveAcceptedImplications(imp, accepted).ok());
+    const QByteArray before = Bytes("dovolena.imp");
+    KnowledgeBase expectedBase = Base();
+    std::vector<std::string> expected = accepted;
+    QVERIFY(MergeConstructs(expectedBase, expected, pair, MergeChoice::Typed, "komunikativní").ok());
+    QCOMPARE(expected.size(), std::size_t{1});
+
+    TSloucen* sloucen = forms_->Sloucen;
+    sloucen->Open(pair);
+    QVERIFY(QTest::qWaitForWindowActive(sloucen));
+    Click(sloucen->Ano);
+    sloucen->Moznosti->hidePopup();
+    Type(sloucen->Moznosti->lineEdit(), QStringLiteral("komunikativní"));
+    Click(sloucen->Ne);
+    QVERIFY(!sloucen->isVisible());
+    const auto merged = LoadAcceptedImplications(imp);
+    QVERIFY(merged.ok());
+    QVERIFY(*merged == expected);
+    QVERIFY(merged->front().find("komunikativní") != std::string::npos);
+    const QByteArray after = Bytes("dovolena.imp");
+
+    hlavni_->Zpet->trigger();
+    QCOMPARE(Bytes("dovolena.imp"), before);
+    QVERIFY(Base().K().IndexOf(pair.FirstName) >= 0);
+    hlavni_->Znovu->trigger();
+    QCOMPARE(Bytes("dovolena.imp"), after);
+    QCOMPARE(Base().K().IndexOf(pair.FirstName), -1);
   }
 
   void escapeNeverMergesAndAStalePairChangesNothing() {

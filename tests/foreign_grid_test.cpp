@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "RATINGS\r1 3 5\r2 ? 4\rEND RATINGS\rPREFERRED\rleft\rright\rEND PREFERRED\r"
                  "RANGE 1 5\rCONSTRUCTS\rvelké : malé\rlevné : drahé\rEND CONSTRUCTS\r"
                  "BIPOLAR IMPLICATIONS\r1 2\rEND BIPOLAR IMPLICATIONS\rELEMENTS\rPraha\rBrno\rOstrava\rEND ELEMENTS\r",
-                 kCommon, {kMissing}},
+                 kCommon, {kMissing, "Preferované póly (2) KELO neukládá.", "Bipolární implikace (1) KELO neukládá."}},
         GoodFile{"GridSuiteXml", "g.xml",
                  "<?xml version=\"1.0\"?><gridsuite><elements>"
                  "<element id=\"e1\"><name>Praha</name></element><element id=\"e2\" name=\"Brno\"/>"
@@ -101,9 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "<rating ele_id=\"e1\" con_id=\"c2\">2</rating><rating ele_id=\"e3\" con_id=\"c2\">4</rating>"
                  "</ratings></gridsuite>",
                  kCommon, {kMissing}},
+        // The published layout: <grid> with a header, names as text, poles by type.
+        GoodFile{"GridSuitePublished", "g.xml",
+                 "<?xml version=\"1.0\"?><grid><header><topic>kurz</topic><name/></header><elements>"
+                 "<element id=\"1\" class=\"\">Praha</element><element id=\"2\" class=\"\">Brno</element>"
+                 "<element id=\"3\" class=\"\">Ostrava</element></elements><constructs>"
+                 "<construct id=\"1\"><pole type=\"left\">velké</pole><pole type=\"right\">malé</pole></construct>"
+                 "<construct id=\"2\"><pole type=\"right\">drahé</pole><pole type=\"left\">levné</pole></construct>"
+                 "</constructs><ratings scale=\"rating\" min=\"1\" max=\"5\">"
+                 "<rating ele_id=\"1\" con_id=\"1\">1</rating><rating ele_id=\"2\" con_id=\"1\">3</rating>"
+                 "<rating ele_id=\"3\" con_id=\"1\">5</rating><rating ele_id=\"1\" con_id=\"2\">2</rating>"
+                 "<rating ele_id=\"2\" con_id=\"2\">3</rating><rating ele_id=\"3\" con_id=\"2\">4</rating>"
+                 "</ratings></grid>",
+                 kCommon, {}},
         GoodFile{"Idiogrid", "g.grd",
                  "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
                  kCommon, {kMissing}},
+        // As Idiogrid writes it: comments after the numbers and on their own
+        // line, names padded to a fixed width, CR LF. The padding is the
+        // layout, so no notice of names changed.
+        GoodFile{"IdiogridAsWritten", "g.grd",
+                 "Mřížka z kurzu\r\n0   1   5   /* Type(0=rating, 1=ranking), low & high scale values */\r\n"
+                 "2   3   2   /* No. of constructs, elements, poles */\r\n/* left poles */\r\n"
+                 "velké               \r\nlevné               \r\nmalé                \r\ndrahé               \r\n"
+                 "  1  3  5\r\n  2  3  4\r\nPraha               \r\nBrno                \r\nOstrava             \r\n",
+                 kCommon, {}},
         // No scale: the ratings' own extent, said in a notice.
         GoodFile{"Gridstat", "g.dat",
                  "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
@@ -116,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"XlsxSharedStrings", "spolecna_sdilene.xlsx", "", kCommon,
                  {kMissing, "buňka A4: „levné “ → „levné“"}},
         GoodFile{"XlsxInlineStrings", "spolecna_vlozene.xlsx", "", kCommon, {kMissing}},
+        GoodFile{"XlsxPreferredPoles", "preferovane.xlsx", "", kCommon, {kMissing, "Preferované póly (2) KELO neukládá."}},
         // OpenRepGrid's minimum is the left pole: -100 on its scale is +100 here.
         GoodFile{"ReversedScale", "g.txt",
                  "ELEMENTS\nA\nB\nC\nEND ELEMENTS\nCONSTRUCTS\nteplé : studené\nEND CONSTRUCTS\n"
@@ -127,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "RATINGS\n1 7\nEND RATINGS\nRANGE\n1 7\nEND RANGE\n",
                  "velmi  velké|malé|-100 100\nB,Nové Město",
                  {"Názvy upraveny (mezery na okrajích odstraněny): 3", "řádek 2: „  Nové Město “ → „Nové Město“"}},
+        // A no-break space at a name's end goes like any blank.
+        GoodFile{"NoBreakSpaceTrimmed", "g.txt",
+                 "ELEMENTS\nBali\xc2\xa0\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
+                 "RATINGS\n1 7\nEND RATINGS\nRANGE 1 7\n",
+                 "x|y|-100 100\nB,Bali", {"Názvy upraveny (mezery na okrajích odstraněny): 1"}},
         // A seven-point scale rounds to whole ratings, halves away from zero.
         GoodFile{"Rounding", "g.txt",
                  "ELEMENTS\nA\nB\nC\nD\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n"
@@ -235,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"IdiogridLongRow", "b.grd", "t\n1 1 7\n1 2 2\nx\ny\n1 2 3\nA\nB\n",
                 {"b.grd, řádek 6: řádek má 3 hodnocení, prvků je 2"}},
         BadFile{"IdiogridNoScale", "b.grd", "t\nbipolar\n", {"b.grd, řádek 2: má tu stát typ mřížky"}},
+        BadFile{"IdiogridUnclosedComment", "b.grd", "t\n0 1 7 /* scale\n1 2 1\nx\n1 2\nA\nB\n",
+                {"b.grd, řádek 2: komentář /* nemá konec */"}},
+        BadFile{"GridstatNoLabels", "b.dat", "titul\n2 3\nNO LABELS\n1 3 5\n2 3 4\n",
+                {"b.dat, řádek 3: soubor Gridstatu bez názvů (NO LABELS): takové soubory KELO nečte"}},
         BadFile{"XlsxNotZip", "b.xlsx", "ELEMENTS\n", {"b.xlsx: není to sešit Excelu (.xlsx)"}},
         BadFile{"XlsxRatingText", "vadna_bunka.xlsx", "", {"vadna_bunka.xlsx, buňka C2: hodnocení „hodně“ není číslo"}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -261,6 +295,97 @@ TEST_F(ForeignExchange, SampleBaseRoundTripsThroughBothWriters) {
     EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
     EXPECT_EQ(ReadBytes(dir / "d.O"), ReadBytes(std::filesystem::path(KELO_EXAMPLES) / "dovolena.O"));
   }
+}
+
+// Every base the tests keep, and the sample, exported to each format and
+// imported again gives both files byte for byte; a base a format cannot give
+// back is refused and nothing is written.
+class EveryExport : public ForeignExchange, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryExport, ImportsAgainToTheSameBase) {
+  std::vector<std::filesystem::path> bases = {std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELO_TEST_DATA))
+    if (entry.path().extension() == ".tab") bases.push_back(entry.path());
+  std::size_t exported = 0;
+  for (const auto& base : bases) {
+    SCOPED_TRACE(base.string());
+    const std::string file = Path((std::string("e.") + GetParam()).c_str());
+    std::filesystem::remove(file);
+    if (Run({"export", base.string(), file}) != 0) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << err.str();
+      continue;
+    }
+    ++exported;
+    ASSERT_EQ(Run({"import", "--force", file, Path("e.tab")}), 0) << err.str();
+    EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(dir / "e.tab"), ReadBytes(base));
+    auto names = base;
+    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(names.replace_extension(".O")));
+  }
+  EXPECT_GE(exported, 4u) << "the sample and the sound test bases are exported";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryExport, ::testing::Values("csv", "xlsx", "txt", "xml"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The XML export in GridSuite's published layout, element by element: what
+// the schema names, in its order, with the base's names and negated ratings.
+TEST_F(ForeignExchange, GridSuiteExportHasThePublishedLayout) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(sample, base).ok());
+  ASSERT_EQ(Run({"export", sample.string(), Path("d.xml")}), 0) << err.str();
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file((dir / "d.xml").c_str()));
+  const auto names = [](const pugi::xml_node& node) {
+    std::string text;
+    for (const auto& child : node.children()) text += std::string(child.name()) + " ";
+    return text;
+  };
+  const pugi::xml_node grid = xml.document_element();
+  EXPECT_STREQ(grid.name(), "grid");
+  EXPECT_EQ(names(grid), "header elements constructs ratings ");
+  const pugi::xml_node header = grid.child("header");
+  EXPECT_EQ(names(header), "topic name interviewer date comment ");
+  EXPECT_STREQ(header.child_value("topic"), "dovolena");
+  for (const char* empty : {"name", "interviewer", "date", "comment"}) EXPECT_STREQ(header.child_value(empty), "");
+
+  int o = 0;
+  for (const auto& element : grid.child("elements").children()) {
+    ASSERT_LT(o, base.ObjectCount());
+    EXPECT_STREQ(element.name(), "element");
+    EXPECT_EQ(element.attribute("id").as_int(), o + 1);
+    EXPECT_TRUE(element.attribute("class"));
+    EXPECT_EQ(element.text().get(), base.O().name(o));
+    ++o;
+  }
+  EXPECT_EQ(o, base.ObjectCount());
+  int k = 0;
+  for (const auto& construct : grid.child("constructs").children()) {
+    ASSERT_LT(k, base.ConstructCount());
+    EXPECT_STREQ(construct.name(), "construct");
+    EXPECT_EQ(construct.attribute("id").as_int(), k + 1);
+    EXPECT_EQ(names(construct), "pole pole ");
+    EXPECT_STREQ(construct.first_child().attribute("type").value(), "left");
+    EXPECT_EQ(construct.first_child().text().get(), base.K().name(k));
+    EXPECT_STREQ(construct.last_child().attribute("type").value(), "right");
+    EXPECT_EQ(construct.last_child().text().get(), base.K()[k].Opposite);
+    ++k;
+  }
+  EXPECT_EQ(k, base.ConstructCount());
+  const pugi::xml_node ratings = grid.child("ratings");
+  EXPECT_TRUE(ratings.attribute("scale"));
+  EXPECT_EQ(ratings.attribute("min").as_int(), -100);
+  EXPECT_EQ(ratings.attribute("max").as_int(), 100);
+  std::vector<int> seen(static_cast<std::size_t>(base.ObjectCount() * base.ConstructCount()));
+  for (const auto& rating : ratings.children()) {
+    EXPECT_STREQ(rating.name(), "rating");
+    const int e = rating.attribute("ele_id").as_int() - 1, c = rating.attribute("con_id").as_int() - 1;
+    ASSERT_TRUE(e >= 0 && e < base.ObjectCount() && c >= 0 && c < base.ConstructCount());
+    EXPECT_EQ(rating.text().as_int(), -base.ConstructValue(e, c));
+    ++seen[static_cast<std::size_t>(c * base.ObjectCount() + e)];
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size())) << "each pair rated once";
 }
 
 // A foreign file → KELO → the same format → KELO: the same base both times.
@@ -297,6 +422,28 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.xml")}), 1);
   EXPECT_EQ(err.str().find("dvojtečku"), std::string::npos) << "XML holds a colon";
   EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+  // Spreadsheets refuse the same, in the same words.
+  for (const char* name : {"x.csv", "x.xlsx"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", Path("x.tab"), Path(name)}), 1);
+    EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(Path(name) + " nevznikl: tento formát by bázi nevrátil beze změny."), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
+}
+
+// A base that check calls faulty for an empty name is exported by no writer.
+TEST_F(ForeignExchange, EmptyNameIsExportedNowhere) {
+  WriteBytes(dir / "p.tab", "k\tne\t1\t2\r\n");
+  WriteBytes(dir / "p.O", "\r\nb\r\n");
+  for (const char* name : {"p.txt", "p.xml", "p.csv", "p.xlsx"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", Path("p.tab"), Path(name)}), 1);
+    EXPECT_NE(err.str().find("Objekt bez názvu"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
 }
 
 // A refused import writes nothing and keeps what stood there; arguments are
@@ -353,7 +500,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadsheetCsv{"SemicolonUtf8Bom", "\xEF\xBB\xBFKonstrukt;Opačný pól;Žatec;Brno\nlevný;drahý;10;-20\n",
                        "levný|drahý|-20 10\nBrno,Žatec"},
         SpreadsheetCsv{"TabUtf8", "k\to\tA, B\tC\nx\ty\t5\t-5\n", "x|y|5 -5\nA, B,C"},
-        SpreadsheetCsv{"CommaStillDefault", "k,o,A;B,C\nx,y,5,-5\n", "x|y|5 -5\nA;B,C"}),
+        SpreadsheetCsv{"CommaStillDefault", "k,o,A;B,C\nx,y,5,-5\n", "x|y|5 -5\nA;B,C"},
+        // Excel quotes nothing when it separates with semicolons, and writes
+        // rows of bare separators below the data where cells were formatted.
+        SpreadsheetCsv{"ExcelUnquotedCommas", "Konstrukt;Opa\xe8n\xfd p\xf3l;Praha, Brno;Kol\xedn, Most\r\n"
+                                              "levn\xfd;drah\xfd;10;-20\r\n;;;\r\n ; ;;\r\n",
+                       "levný|drahý|-20 10\nKolín, Most,Praha, Brno"},
+        SpreadsheetCsv{"SeparatorRowsWiderThanData", "k,o,A,B\r\nx,y,1,2\r\n,,,,,,\r\n", "x|y|1 2\nA,B"},
+        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
@@ -363,6 +517,24 @@ TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
       << refused.message();
   EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
       << refused.message();
+  EXPECT_NE(refused.message().find("zkoušen oddělovač čárka, středník a tabulátor: s žádným nemají všechny řádky"),
+            std::string::npos)
+      << refused.message();
+  const auto both = GridFromCsv("a,b;c,d\ne,f;g,h\n", "s.csv");
+  ASSERT_FALSE(both.ok());
+  EXPECT_NE(both.message().find("stejný počet polí dává čárka i středník, oddělovač nelze určit"), std::string::npos)
+      << both.message();
+  const auto middle = GridFromCsv("k;o;A\nx;y;1\n;;\nz;w;2\n", "s.csv");
+  ASSERT_FALSE(middle.ok());
+  EXPECT_NE(middle.message().find("s.csv, řádek 3: prázdný řádek mezi konstrukty"), std::string::npos)
+      << middle.message();
+  const auto blanks = GridFromCsv("k,o,Praha ,\"\"\nx,y,1,2\n", "s.csv");
+  ASSERT_FALSE(blanks.ok());
+  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 3: Název objektu „Praha “ má mezery na začátku nebo na konci"),
+            std::string::npos)
+      << blanks.message();
+  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 4: Název objektu je prázdný"), std::string::npos)
+      << blanks.message();
   const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
   ASSERT_FALSE(comma.ok());
   EXPECT_NE(comma.message().find("nalezen oddělovač čárka, kódování UTF-8 s BOM"), std::string::npos) << comma.message();

@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "editing/GridEdits.h"
+#include "editing/Merge.h"
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
 #include "elicitation/Naming.h"
@@ -283,6 +284,45 @@ TEST_F(ConstructEditTest, RenameKeepsItsImplicationsAndColumns) {
     EXPECT_EQ(accepted.back(), untouched);
     ExpectCompanionsReopen();
   }
+}
+
+// Every merge choice leaves the accepted implications as a removal and a
+// rename would: none names the construct merged away, the kept one's are in
+// its names, and the analysis proposes none of them again.
+TEST_F(ConstructEditTest, MergeKeepsTheImplicationsRight) {
+  struct Case {
+    MergeChoice choice;
+    const char* typed;
+    const char* gone;  // a name no line may hold afterwards
+    const char* kept;
+  };
+  const MergePair pair{"drahý", "rychlý", "levný", "pomalý", false};
+  for (const Case& c : {Case{MergeChoice::First, "", "rychlý", "drahý"}, Case{MergeChoice::Second, "", "drahý", "rychlý"},
+                        Case{MergeChoice::Typed, " svižný\xc2\xa0", "rychlý", "svižný"}}) {
+    SCOPED_TRACE(c.kept);
+    Build();
+    const auto untouched = accepted.back();
+    const auto outcome = MergeConstructs(base, accepted, pair, c.choice, c.typed);
+    ASSERT_TRUE(outcome.ok()) << outcome.message();
+    EXPECT_EQ(base.K().name(outcome->KeptAfter), c.kept);
+    EXPECT_EQ(accepted.size(), 4u);
+    for (const auto& line : accepted) EXPECT_EQ(line.find(c.gone), std::string::npos) << line;
+    if (c.choice == MergeChoice::Typed)
+      for (const auto& line : accepted) EXPECT_EQ(line.find("drahý"), std::string::npos) << line;
+    EXPECT_EQ(ImplicationsOfConstruct(base, accepted, outcome->KeptAfter).size(), 2u);
+    // Three pairs of four proposals each, one of each pair accepted.
+    EXPECT_EQ(FindImplications(base, accepted).size(), 9u);
+    EXPECT_EQ(accepted.back(), untouched);
+    // The consultations' columns are the caller's, as the merge dialog keeps them.
+    consultations.RemoveColumn(outcome->Removed);
+    if (outcome->KeptAfter != outcome->KeptBefore) consultations.MoveColumn(outcome->KeptBefore, outcome->KeptAfter);
+    ExpectCompanionsReopen();
+  }
+  // Refused, nothing changes.
+  Build();
+  const auto before = accepted;
+  EXPECT_FALSE(MergeConstructs(base, accepted, pair, MergeChoice::Typed, "tichý").ok());
+  EXPECT_EQ(accepted, before);
 }
 
 TEST_F(ConstructEditTest, RefusedRenameChangesNothing) {

@@ -40,8 +40,9 @@ TEST_F(GridExchange, ExportThenImportReproducesTheBase) {
   EXPECT_EQ(ReadBytes(dir / "d.tab"), ReadBytes(sample));
 }
 
-// Names with commas, quotes and outer blanks survive the quoting; a BOM, LF
-// line ends and objects out of order are accepted.
+// Names with commas and quotes survive the quoting; outer blanks are quoted
+// when written but refused when read, as every name entering a base is; a
+// BOM, LF line ends and objects out of order are accepted.
 TEST(GridCsv, QuotingAndForeignLayouts) {
   KnowledgeBase base;
   ASSERT_TRUE(base.AddNewObject("Praha, Brno").ok());
@@ -51,9 +52,16 @@ TEST(GridCsv, QuotingAndForeignLayouts) {
   const std::string csv = GridToCsv(base);
   EXPECT_EQ(csv, "\xEF\xBB\xBFKonstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
                  "levný,\"drahý, \"\"hodně\"\"\",0,-35\r\n");
-  auto back = GridFromCsv(csv, "x.csv");
+  const auto refused = GridFromCsv(csv, "x.csv");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("x.csv, řádek 1, sloupec 3: Název objektu „ \"Ostrava\" “ má mezery"),
+            std::string::npos)
+      << refused.message();
+  ASSERT_TRUE(base.RenameObject(0, "\"Ostrava\"").ok());
+  const std::string kept = GridToCsv(base);
+  auto back = GridFromCsv(kept, "x.csv");
   ASSERT_TRUE(back.ok()) << back.message();
-  EXPECT_EQ(GridToCsv(*back), csv);
+  EXPECT_EQ(GridToCsv(*back), kept);
 
   auto foreign = GridFromCsv("\xEF\xBB\xBFk,o,zebra,Auto\nrychlý,pomalý,10,-20\n\n", "x.csv");
   ASSERT_TRUE(foreign.ok()) << foreign.message();

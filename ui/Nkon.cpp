@@ -17,6 +17,7 @@
 #include "elicitation/Naming.h"
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
+#include "model/NameRule.h"
 
 #include <algorithm>
 #include <optional>
@@ -244,8 +245,9 @@ QString TNovy::StepLabel() const {
 bool TNovy::ApplyMode() {
   THlavni& hlavni = *forms_.Hlavni;
   KnowledgeBase& base = hlavni.Base();
-  const std::string name = Std(Edit1->text());
-  const std::string opposite = Std(Edit2->text());
+  // Blanks typed at the ends would not show in the lists.
+  const std::string name(TrimmedName(Std(Edit1->text())));
+  const std::string opposite(TrimmedName(Std(Edit2->text())));
   const int mode = Mode();
   const Status accepted = mode == 2   ? AcceptObjectName(base, name)
                           : mode == 6 ? AcceptObjectName(base, name, RenamedObject)

@@ -140,19 +140,29 @@ void TSloucen::NeClick() {
     return;
   }
   KnowledgeBase& base = hlavni.Base();
-  // The saved consultations, read before the merge changes the columns, go
-  // in the grid's own save: a merge whose files cannot all be written is
-  // taken back whole, and the grid and the columns never disagree.
+  // The saved consultations, read before the merge changes the columns, and
+  // the accepted implications go in the grid's own save: a merge whose files
+  // cannot all be written is taken back whole, and the grid and its
+  // companions never disagree.
   ConsultationTable consultations;
   if (auto names = hlavni.LoadConsultations(consultations); !names) {
     hide();
     hlavni.ShowError(names.status());
     return;
   }
+  // The merge drops the removed construct's accepted implications and
+  // writes the kept one's in its new names.
+  auto accepted = hlavni.LoadImplications();
+  if (!accepted) {
+    hide();
+    hlavni.ShowError(accepted.status());
+    return;
+  }
+  const std::vector<std::string> acceptedBefore = *accepted;
   auto undoable = hlavni.StateForUndo();
   const QString label = QStringLiteral("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
   KnowledgeBase before = base;
-  const auto outcome = MergeConstructs(base, pair_, choice, text.toStdString());
+  const auto outcome = MergeConstructs(base, *accepted, pair_, choice, text.toStdString());
   if (!outcome) {
     forms_.dialogs->Notice(this, Q(outcome.message()));
     return;
@@ -165,11 +175,15 @@ void TSloucen::NeClick() {
     consultations.MoveColumn(outcome->KeptBefore, outcome->KeptAfter);
   // Saved at once, like every other change of names. A base never saved asks
   // for its file; cancelled, it keeps the merge in memory.
-  auto changed = hlavni.ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations, nullptr);
+  auto changed = hlavni.ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations,
+                                          *accepted != acceptedBefore ? &*accepted : nullptr);
   const bool withCompanions = changed && !changed->empty();
   const auto saved = changed ? hlavni.SaveChangedWith(std::move(*changed)) : THlavni::SaveOutcome::Failed;
   if (!changed) hlavni.ShowError(changed.status());
-  if (!changed || (saved == THlavni::SaveOutcome::Failed && withCompanions)) base = std::move(before);
+  if (!changed || (saved == THlavni::SaveOutcome::Failed && withCompanions)) {
+    base = std::move(before);
+    if (!hlavni.HasFiles()) (void)hlavni.StoreImplications(acceptedBefore);
+  }
   hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();
   hlavni.ShowCounts();

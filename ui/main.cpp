@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "Forms.h"
 #include "Look.h"
 #include "Unit1.h"
@@ -12,6 +13,7 @@
 #include "model/TextSupport.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto answered = kelo::ui::AnswerCommandLine(argc, argv)) return *answered;
   kelo::ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KELO"));
   QApplication::setWindowIcon(kelo::ui::WindowIcon());
