@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TempFolder.h"
 
 namespace kelo {
@@ -25,30 +25,15 @@ const std::string kMesta = kData + "analysis/mesta.tab";
 const std::string kSample = std::string(KELO_EXAMPLES) + "/dovolena.tab";
 
 struct Outcome {
-  bool exited = false;
-  int code = -1;
+  int code = -1;  // -1 when a signal ended it
   std::string err;
 };
 
 // Runs kelo-cli with `stdoutFd` as its standard output and its standard
 // error gathered in a file.
 Outcome RunWithOutput(const std::vector<std::string>& args, int stdoutFd, const fs::path& errFile) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (errFd < 0 || ::dup2(stdoutFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(KELO_CLI)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KELO_CLI, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   Outcome run;
-  run.exited = WIFEXITED(status);
-  run.code = run.exited ? WEXITSTATUS(status) : -1;
+  run.code = testing::WaitProgram(testing::StartProgram(KELO_CLI, args, stdoutFd, errFile));
   run.err = testing::ReadBytes(errFile);
   return run;
 }
@@ -73,7 +58,6 @@ TEST_P(CliOutputTest, AFullDeviceIsAFailureWithTheSystemsReason) {
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   const Outcome run = RunWithOutput(GetParam().args, full, dir_ / "err.txt");
   ::close(full);
-  EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, std::string("Výstup nelze zapsat: ") + std::strerror(ENOSPC) + "\n");
 }
@@ -85,7 +69,7 @@ TEST_P(CliOutputTest, APipeWhoseReaderHasGoneIsSilent) {
   const Outcome run = RunWithOutput(GetParam().args, ends[1], dir_ / "err.txt");
   ::close(ends[1]);
   EXPECT_EQ(run.err, "");
-  EXPECT_FALSE(run.exited && run.code == 0) << "the output was lost, yet the command succeeded";
+  EXPECT_NE(run.code, 0) << "the output was lost, yet the command succeeded";
 }
 
 // The same commands on a regular file succeed and print nothing on standard
