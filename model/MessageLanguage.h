@@ -6,11 +6,22 @@ namespace kelo {
 // messages themselves; English comes from a message catalogue.
 enum class Language { Czech, English };
 
-// Czech until a program says otherwise; set once, before any message is made.
+// Czech until a program says otherwise; set once, before any message is made,
+// and after anything that sets the process's locale (QApplication does):
+// English binds the "kelo" catalogue and needs a non-C LC_MESSAGES, which this
+// sets without touching numbers or collation.
 void SetMessageLanguage(Language language);
 Language MessageLanguage();
 
-// A message in the chosen language; the Czech text is its key.
+// English when the user's message languages name English before any Czech:
+// the LANGUAGE list first, then the locale of LC_ALL, LC_MESSAGES or LANG
+// (the first one set). Czech otherwise, also when nothing is set.
+Language LanguageFromEnvironment();
+// The same decision from given values; null or empty means unset.
+Language LanguageFrom(const char* languageList, const char* lcAll, const char* lcMessages, const char* lang);
+
+// A message in the chosen language; the Czech text is its key. A message the
+// catalogue lacks comes back in Czech.
 const char* Translated(const char* czech);
 
 }  // namespace kelo

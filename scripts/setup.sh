@@ -17,6 +17,7 @@ packages=(
   libpugixml-dev
   fonts-dejavu-core
   desktop-file-utils appstream file
+  gettext
   xvfb openbox x11-utils
 )
 missing=()

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
+
+namespace kelo {
+namespace {
+
+struct EnvironmentCase {
+  const char* languageList;
+  const char* lcAll;
+  const char* lcMessages;
+  const char* lang;
+  Language expected;
+};
+
+class LanguageFromTest : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(LanguageFromTest, EnglishOnlyWhenEnglishComesBeforeCzech) {
+  const EnvironmentCase& c = GetParam();
+  EXPECT_EQ(LanguageFrom(c.languageList, c.lcAll, c.lcMessages, c.lang), c.expected);
+}
+
+constexpr Language en = Language::English;
+constexpr Language cs = Language::Czech;
+INSTANTIATE_TEST_SUITE_P(
+    Environments, LanguageFromTest,
+    ::testing::Values(EnvironmentCase{nullptr, nullptr, nullptr, nullptr, cs},
+                      EnvironmentCase{"", "", "", "", cs},
+                      EnvironmentCase{"en", nullptr, nullptr, nullptr, en},
+                      EnvironmentCase{nullptr, nullptr, nullptr, "en_US.UTF-8", en},
+                      EnvironmentCase{nullptr, nullptr, nullptr, "cs_CZ.UTF-8", cs},
+                      EnvironmentCase{nullptr, nullptr, nullptr, "C.UTF-8", cs},
+                      EnvironmentCase{nullptr, nullptr, nullptr, "de_DE.UTF-8", cs},
+                      EnvironmentCase{"de:en_GB:cs", nullptr, nullptr, "cs_CZ.UTF-8", en},
+                      EnvironmentCase{"sk:cs:en", nullptr, nullptr, "en_US.UTF-8", cs},
+                      // A list naming neither leaves the choice to the locale.
+                      EnvironmentCase{"de:fr", nullptr, nullptr, "en_US.UTF-8", en},
+                      // LC_ALL rules over LC_MESSAGES, and both over LANG.
+                      EnvironmentCase{nullptr, "cs_CZ.UTF-8", "en_US.UTF-8", "en_US.UTF-8", cs},
+                      EnvironmentCase{nullptr, nullptr, "en_GB", "cs_CZ.UTF-8", en},
+                      EnvironmentCase{nullptr, "C", nullptr, "en_US.UTF-8", cs},
+                      EnvironmentCase{nullptr, nullptr, nullptr, "en@quot", en},
+                      // Only a whole language code counts.
+                      EnvironmentCase{"eng:english", nullptr, nullptr, nullptr, cs}));
+
+struct FillCase {
+  const char* pattern;
+  std::string expected;
+};
+
+class FilledTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FilledTest, PutsEachValueAtItsNumber) {
+  EXPECT_EQ(Filled(GetParam().pattern, std::string("a.tab"), 7, "x%1"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FilledTest,
+    ::testing::Values(FillCase{"Soubor %1, řádek %2.", "Soubor a.tab, řádek 7."},
+                      FillCase{"line %2 of %1", "line 7 of a.tab"},
+                      // A value is put in once, never read again as a pattern.
+                      FillCase{"%3 %3", "x%1 x%1"},
+                      FillCase{"100 % a %4 a %", "100 % a %4 a %"},
+                      FillCase{"%%1", "%a.tab"},
+                      FillCase{"", ""}));
+
+// The one test that changes the language: the process keeps English after it.
+TEST(TranslatedTest, CzechIsTheKeyAndEnglishComesFromTheBuiltCatalogue) {
+  ASSERT_EQ(MessageLanguage(), Language::Czech);
+  const char* czech = "Použití:";
+  EXPECT_EQ(Translated(czech), czech);
+  SetMessageLanguage(Language::English);
+  EXPECT_EQ(MessageLanguage(), Language::English);
+  EXPECT_STREQ(Translated(czech), "Usage:");
+  EXPECT_STREQ(Translated("Zpráva, kterou katalog nezná."), "Zpráva, kterou katalog nezná.");
+  // Messages change, numbers do not.
+  EXPECT_EQ(std::to_string(1.5), "1.500000");
+}
+
+}  // namespace
+}  // namespace kelo
