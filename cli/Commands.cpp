@@ -14,7 +14,9 @@
 #include "consultation/Consultations.h"
 #include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
+#include "model/Filled.h"
 #include "model/KnowledgeBase.h"
+#include "model/MessageLanguage.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
 #include "cli/AnalysisCommands.h"
@@ -46,33 +48,42 @@ struct CommandHelp {
   std::string_view does;
 };
 constexpr CommandHelp kHelp[] = {
-    {"show", "show SOUBOR.tab", "vypíše objekty (O) a konstrukty (K) báze znalostí"},
-    {"check", "check SOUBOR.tab", "zkontroluje soubor báze, soubor objektů (.O) a soubor konzultací (.kon)"},
-    {"advice", "advice SOUBOR.tab", "vlastnosti, které má málo objektů: počet, TAB, název pólu"},
-    {"implications", "implications SOUBOR.tab", "navržené implikace mezi konstrukty"},
-    {"similar", "similar objects SOUBOR.tab", "příliš podobné dvojice objektů"},
-    {"similar", "similar constructs SOUBOR.tab", "příliš podobné dvojice konstruktů"},
-    {"recommend", "recommend SOUBOR.tab NÁZEV",
-     "doporučení uložené konzultace: Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka"},
-    {"report", "report SOUBOR.tab NÁZEV VÝSTUP.pdf", "tištěná zpráva téže konzultace jako soubor PDF"},
-    {"export", "export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml",
-     "mřížka jako CSV (UTF-8 s BOM), sešit Excelu, text OpenRepGrid nebo XML GridSuite"},
-    {"import", "import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab",
-     "nová báze z CSV nebo z mřížky OpenRepGrid (.txt, .xlsx), GridSuite (.xml), Gridstat, Gridcor (.dat) "
-     "či Idiogrid (.grd); existující přepíše jen s volbou --force"},
-    {"order", "order SOUBOR.tab", "pořadí podle podobnosti a spoje obou stromů (TSV)"},
-    {"map", "map SOUBOR.tab", "podíly os a souřadnice mapy (TSV)"},
-    {"stats", "stats SOUBOR.tab", "průměr, směrodatná odchylka a podíl variability konstruktů, korelace (TSV)"},
-    {"distances", "distances SOUBOR.tab", "eukleidovské a Slaterovy vzdálenosti dvojic objektů (TSV)"},
-    {"rename-object", "rename-object SOUBOR.tab NÁZEV NOVÝ", "přejmenuje objekt"},
-    {"remove-object", "remove-object SOUBOR.tab NÁZEV", "odstraní objekt"},
-    {"remove-construct", "remove-construct SOUBOR.tab NÁZEV",
-     "odstraní konstrukt i s jeho hodnocením, sloupcem konzultací a implikacemi"},
-    {"picture", "picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]",
-     "obrázek mřížky (nebo mapy), jak ho kreslí okno"},
-    {"help", "help | --help", "tento přehled příkazů"},
-    {"--version", "--version", "verze programu"},
+    {"show", Translatable("show SOUBOR.tab"), Translatable("vypíše objekty (O) a konstrukty (K) báze znalostí")},
+    {"check", Translatable("check SOUBOR.tab"),
+     Translatable("zkontroluje soubor báze, soubor objektů (.O) a soubor konzultací (.kon)")},
+    {"advice", Translatable("advice SOUBOR.tab"),
+     Translatable("vlastnosti, které má málo objektů: počet, TAB, název pólu")},
+    {"implications", Translatable("implications SOUBOR.tab"), Translatable("navržené implikace mezi konstrukty")},
+    {"similar", Translatable("similar objects SOUBOR.tab"), Translatable("příliš podobné dvojice objektů")},
+    {"similar", Translatable("similar constructs SOUBOR.tab"), Translatable("příliš podobné dvojice konstruktů")},
+    {"recommend", Translatable("recommend SOUBOR.tab NÁZEV"),
+     Translatable("doporučení uložené konzultace: Doporučuji / Nerozhodnuto / Nedoporučuji, TAB, položka")},
+    {"report", Translatable("report SOUBOR.tab NÁZEV VÝSTUP.pdf"),
+     Translatable("tištěná zpráva téže konzultace jako soubor PDF")},
+    {"export", Translatable("export [--sep ';'] SOUBOR.tab VÝSTUP.csv|.xlsx|.txt|.xml"),
+     Translatable("mřížka jako CSV (UTF-8 s BOM), sešit Excelu, text OpenRepGrid nebo XML GridSuite")},
+    {"import", Translatable("import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab"),
+     Translatable("nová báze z CSV nebo z mřížky OpenRepGrid (.txt, .xlsx), GridSuite (.xml), Gridstat, Gridcor (.dat) "
+                  "či Idiogrid (.grd); existující přepíše jen s volbou --force")},
+    {"order", Translatable("order SOUBOR.tab"), Translatable("pořadí podle podobnosti a spoje obou stromů (TSV)")},
+    {"map", Translatable("map SOUBOR.tab"), Translatable("podíly os a souřadnice mapy (TSV)")},
+    {"stats", Translatable("stats SOUBOR.tab"),
+     Translatable("průměr, směrodatná odchylka a podíl variability konstruktů, korelace (TSV)")},
+    {"distances", Translatable("distances SOUBOR.tab"),
+     Translatable("eukleidovské a Slaterovy vzdálenosti dvojic objektů (TSV)")},
+    {"rename-object", Translatable("rename-object SOUBOR.tab NÁZEV NOVÝ"), Translatable("přejmenuje objekt")},
+    {"remove-object", Translatable("remove-object SOUBOR.tab NÁZEV"), Translatable("odstraní objekt")},
+    {"remove-construct", Translatable("remove-construct SOUBOR.tab NÁZEV"),
+     Translatable("odstraní konstrukt i s jeho hodnocením, sloupcem konzultací a implikacemi")},
+    {"picture", Translatable("picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]"),
+     Translatable("obrázek mřížky (nebo mapy), jak ho kreslí okno")},
+    {"help", "help | --help", Translatable("tento přehled příkazů")},
+    {"--version", "--version", Translatable("verze programu")},
 };
+
+// The table's texts are Czech literals, translated where they are shown.
+std::string_view Call(const CommandHelp& help) { return Translated(help.call.data()); }
+std::string_view Does(const CommandHelp& help) { return Translated(help.does.data()); }
 
 // Characters, not bytes, line the descriptions up.
 std::size_t Columns(std::string_view utf8) {
@@ -84,11 +95,11 @@ void PrintHelp(std::ostream& os) {
   constexpr std::size_t kWidestAligned = 42;
   std::size_t width = 0;
   for (const CommandHelp& help : kHelp)
-    if (Columns(help.call) <= kWidestAligned) width = std::max(width, Columns(help.call));
-  os << "Použití:\n";
+    if (Columns(Call(help)) <= kWidestAligned) width = std::max(width, Columns(Call(help)));
+  os << Translated("Použití:") << '\n';
   for (const CommandHelp& help : kHelp) {
-    const std::size_t columns = Columns(help.call);
-    os << "  kelo-cli " << help.call << std::string(columns < width ? width - columns + 2 : 2, ' ') << help.does
+    const std::size_t columns = Columns(Call(help));
+    os << "  kelo-cli " << Call(help) << std::string(columns < width ? width - columns + 2 : 2, ' ') << Does(help)
        << '\n';
   }
 }
@@ -100,12 +111,14 @@ int Usage(std::ostream& err, const std::string& problem) {
   return kBadArguments;
 }
 
+std::string UsageLine(const CommandHelp& help) { return Filled(Translated("Použití: kelo-cli %1"), Call(help)); }
+
 bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
 
 // COMMAND --help: that command's usage and what it does, on standard output.
 int PrintCommandHelp(std::ostream& out, std::string_view command) {
   for (const CommandHelp& help : kHelp)
-    if (help.word == command) out << "Použití: kelo-cli " << help.call << "\n  " << help.does << '\n';
+    if (help.word == command) out << UsageLine(help) << "\n  " << Does(help) << '\n';
   return 0;
 }
 
@@ -118,7 +131,7 @@ bool IsCommand(std::string_view word) {
 int CommandUsage(std::ostream& err, std::string_view command, const std::string& problem) {
   if (!problem.empty()) err << "kelo-cli: " << problem << "\n";
   for (const CommandHelp& help : kHelp)
-    if (help.word == command) err << "Použití: kelo-cli " << help.call << '\n';
+    if (help.word == command) err << UsageLine(help) << '\n';
   return kBadArguments;
 }
 
@@ -145,8 +158,7 @@ void CheckRatingRange(const fs::path& gridFile, std::size_t objectCount, CheckPr
       const auto value = ParseRating(line->values[j]);
       if (value && !InRange(*value, kMinRating, kMaxRating))
         problems.Add(AtLine(gridFile, reader->LineNumber(),
-                            "hodnota " + std::to_string(j + 1) + ": hodnocení " + std::to_string(*value) +
-                                " je mimo rozsah -100 až 100"));
+                            Filled(Translated("hodnota %1: hodnocení %2 je mimo rozsah -100 až 100"), j + 1, *value)));
     }
   }
 }
@@ -178,13 +190,10 @@ void CheckConsultationValues(const fs::path& file, const ConsultationTable& tabl
     for (int listed = 0; listed < table.ColumnCount(); ++listed) {
       const int k = order.empty() ? listed : order.column[static_cast<std::size_t>(listed)];
       if (const int weight = c.Weight(listed); !IsWeightCode(weight))
-        problems.Add(AtLine(file, 3 * i + 2,
-                                  "váha " + std::to_string(k + 1) + ": " + std::to_string(weight) +
-                                      " není 100, 50 ani 0"));
+        problems.Add(AtLine(file, 3 * i + 2, Filled(Translated("váha %1: %2 není 100, 50 ani 0"), k + 1, weight)));
       if (const int wish = c.WishedValue(listed); !InRange(wish, kMinRating, kMaxRating))
         problems.Add(AtLine(file, 3 * i + 3,
-                                  "přání " + std::to_string(k + 1) + ": " + std::to_string(wish) +
-                                      " je mimo rozsah -100 až 100"));
+                            Filled(Translated("přání %1: %2 je mimo rozsah -100 až 100"), k + 1, wish)));
     }
   }
 }
@@ -241,23 +250,25 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   // Not a fault: the base opens sorted and its consultations follow their
   // constructs; the user learns why the next save rewrites the files.
   if (!base.FileOrder().empty())
-    out << gridFile.string()
-        << ": konstrukty nebyly seřazeny podle abecedy. KELO je seřadí a konzultace přiřadí podle pořadí řádků; "
-           "příští uložení zapíše mřížku i konzultace seřazené.\n";
+    out << Filled(Translated("%1: konstrukty nebyly seřazeny podle abecedy. KELO je seřadí a konzultace přiřadí "
+                             "podle pořadí řádků; příští uložení zapíše mřížku i konzultace seřazené."),
+                  gridFile.string())
+        << '\n';
 
   if (!problems.empty()) {
     problems.Print(err);
     return 1;
   }
-  out << "Báze znalostí je v pořádku. Počet objektů: " << base.O().size()
-      << ", počet konstruktů: " << base.K().size() << ", počet konzultací: " << consultationCount << ".\n";
+  out << Filled(Translated("Báze znalostí je v pořádku. Počet objektů: %1, počet konstruktů: %2, počet konzultací: %3."),
+                base.O().size(), base.K().size(), consultationCount)
+      << '\n';
   return 0;
 }
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage(err, "chybí příkaz");
+  if (args.empty()) return Usage(err, Translated("chybí příkaz"));
   const std::string& command = args[0];
   if (args.size() == 1 && (command == "--help" || command == "help" || command == "-h")) {
     PrintHelp(out);
@@ -279,27 +290,27 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CommandFunction run;
   };
   const Entry commands[] = {
-      {{"show"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
-      {{"check"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
-      {{"advice"}, 1, "právě jeden soubor .tab", [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
-      {{"implications"}, 1, "právě jeden soubor .tab", ImplicationsCommand},
-      {{"similar", "objects"}, 1, "právě jeden soubor .tab", SimilarObjectsCommand},
-      {{"similar", "constructs"}, 1, "právě jeden soubor .tab", SimilarConstructsCommand},
-      {{"recommend"}, 2, "soubor .tab a název konzultace", RecommendCommand},
-      {{"report"}, 3, "soubor .tab, název konzultace a výstupní soubor .pdf",
+      {{"show"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
+      {{"check"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
+      {{"advice"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
+      {{"implications"}, 1, Translatable("právě jeden soubor .tab"), ImplicationsCommand},
+      {{"similar", "objects"}, 1, Translatable("právě jeden soubor .tab"), SimilarObjectsCommand},
+      {{"similar", "constructs"}, 1, Translatable("právě jeden soubor .tab"), SimilarConstructsCommand},
+      {{"recommend"}, 2, Translatable("soubor .tab a název konzultace"), RecommendCommand},
+      {{"report"}, 3, Translatable("soubor .tab, název konzultace a výstupní soubor .pdf"),
        [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("report", a, o, e); }},
       {{"export"}, kOwnArguments, "", ExportAnyCommand},
       {{"import"}, kOwnArguments, "", ImportAnyCommand},
-      {{"order"}, 1, "právě jeden soubor .tab", OrderCommand},
-      {{"map"}, 1, "právě jeden soubor .tab", MapCommand},
-      {{"stats"}, 1, "právě jeden soubor .tab", StatsCommand},
-      {{"distances"}, 1, "právě jeden soubor .tab", DistancesCommand},
+      {{"order"}, 1, Translatable("právě jeden soubor .tab"), OrderCommand},
+      {{"map"}, 1, Translatable("právě jeden soubor .tab"), MapCommand},
+      {{"stats"}, 1, Translatable("právě jeden soubor .tab"), StatsCommand},
+      {{"distances"}, 1, Translatable("právě jeden soubor .tab"), DistancesCommand},
       {{"picture"}, kOwnArguments, "",
        [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("picture", a, o, e); }},
       // Editing: the base and its companions are rewritten.
-      {{"rename-object"}, 3, "soubor .tab, název objektu a nový název", RenameObjectCommand},
-      {{"remove-object"}, 2, "soubor .tab a název objektu", RemoveObjectCommand},
-      {{"remove-construct"}, 2, "soubor .tab a název konstruktu", RemoveConstructCommand},
+      {{"rename-object"}, 3, Translatable("soubor .tab, název objektu a nový název"), RenameObjectCommand},
+      {{"remove-object"}, 2, Translatable("soubor .tab a název objektu"), RemoveObjectCommand},
+      {{"remove-construct"}, 2, Translatable("soubor .tab a název konstruktu"), RemoveConstructCommand},
   };
   for (const Entry& entry : commands) {
     if (args.size() < entry.words.size() ||
@@ -307,13 +318,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       continue;
     const CliArgs rest(args.begin() + static_cast<std::ptrdiff_t>(entry.words.size()), args.end());
     if (entry.arguments != kOwnArguments && rest.size() != entry.arguments)
-      return CommandUsage(err, command, "příkaz " + command + " potřebuje " + std::string(entry.needs));
+      return CommandUsage(err, command,
+                          Filled(Translated("příkaz %1 potřebuje %2"), command, Translated(entry.needs.data())));
     const int code = entry.run(rest, out, err);
     // A command that checks its own arguments has said what is wrong.
     return code == kBadArguments ? CommandUsage(err, command, "") : code;
   }
-  if (IsCommand(command)) return CommandUsage(err, command, "nesprávné argumenty příkazu " + command);
-  return Usage(err, "neznámý příkaz '" + command + "'");
+  if (IsCommand(command)) return CommandUsage(err, command, Filled(Translated("nesprávné argumenty příkazu %1"), command));
+  return Usage(err, Filled(Translated("neznámý příkaz '%1'"), command));
 }
 
 }  // namespace kelo

@@ -10,6 +10,8 @@
 #include "consultation/Recommendation.h"
 #include "consultation/ReportLayout.h"
 #include "model/KnowledgeBase.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -54,14 +56,14 @@ bool LoadConsulted(const fs::path& gridFile, const std::string& name, Consulted<
   }
   into.consultation = FindConsultation(into.table, name);
   if (into.consultation < 0) {
-    Report(err, file.string() + ": konzultace „" + name + "“ v souboru není.");
+    Report(err, Filled(Translated("%1: konzultace „%2“ v souboru není."), file.string(), name));
     return false;
   }
   return true;
 }
 
 void ReportNoneImportant(bool anyImportant, std::ostream& err) {
-  if (!anyImportant) Report(err, "Žádný konstrukt nemá váhu nad 20, proto nelze o žádném objektu rozhodnout.");
+  if (!anyImportant) Report(err, Translated("Žádný konstrukt nemá váhu nad 20, proto nelze o žádném objektu rozhodnout."));
 }
 
 }  // namespace

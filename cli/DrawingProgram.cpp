@@ -1,4 +1,6 @@
 #include "cli/DrawingProgram.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -77,9 +79,8 @@ fs::path HelperProgramFile(const std::string& name) {
 int RunDrawingProgram(const std::string& command, const CliArgs& args, std::ostream& out, std::ostream& err) {
   const fs::path program = HelperProgramFile("kelo-draw");
   if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
-    Report(err, "kelo-cli: příkaz " + command +
-                    " není v této sestavě k dispozici: chybí kreslicí program " +
-                    (program.empty() ? std::string("kelo-draw") : program.string()) + ".");
+    Report(err, Filled(Translated("kelo-cli: příkaz %1 není v této sestavě k dispozici: chybí kreslicí program %2."),
+                       command, program.empty() ? std::string("kelo-draw") : program.string()));
     return 1;
   }
   std::vector<std::string> words = {"kelo-draw", command};
@@ -90,7 +91,7 @@ int RunDrawingProgram(const std::string& command, const CliArgs& args, std::ostr
 
   Pipe childOut, childErr;
   const auto failed = [&] {
-    Report(err, "kelo-cli: kreslicí program " + program.string() + " nelze spustit.");
+    Report(err, Filled(Translated("kelo-cli: kreslicí program %1 nelze spustit."), program.string()));
     return 1;
   };
   if (!childOut.ok() || !childErr.ok()) return failed();
@@ -109,7 +110,7 @@ int RunDrawingProgram(const std::string& command, const CliArgs& args, std::ostr
   while (::waitpid(child, &status, 0) < 0)
     if (errno != EINTR) return failed();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  Report(err, "kelo-cli: kreslicí program " + program.string() + " skončil chybou.");
+  Report(err, Filled(Translated("kelo-cli: kreslicí program %1 skončil chybou."), program.string()));
   return 1;
 }
 

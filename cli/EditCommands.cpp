@@ -11,6 +11,8 @@
 #include "model/BaseFiles.h"
 #include "model/BaseLock.h"
 #include "model/TextFile.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -29,11 +31,13 @@ int Fail(std::ostream& err, const Status& status) {
 
 // Opens the base and finds `name` in list `which`; -1 after reporting why not.
 template <typename List>
-int Find(const EditedBase& edited, const List& list, const std::string& name, const char* what, std::ostream& err) {
+int Find(const EditedBase& edited, const List& list, const std::string& name, const char* absent, std::ostream& err) {
   const int position = list.IndexOf(name);
-  if (position < 0) Report(err, edited.gridFile.string() + ": " + what + " „" + name + "“ v bázi není.");
+  if (position < 0) Report(err, Filled(Translated(absent), edited.gridFile.string(), name));
   return position;
 }
+
+constexpr const char* kObjectAbsent = Translatable("%1: objekt „%2“ v bázi není.");
 
 // An edit waits this long for another program's edit of the base to end.
 constexpr std::chrono::seconds kEditWait{10};
@@ -43,9 +47,9 @@ constexpr std::chrono::seconds kEditWait{10};
 // program edits it.
 bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
   if (editing.TakeWaiting(gridFile, kEditWait)) return true;
-  Report(err, gridFile.string() +
-                  ": bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji mění jiný příkaz "
-                  "kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí.");
+  Report(err, Filled(Translated("%1: bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji "
+                                "mění jiný příkaz kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí."),
+                     gridFile.string()));
   return false;
 }
 
@@ -104,14 +108,14 @@ int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out,
   if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
-  const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
+  const int o = Find(edited, edited.base.O(), args[1], kObjectAbsent, err);
   if (o < 0) return 1;
   const std::string& name = args[2];
   if (auto accepted = AcceptObjectName(edited.base, name, o); !accepted) return Fail(err, accepted);
   const std::string old = edited.base.O().name(o);
   if (auto renamed = edited.base.RenameObject(o, name); !renamed) return Fail(err, renamed.status());
   if (SaveOrReport(edited, err) != 0) return 1;
-  out << "Objekt „" << old << "“ přejmenován na „" << name << "“.\n";
+  out << Filled(Translated("Objekt „%1“ přejmenován na „%2“."), old, name) << '\n';
   return 0;
 }
 
@@ -120,12 +124,12 @@ int RemoveObjectCommand(const std::vector<std::string>& args, std::ostream& out,
   if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
-  const int o = Find(edited, edited.base.O(), args[1], "objekt", err);
+  const int o = Find(edited, edited.base.O(), args[1], kObjectAbsent, err);
   if (o < 0) return 1;
   const std::string name = edited.base.O().name(o);
   edited.base.RemoveObject(o);
   if (SaveOrReport(edited, err) != 0) return 1;
-  out << "Objekt „" << name << "“ odstraněn.\n";
+  out << Filled(Translated("Objekt „%1“ odstraněn."), name) << '\n';
   return 0;
 }
 
@@ -134,7 +138,7 @@ int RemoveConstructCommand(const std::vector<std::string>& args, std::ostream& o
   if (!TakeForEdit(args[0], editing, err)) return 1;
   EditedBase edited;
   if (auto status = OpenEditedBase(args[0], edited); !status) return Fail(err, status);
-  const int k = Find(edited, edited.base.K(), args[1], "konstrukt", err);
+  const int k = Find(edited, edited.base.K(), args[1], Translatable("%1: konstrukt „%2“ v bázi není."), err);
   if (k < 0) return 1;
   const std::string name = edited.base.K().name(k);
   const auto acceptedBefore = edited.accepted.size();
@@ -142,8 +146,9 @@ int RemoveConstructCommand(const std::vector<std::string>& args, std::ostream& o
   edited.consultationsChanged = true;
   edited.acceptedChanged = edited.accepted.size() != acceptedBefore;
   if (SaveOrReport(edited, err) != 0) return 1;
-  out << "Konstrukt „" << name << "“ odstraněn i s jeho hodnocením. Odebrané přijaté implikace: "
-      << acceptedBefore - edited.accepted.size() << ".\n";
+  out << Filled(Translated("Konstrukt „%1“ odstraněn i s jeho hodnocením. Odebrané přijaté implikace: %2."), name,
+                acceptedBefore - edited.accepted.size())
+      << '\n';
   return 0;
 }
 

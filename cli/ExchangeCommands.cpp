@@ -8,6 +8,8 @@
 #include "exchange/GridCsv.h"
 #include "exchange/GridXlsx.h"
 #include "model/BaseFileNames.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -17,7 +19,7 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
   std::string extension = out.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension != ".csv" && extension != ".xlsx") {
-    Report(err, "kelo-cli export: výstup je soubor .csv nebo .xlsx, ne " + out.string());
+    Report(err, Filled(Translated("kelo-cli export: výstup je soubor .csv nebo .xlsx, ne %1"), out.string()));
     return 1;
   }
   if (auto status = extension == ".csv" ? ExportGridCsv(base, out) : ExportGridXlsx(base, out); !status) {
@@ -32,7 +34,7 @@ bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err
   for (const auto& file : FilesOfBase(gridFile)) {
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
-      Report(err, file.string() + " už existuje; přepíše se jen s volbou --force");
+      Report(err, Filled(Translated("%1 už existuje; přepíše se jen s volbou --force"), file.string()));
       return true;
     }
   }
@@ -51,8 +53,9 @@ int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::p
     Report(err, status.message());
     return 1;
   }
-  out << "Báze znalostí uložena. Počet objektů: " << base->ObjectCount()
-      << ", počet konstruktů: " << base->ConstructCount() << ".\n";
+  out << Filled(Translated("Báze znalostí uložena. Počet objektů: %1, počet konstruktů: %2."), base->ObjectCount(),
+                base->ConstructCount())
+      << '\n';
   return 0;
 }
 

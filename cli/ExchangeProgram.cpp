@@ -6,6 +6,8 @@
 
 #include "cli/DrawingProgram.h"
 #include "cli/ForeignCommands.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 // kelo-cli's export and import: kelo-exchange, which links the exchange
 // formats' libraries, takes the process over with the same words, so the
@@ -24,8 +26,8 @@ int ExecExchange(const std::string& command, const CliArgs& args, std::ostream& 
   out.flush();
   err.flush();
   if (!program.empty()) ::execv(program.c_str(), argv.data());
-  Report(err, "kelo-cli: příkaz " + command + " není v této sestavě k dispozici: chybí program " +
-                  (program.empty() ? std::string("kelo-exchange") : program.string()) + ".");
+  Report(err, Filled(Translated("kelo-cli: příkaz %1 není v této sestavě k dispozici: chybí program %2."), command,
+                     program.empty() ? std::string("kelo-exchange") : program.string()));
   return 1;
 }
 

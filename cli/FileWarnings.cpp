@@ -6,6 +6,8 @@
 #include "model/Cp1250.h"
 #include "model/CzechCollation.h"
 #include "model/TextFile.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -31,7 +33,7 @@ void CheckProblems::Add(const std::string& message) {
 
 void CheckProblems::Print(std::ostream& err) const {
   for (const auto& problem : held_) err << problem << '\n';
-  if (count_ > shown_) err << "… a další problémy (vypsáno " << shown_ << " z " << count_ << ")\n";
+  if (count_ > shown_) err << Filled(Translated("… a další problémy (vypsáno %1 z %2)"), shown_, count_) << '\n';
 }
 
 void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {
@@ -44,14 +46,15 @@ void CheckTextForm(const std::filesystem::path& file, CheckProblems& problems) {
     if (LooksLikeUtf8(line) && utf8Lines++ == 0) firstUtf8Line = reader->LineNumber();
   }
   if (reader->StartsWithUtf8Bom())
-    problems.Add(AtLine(file, 1, "soubor začíná značkou UTF-8 (BOM); soubory KELO jsou ve Windows-1250"));
+    problems.Add(AtLine(file, 1, Translated("soubor začíná značkou UTF-8 (BOM); soubory KELO jsou ve Windows-1250")));
   if (utf8Lines > 0)
     problems.Add(AtLine(file, firstUtf8Line,
-                        "text v kódování UTF-8 místo Windows-1250 (řádků: " + std::to_string(utf8Lines) +
-                            "); písmena s diakritikou se přečtou zkomolená"));
+                        Filled(Translated("text v kódování UTF-8 místo Windows-1250 (řádků: %1); písmena s "
+                                          "diakritikou se přečtou zkomolená"),
+                               utf8Lines)));
   if (const auto nul = reader->NulOffset())
     problems.Add(AtLine(file, reader->NulLine(),
-                        "znak NUL na bajtu " + std::to_string(*nul) + " ukončí čtení, zbytek souboru se nepřečte"));
+                        Filled(Translated("znak NUL na bajtu %1 ukončí čtení, zbytek souboru se nepřečte"), *nul)));
 }
 
 namespace {
@@ -60,7 +63,7 @@ namespace {
 // an earlier one without regard to letter case. Empty names are reported on
 // their own and not held: a file of millions of blank lines holds nothing.
 using NumberedNames = std::vector<std::pair<std::size_t, std::string>>;
-void CheckEqualNames(const std::filesystem::path& file, const NumberedNames& raw, std::string_view what,
+void CheckEqualNames(const std::filesystem::path& file, const NumberedNames& raw, const char* sameName,
                      CheckProblems& problems) {
   std::vector<std::string> folded;
   folded.reserve(raw.size());
@@ -74,9 +77,7 @@ void CheckEqualNames(const std::filesystem::path& file, const NumberedNames& raw
     if (folded[order[i - 1]] != folded[second]) first = second;
     if (first == second || folded[second].empty()) continue;
     problems.Add(AtLine(file, raw[second].first,
-                        std::string(what) + " „" + EchoForMessage(raw[second].second) +
-                            "“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku " +
-                            std::to_string(raw[first].first)));
+                        Filled(Translated(sameName), EchoForMessage(raw[second].second), raw[first].first)));
   }
 }
 
@@ -98,11 +99,13 @@ void CheckObjectNames(const std::filesystem::path& objectFile, CheckProblems& pr
   std::string_view line;
   while (reader->Next(line)) {
     if (line.empty())
-      problems.Add(AtLine(objectFile, reader->LineNumber(), "prázdný název objektu"));
+      problems.Add(AtLine(objectFile, reader->LineNumber(), Translated("prázdný název objektu")));
     else
       raw.emplace_back(reader->LineNumber(), line);
   }
-  CheckEqualNames(objectFile, raw, "objekt", problems);
+  CheckEqualNames(objectFile, raw,
+                  Translatable("objekt „%1“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku %2"),
+                  problems);
 }
 
 void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& problems) {
@@ -112,7 +115,9 @@ void CheckConstructNames(const std::filesystem::path& gridFile, CheckProblems& p
   std::string_view line;
   while (reader->Next(line))
     if (const auto name = line.substr(0, line.find('\t')); !name.empty()) raw.emplace_back(reader->LineNumber(), name);
-  CheckEqualNames(gridFile, raw, "konstrukt", problems);
+  CheckEqualNames(gridFile, raw,
+                  Translatable("konstrukt „%1“ se bez ohledu na velikost písmen jmenuje stejně jako na řádku %2"),
+                  problems);
 }
 
 }  // namespace kelo

@@ -7,6 +7,8 @@
 #include "cli/ExchangeCommands.h"
 #include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -21,8 +23,8 @@ int BadArguments(std::ostream& err, const std::string& what) {
 }  // namespace
 
 int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
-  constexpr const char* kNeeds =
-      "import: potřebuje [--force] [--scale MIN MAX] vstupní soubor (.csv .txt .xlsx .xml .dat .grd) a soubor .tab";
+  const char* kNeeds = Translated(
+      "import: potřebuje [--force] [--scale MIN MAX] vstupní soubor (.csv .txt .xlsx .xml .dat .grd) a soubor .tab");
   bool force = false;
   ImportOptions options;
   std::vector<std::string> files;
@@ -33,11 +35,11 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
       if (i + 2 >= args.size()) return BadArguments(err, kNeeds);
       const auto low = foreign::ParseNumber(args[i + 1]), high = foreign::ParseNumber(args[i + 2]);
       if (!low || !high || !(*low < *high))
-        return BadArguments(err, "import: --scale potřebuje dvě čísla, nejmenší a největší hodnotu stupnice");
+        return BadArguments(err, Translated("import: --scale potřebuje dvě čísla, nejmenší a největší hodnotu stupnice"));
       options.scale = {{*low, *high}};
       i += 2;
     } else if (args[i].size() > 2 && args[i].rfind("--", 0) == 0) {
-      return BadArguments(err, "import: neznámá volba " + args[i] + " (--force, --scale MIN MAX)");
+      return BadArguments(err, Filled(Translated("import: neznámá volba %1 (--force, --scale MIN MAX)"), args[i]));
     } else {
       files.push_back(args[i]);
     }
@@ -52,7 +54,7 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   }
   const ForeignFormat format = bytes ? DetectForeignFormat(in, *bytes) : ForeignFormat::None;
   if (format == ForeignFormat::None) {
-    if (options.scale) return BadArguments(err, "import: --scale platí jen pro mřížky jiných programů, ne pro CSV");
+    if (options.scale) return BadArguments(err, Translated("import: --scale platí jen pro mřížky jiných programů, ne pro CSV"));
     return ImportCommand(in, gridFile, force, out, err);
   }
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
@@ -61,19 +63,20 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     Report(err, imported.message());
     return 1;
   }
-  for (const std::string& notice : imported->notices) out << "Upozornění: " << notice << '\n';
+  for (const std::string& notice : imported->notices) out << Filled(Translated("Upozornění: %1"), notice) << '\n';
   if (auto status = SaveBaseAnew(imported->base, gridFile); !status) {
     Report(err, status.message());
     return 1;
   }
-  out << "Báze znalostí uložena (" << ForeignFormatName(format) << "). Počet objektů: "
-      << imported->base.ObjectCount() << ", počet konstruktů: " << imported->base.ConstructCount() << ".\n";
+  out << Filled(Translated("Báze znalostí uložena (%1). Počet objektů: %2, počet konstruktů: %3."),
+                ForeignFormatName(format), imported->base.ObjectCount(), imported->base.ConstructCount())
+      << '\n';
   return 0;
 }
 
 int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
-  constexpr const char* kNeeds = "export: potřebuje [--sep ODDĚLOVAČ] soubor .tab a výstupní soubor "
-                                 ".csv, .xlsx, .txt (OpenRepGrid) nebo .xml (GridSuite)";
+  const char* kNeeds = Translated("export: potřebuje [--sep ODDĚLOVAČ] soubor .tab a výstupní soubor "
+                                  ".csv, .xlsx, .txt (OpenRepGrid) nebo .xml (GridSuite)");
   std::optional<char> separator;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -83,9 +86,9 @@ int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
       if (given == ",") separator = ',';
       else if (given == ";") separator = ';';
       else if (given == "\t" || given == "tab" || given == "TAB") separator = '\t';
-      else return BadArguments(err, "export: oddělovač je ',', ';' nebo tab, ne '" + given + "'");
+      else return BadArguments(err, Filled(Translated("export: oddělovač je ',', ';' nebo tab, ne '%1'"), given));
     } else if (args[i].size() > 2 && args[i].rfind("--", 0) == 0) {
-      return BadArguments(err, "export: neznámá volba " + args[i] + " (--sep)");
+      return BadArguments(err, Filled(Translated("export: neznámá volba %1 (--sep)"), args[i]));
     } else {
       files.push_back(args[i]);
     }
@@ -93,9 +96,9 @@ int ExportAnyCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
   if (files.size() != 2) return BadArguments(err, kNeeds);
   const std::filesystem::path gridFile = files[0], out = files[1];
   const std::string extension = LowerCaseExtension(out);
-  if (separator && extension != ".csv") return BadArguments(err, "export: --sep platí jen pro výstup .csv");
+  if (separator && extension != ".csv") return BadArguments(err, Translated("export: --sep platí jen pro výstup .csv"));
   if (!IsGridExportFile(out)) {
-    Report(err, "kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne " + out.string());
+    Report(err, Filled(Translated("kelo-cli export: výstup je soubor .csv, .xlsx, .txt nebo .xml, ne %1"), out.string()));
     return 1;
   }
   KnowledgeBase base;

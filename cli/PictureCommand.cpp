@@ -3,6 +3,8 @@
 #include "analysis/SimilarityOrder.h"
 #include "drawing/GridPicture.h"
 #include "drawing/HeadlessGui.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -16,14 +18,14 @@ int PictureCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
                (args[i + 1] == "similarity" || args[i + 1] == "alphabet")) {
       similarity = args[++i] == "similarity";
     } else if (args[i].rfind("--", 0) == 0) {
-      Report(err, "kelo-cli picture: neznámá volba " + args[i] + " (--order similarity, --map)");
+      Report(err, Filled(Translated("kelo-cli picture: neznámá volba %1 (--order similarity, --map)"), args[i]));
       return kBadArguments;
     } else {
       files.push_back(args[i]);
     }
   }
   if (files.size() != 2) {
-    Report(err, "kelo-cli picture: potřebuje soubor .tab a výstupní soubor .png, .svg nebo .pdf");
+    Report(err, Translated("kelo-cli picture: potřebuje soubor .tab a výstupní soubor .png, .svg nebo .pdf"));
     return kBadArguments;
   }
   KnowledgeBase base;

@@ -1,4 +1,6 @@
 #include "cli/StandardOutput.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <unistd.h>
 
@@ -74,7 +76,7 @@ int DescriptorOutput::Close() {
 int FinishOutput(DescriptorOutput& output, std::ostream& err, int code) {
   const int error = output.Close();
   if (error == 0) return code;
-  if (error != EPIPE) err << "Výstup nelze zapsat: " << std::strerror(error) << '\n';
+  if (error != EPIPE) err << Filled(Translated("Výstup nelze zapsat: %1"), std::strerror(error)) << '\n';
   return 1;
 }
 

@@ -1,4 +1,6 @@
 #include "cli/TerminalProgress.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,7 +65,7 @@ void TerminalProgress::Draw(std::chrono::steady_clock::duration elapsed) {
   if (done > 0) {
     const double seconds = std::chrono::duration<double>(elapsed).count() * static_cast<double>(total - done) /
                            static_cast<double>(done);
-    line += "  zbývá " + Clock(static_cast<long long>(seconds + 0.5));
+    line += "  " + Filled(Translated("zbývá %1"), Clock(static_cast<long long>(seconds + 0.5)));
   }
   const std::size_t columns = Columns(line);
   // A shorter line covers what is left of the longer one before it.

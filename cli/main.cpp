@@ -7,8 +7,10 @@
 #include "cli/Commands.h"
 #include "cli/StandardOutput.h"
 #include "model/TextSupport.h"
+#include "model/MessageLanguage.h"
 
 int main(int argc, char** argv) {
+  kelo::SetMessageLanguage(kelo::LanguageFromEnvironment());
   if (const auto support = kelo::CheckTextSupport(); !support) {
     std::cerr << "kelo-cli: " << support.message() << '\n';
     return 1;

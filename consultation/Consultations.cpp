@@ -10,6 +10,8 @@
 #include "model/KnowledgeBase.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -20,7 +22,7 @@ constexpr int kLinesPerConsultation = 3;
 // `count` receives how many fields the line had up to n; an empty line has
 // none.
 Status ReadNumberLine(const std::filesystem::path& file, std::size_t lineNumber, std::string_view line, int n,
-                      std::string_view what, std::vector<std::string>& cells, int& count) {
+                      const char* notNumber, std::vector<std::string>& cells, int& count) {
   count = 0;
   if (line.empty()) return Status::Ok();
   const auto fields = SplitAtTabs(line);
@@ -28,8 +30,7 @@ Status ReadNumberLine(const std::filesystem::path& file, std::size_t lineNumber,
   for (int c = 0; c < count; ++c) {
     if (!ParseRating(fields[c]))
       return Status::Error(AtLine(file, lineNumber,
-                                  std::string(what) + " konstruktu " + std::to_string(c + 1) + " „" +
-                                      EchoForMessage(fields[c]) + "“ není celé číslo."));
+                                  Filled(Translated(notNumber), c + 1, EchoForMessage(fields[c]))));
     cells[c] = std::string(fields[c]);
   }
   return Status::Ok();
@@ -55,16 +56,21 @@ Result<std::vector<Consultation>> ReadConsultations(const std::filesystem::path&
         // An empty name is a consultation like any other (an empty name box
         // makes one); only a name the file could not hold again would shift
         // every later line.
-        if (auto s = StorableName(name, "Název konzultace"); !s)
+        if (auto s = StorableName(name, Translated("Název konzultace")); !s)
           return Status::Error(AtLine(file, lineNumber, s.message()));
         // Constructs the file has no field for count as unimportant and neutral.
         current = Consultation{std::move(name), std::vector<std::string>(n, "-1"), std::vector<std::string>(n, "0")};
         return Status::Ok();
       }
       case 1:
-        return ReadNumberLine(file, lineNumber, line, n, "Váha", current.Weights, weightCount);
+        return ReadNumberLine(file, lineNumber, line, n, Translatable("Váha konstruktu %1 „%2“ není celé číslo."),
+                              current.Weights, weightCount);
       default:
-        if (auto s = ReadNumberLine(file, lineNumber, line, n, "Přání", current.Profile, valueCount); !s) return s;
+        if (auto s = ReadNumberLine(file, lineNumber, line, n,
+                                    Translatable("Přání konstruktu %1 „%2“ není celé číslo."), current.Profile,
+                                    valueCount);
+            !s)
+          return s;
         // The line of wished values decides which constructs the consultation
         // had; a shorter weights line leaves the filler in its missing fields.
         std::fill(current.Weights.begin() + valueCount, current.Weights.end(), "-1");
@@ -89,8 +95,9 @@ Result<std::vector<Consultation>> ReadConsultations(const std::filesystem::path&
     if (pendingEmpty < kLinesPerConsultation - rest) {
       const auto first = processed - rest + 1;
       return Status::Error(AtLine(file, first,
-                                  rest == 1 ? "konzultaci „" + current.Name + "“ chybí řádek vah a řádek přání."
-                                            : "konzultaci „" + current.Name + "“ chybí řádek přání."));
+                                  Filled(rest == 1 ? Translated("konzultaci „%1“ chybí řádek vah a řádek přání.")
+                                                   : Translated("konzultaci „%1“ chybí řádek přání."),
+                                         current.Name)));
     }
     for (auto missing = kLinesPerConsultation - rest; missing > 0; --missing)
       if (auto s = take({}); !s) return s;
@@ -200,7 +207,7 @@ Result<std::string> ConsultationTable::FileBytes(const std::filesystem::path& fi
     const Consultation& c = order.empty() ? listed : InFileOrder(listed, order);
     // A TAB or line end in a name would shift every later line of the file;
     // an empty name reads back as it is.
-    if (auto s = StorableName(c.Name, "Název konzultace"); !s)
+    if (auto s = StorableName(c.Name, Translated("Název konzultace")); !s)
       return Status::Error(AtLine(file, lines.size() + 1, s.message()));
     lines.push_back(c.Name);
     lines.push_back(JoinWithTabs(c.Weights));
@@ -228,8 +235,8 @@ int ConsultationTable::FindOrAddConsultation(std::string_view name) {
 
 Status ConsultationTable::CheckConsultationName(std::string_view name) {
   // An empty name line would read back as no consultation at all.
-  if (name.empty()) return Status::Error("Název konzultace nesmí být prázdný.");
-  return StorableName(name, "Název konzultace");
+  if (name.empty()) return Status::Error(Translated("Název konzultace nesmí být prázdný."));
+  return StorableName(name, Translated("Název konzultace"));
 }
 
 void ConsultationTable::SetWeight(int k, int choice) {
@@ -267,8 +274,8 @@ std::filesystem::path ConsultationsFileName(const std::filesystem::path& current
 
 namespace {
 
-Status PositionError(std::string_view what) {
-  return Status::Error("Vnitřní chyba programu: " + std::string(what) + " mimo rozsah konstruktů.");
+Status PositionError(const char* what) {
+  return Status::Error(Filled(Translated("Vnitřní chyba programu: %1 mimo rozsah konstruktů."), Translated(what)));
 }
 
 bool ConsultationsFileMissing(const std::filesystem::path& file) {
@@ -280,7 +287,7 @@ bool ConsultationsFileMissing(const std::filesystem::path& file) {
 
 Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k, int constructCount,
                                         FileSystem& fs) {
-  if (k < 0 || k >= constructCount) return PositionError("pozice nového konstruktu");
+  if (k < 0 || k >= constructCount) return PositionError(Translatable("pozice nového konstruktu"));
   // The file predates the construct, so it is read one column short; any
   // stray field it held there is dropped like every field beyond the last.
   ConsultationTable table;
@@ -292,7 +299,7 @@ Status InsertConstructIntoConsultations(const std::filesystem::path& file, int k
 Status RewriteConsultationsInListOrder(const std::filesystem::path& file, const ConstructFileOrder& order,
                                        int constructCount, FileSystem& fs) {
   if (order.empty() || ConsultationsFileMissing(file)) return Status::Ok();
-  if (static_cast<int>(order.column.size()) != constructCount) return PositionError("pořadí konstruktů");
+  if (static_cast<int>(order.column.size()) != constructCount) return PositionError(Translatable("pořadí konstruktů"));
   ConsultationTable table;
   if (auto names = table.LoadConsultations(file, constructCount, order); !names) return names.status();
   return table.SaveConsultations(file, fs);
@@ -300,7 +307,7 @@ Status RewriteConsultationsInListOrder(const std::filesystem::path& file, const 
 
 Status MoveConstructInConsultations(const std::filesystem::path& file, int from, int to, int constructCount,
                                     FileSystem& fs) {
-  if (from < 0 || to < 0 || from >= constructCount || to >= constructCount) return PositionError("pozice konstruktu");
+  if (from < 0 || to < 0 || from >= constructCount || to >= constructCount) return PositionError(Translatable("pozice konstruktu"));
   if (from == to || ConsultationsFileMissing(file)) return Status::Ok();
   ConsultationTable table;
   if (auto names = table.LoadConsultations(file, constructCount); !names) return names.status();
@@ -310,7 +317,7 @@ Status MoveConstructInConsultations(const std::filesystem::path& file, int from,
 
 Status RemoveConstructFromConsultations(const std::filesystem::path& file, int k, int constructCount,
                                         FileSystem& fs) {
-  if (k < 0 || k >= constructCount) return PositionError("pozice odebraného konstruktu");
+  if (k < 0 || k >= constructCount) return PositionError(Translatable("pozice odebraného konstruktu"));
   if (ConsultationsFileMissing(file)) return Status::Ok();
   ConsultationTable table;
   if (auto names = table.LoadConsultations(file, constructCount); !names) return names.status();

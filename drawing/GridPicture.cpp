@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/FileSystem.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {
@@ -482,7 +484,7 @@ Status SaveGridPicture(const KnowledgeBase& base, const GridArrangement& grid, b
   bool ok = false;
   if (suffix == u"png") {
     QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) return Status::Error("Obrázek " + file.toStdString() + " by byl příliš velký.");
+    if (image.isNull()) return Status::Error(Filled(Translated("Obrázek %1 by byl příliš velký."), file.toStdString()));
     image.fill(Qt::white);
     // Light compression: the default level spends seconds on a large grid
     // for a file a fifth smaller.
@@ -501,9 +503,9 @@ Status SaveGridPicture(const KnowledgeBase& base, const GridArrangement& grid, b
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     ok = drawn(pdf);
   } else {
-    return Status::Error("Obrázek se ukládá jako .png, .svg nebo .pdf: " + file.toStdString());
+    return Status::Error(Filled(Translated("Obrázek se ukládá jako .png, .svg nebo .pdf: %1"), file.toStdString()));
   }
-  if (!ok) return Status::Error("Obrázek " + file.toStdString() + " se nepodařilo nakreslit.");
+  if (!ok) return Status::Error(Filled(Translated("Obrázek %1 se nepodařilo nakreslit."), file.toStdString()));
   buffer.close();
   return WriteFilesAtomically({{std::filesystem::path(file.toStdString()), bytes.toStdString()}});
 }

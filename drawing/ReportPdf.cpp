@@ -11,6 +11,8 @@
 
 #include "HeadlessGui.h"
 #include "ReportPainter.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {
@@ -23,7 +25,7 @@ constexpr double kMarginMillimetres = 6.35;
 
 Status WriteReportPdf(const ReportContent& content, const std::filesystem::path& file, FileSystem& fs) {
   const auto application = StartHeadlessGui();
-  const auto failed = [&] { return Status::Error("Soubor " + file.string() + " nelze zapsat."); };
+  const auto failed = [&] { return Status::Error(Filled(Translated("Soubor %1 nelze zapsat."), file.string())); };
   // Drawn in memory and then written through the file-system seam, so that a
   // failed write leaves the previous report whole rather than a cut one.
   QBuffer pdf;

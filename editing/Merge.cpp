@@ -5,6 +5,8 @@
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"
 #include "model/NameRule.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -19,8 +21,8 @@ int Find(const KnowledgeBase& base, const std::string& name, const std::string& 
 }
 
 Status Gone(const std::string& name) {
-  return Status::Error("Konstrukt „" + name +
-                       "“ byl mezitím přejmenován nebo odstraněn. Konstrukty se nesloučily.");
+  return Status::Error(
+      Filled(Translated("Konstrukt „%1“ byl mezitím přejmenován nebo odstraněn. Konstrukty se nesloučily."), name));
 }
 
 }  // namespace
@@ -41,13 +43,13 @@ Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::strin
   const std::string name(TrimmedName(typed));
   const std::string opposite = DefaultOpposite(name);
   if (choice == MergeChoice::Typed) {
-    if (name.empty()) return Status::Error("Sloučený konstrukt musí mít jméno.");
-    if (auto s = StorableName(name, "Název konstruktu"); !s) return s;
-    if (auto s = StorableName(opposite, "Opačná vlastnost"); !s) return s;
+    if (name.empty()) return Status::Error(Translated("Sloučený konstrukt musí mít jméno."));
+    if (auto s = StorableName(name, Translated("Název konstruktu")); !s) return s;
+    if (auto s = StorableName(opposite, Translated("Opačná vlastnost")); !s) return s;
     // b goes away, so only a third construct can clash with the new name.
     for (int k = base.K().IndexOf(name); k >= 0 && k < base.ConstructCount() && SameNameIgnoringCase(base.K().name(k), name);
          ++k)
-      if (k != a && k != b) return Status::Error("Konstrukt tohoto jména už v bázi je.");
+      if (k != a && k != b) return Status::Error(Translated("Konstrukt tohoto jména už v bázi je."));
   }
 
   MergeOutcome outcome;

@@ -4,6 +4,7 @@
 
 #include "model/CzechCollation.h"
 #include "model/NameRule.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -19,27 +20,27 @@ std::string TriadText(const KnowledgeBase& base, int t) {
 }
 
 Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject) {
-  if (auto s = WellFormedName(name, "Název objektu"); !s) return s;
-  if (auto s = StorableName(name, "Název objektu"); !s) return s;
+  if (auto s = WellFormedName(name, Translated("Název objektu")); !s) return s;
+  if (auto s = StorableName(name, Translated("Název objektu")); !s) return s;
   int clash = base.O().IndexOf(name);
   if (clash != -1 && clash == renamedObject)
     clash = clash + 1 < base.ObjectCount() && SameNameIgnoringCase(base.O().name(clash + 1), name) ? clash + 1 : -1;
-  if (clash != -1) return Status::Error("Objekt tohoto jména už v bázi je.");
+  if (clash != -1) return Status::Error(Translated("Objekt tohoto jména už v bázi je."));
   return Status::Ok();
 }
 
 Status AcceptConstructName(const KnowledgeBase& base, std::string_view name, std::string_view opposite,
                            int renamedConstruct) {
-  if (auto s = WellFormedName(name, "Název konstruktu"); !s) return s;
-  if (auto s = WellFormedName(opposite, "Opačná vlastnost", true); !s) return s;
-  if (auto s = StorableName(name, "Název konstruktu"); !s) return s;
-  if (auto s = StorableName(opposite, "Opačná vlastnost"); !s) return s;
+  if (auto s = WellFormedName(name, Translated("Název konstruktu")); !s) return s;
+  if (auto s = WellFormedName(opposite, Translated("Opačná vlastnost"), true); !s) return s;
+  if (auto s = StorableName(name, Translated("Název konstruktu")); !s) return s;
+  if (auto s = StorableName(opposite, Translated("Opačná vlastnost")); !s) return s;
   // Names equal without regard to case stand next to each other, so past the
   // renamed construct itself only the next position can clash.
   int clash = base.K().IndexOf(name);
   if (clash != -1 && clash == renamedConstruct)
     clash = clash + 1 < base.ConstructCount() && SameNameIgnoringCase(base.K().name(clash + 1), name) ? clash + 1 : -1;
-  if (clash != -1) return Status::Error("Konstrukt tohoto jména už v bázi je.");
+  if (clash != -1) return Status::Error(Translated("Konstrukt tohoto jména už v bázi je."));
   return Status::Ok();
 }
 

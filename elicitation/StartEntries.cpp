@@ -1,6 +1,7 @@
 #include "elicitation/StartEntries.h"
 
 #include "model/NameRule.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -8,9 +9,9 @@ std::string TrimEntry(std::string_view entry) { return std::string(TrimmedName(e
 
 StartEntryResult AcceptStartEntry(KnowledgeBase& base, std::string_view entry) {
   std::string name = TrimEntry(entry);
-  if (name.empty()) return {StartEntryOutcome::kEmpty, "Zadejte název objektu."};
-  if (auto s = StorableName(name, "Název objektu"); !s) return {StartEntryOutcome::kUnstorable, s.message()};
-  if (base.O().IndexOf(name) != -1) return {StartEntryOutcome::kDuplicate, "Objekt tohoto jména už v bázi je."};
+  if (name.empty()) return {StartEntryOutcome::kEmpty, Translated("Zadejte název objektu.")};
+  if (auto s = StorableName(name, Translated("Název objektu")); !s) return {StartEntryOutcome::kUnstorable, s.message()};
+  if (base.O().IndexOf(name) != -1) return {StartEntryOutcome::kDuplicate, Translated("Objekt tohoto jména už v bázi je.")};
   if (auto s = base.AddStartObject(std::move(name)); !s) return {StartEntryOutcome::kUnstorable, s.message()};
   return {StartEntryOutcome::kAdded, {}};
 }

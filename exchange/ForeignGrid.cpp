@@ -12,6 +12,8 @@
 #include "model/ShownName.h"
 #include "model/CzechCollation.h"
 #include "model/NameRule.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace foreign {
@@ -20,19 +22,19 @@ Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (error || !std::filesystem::is_regular_file(status))
-    return Status::Error("Cannot open file " + file.string() + (error ? " (" + error.message() + ")" : " (není to soubor)"));
+    return Status::Error("Cannot open file " + file.string() + " (" + (error ? error.message() : std::string(Translated("není to soubor"))) + ")");
   const auto size = std::filesystem::file_size(file, error);
   if (error) return Status::Error("Cannot open file " + file.string() + " (" + error.message() + ")");
   if (size > kMaxForeignFileBytes)
-    return Status::Error("Cannot open file " + file.string() + " (soubor je větší než " +
-                         std::to_string(kMaxForeignFileBytes >> 20) + " MB)");
+    return Status::Error("Cannot open file " + file.string() + " (" +
+                         Filled(Translated("soubor je větší než %1 MB"), kMaxForeignFileBytes >> 20) + ")");
   std::ifstream in(file, std::ios::binary);
   if (!in) return Status::Error("Cannot open file " + file.string());
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(size));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return Status::Error("Cannot open file " + file.string() + " (chyba čtení)");
+  if (in.bad()) return Status::Error("Cannot open file " + file.string() + " (" + Translated("chyba čtení") + ")");
   return bytes;
 }
 
@@ -72,7 +74,7 @@ std::string DecodeForeignText(std::string_view bytes, std::string* encoding) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
     if (IsValidUtf8(bytes)) {
-      if (encoding) *encoding = "UTF-8 s BOM";
+      if (encoding) *encoding = Translated("UTF-8 s BOM");
       return std::string(bytes);
     }
   } else if (IsValidUtf8(bytes)) {
@@ -130,7 +132,7 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-std::string LineAt(std::size_t lineNumber) { return "řádek " + std::to_string(lineNumber); }
+std::string LineAt(std::size_t lineNumber) { return Filled(Translated("řádek %1"), lineNumber); }
 
 void Problems::Add(std::string_view where, std::string_view what) {
   if (count_++ >= max_) return;
@@ -146,7 +148,7 @@ void Problems::Add(std::string_view where, std::string_view what) {
 
 Status Problems::status() const {
   std::string text = text_;
-  if (count_ > max_) text += "… a dalších " + std::to_string(count_ - max_) + " problémů\n";
+  if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
   return Status::Error(text);
 }
 
@@ -174,7 +176,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   std::vector<std::string> notices;
   const std::size_t n = grid.elements.size(), m = grid.constructs.size();
   if (grid.ratings.size() != n * m) {
-    problems.Add("", "počet hodnocení neodpovídá počtu prvků a konstruktů");
+    problems.Add("", Translated("počet hodnocení neodpovídá počtu prvků a konstruktů"));
     return problems.status();
   }
 
@@ -188,7 +190,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   const auto check = [&](const ForeignGrid::Named& name, std::string_view what, bool mayBeEmpty,
                          std::unordered_map<std::string, std::string>* seen) {
     if (name.text.empty()) {
-      if (!mayBeEmpty) problems.Add(name.where, std::string(what) + " je prázdný");
+      if (!mayBeEmpty) problems.Add(name.where, Filled(Translated("%1 je prázdný"), what));
       return;
     }
     if (auto status = StorableName(name.text, what); !status) {
@@ -198,26 +200,26 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
     if (!seen) return;
     const auto [it, added] = seen->emplace(MatchKey(name.text), name.where);
     if (!added)
-      problems.Add(name.where, std::string(what) + " „" + EchoedText(name.text) + "“ se opakuje (" + it->second +
-                                   ", bez ohledu na velikost písmen)");
+      problems.Add(name.where, Filled(Translated("%1 „%2“ se opakuje (%3, bez ohledu na velikost písmen)"), what,
+                                      EchoedText(name.text), it->second));
   };
   std::unordered_map<std::string, std::string> elementNames, constructNames;
   for (auto& element : grid.elements) {
     trim(element);
-    check(element, "Název objektu", false, &elementNames);
+    check(element, Translated("Název objektu"), false, &elementNames);
   }
   for (auto& construct : grid.constructs) {
     trim(construct.left);
     trim(construct.right);
-    check(construct.left, "Název konstruktu", false, &constructNames);
-    check(construct.right, "Opačný pól", true, nullptr);
+    check(construct.left, Translated("Název konstruktu"), false, &constructNames);
+    check(construct.right, Translated("Opačný pól"), true, nullptr);
   }
 
   // The scale: the user's, the file's, or the ratings' own extent.
   bool haveScale = options.scale.has_value() || grid.scale.has_value();
   double low = options.scale ? options.scale->first : grid.scale ? grid.scale->first : 0;
   double high = options.scale ? options.scale->second : grid.scale ? grid.scale->second : 0;
-  const std::string scaleWhere = options.scale ? "volba --scale" : grid.scaleWhere;
+  const std::string scaleWhere = options.scale ? Translated("volba --scale") : grid.scaleWhere;
   std::size_t missing = 0;
   for (const auto& r : grid.ratings) missing += !r.has_value();
   if (!haveScale) {
@@ -230,16 +232,20 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
     }
     if (any && low < high) {
       haveScale = true;
-      notices.push_back("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, " +
-                        Number(low) + " až " + Number(high) + "; jinou stupnici zadá kelo-cli import --scale MIN MAX.");
+      notices.push_back(Filled(Translated("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v "
+                                          "souboru, %1 až %2; jinou stupnici zadá kelo-cli import --scale MIN MAX."),
+                               Number(low), Number(high)));
     } else if (m > 0 && n > 0) {
-      problems.Add("", any ? "stupnici nelze určit: všechna hodnocení jsou " + Number(low) +
-                                 " (zadá ji kelo-cli import --scale MIN MAX)"
-                           : "stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji kelo-cli import --scale MIN MAX)");
+      problems.Add("", any ? Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
+                                              "import --scale MIN MAX)"),
+                                   Number(low))
+                           : std::string(Translated("stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji "
+                                                    "kelo-cli import --scale MIN MAX)")));
     }
   } else if (!(low < high)) {
-    problems.Add(scaleWhere, "stupnice " + Number(low) + " až " + Number(high) +
-                                 " je prázdná (nejmenší hodnota musí být menší než největší)");
+    problems.Add(scaleWhere, Filled(Translated("stupnice %1 až %2 je prázdná (nejmenší hodnota musí být menší než "
+                                               "největší)"),
+                                    Number(low), Number(high)));
     haveScale = false;
   }
   std::vector<int> converted(grid.ratings.size(), 0);
@@ -253,8 +259,9 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
         if (*r < low && *r >= low - slack) r = low;
         if (*r > high && *r <= high + slack) r = high;
         if (*r < low || *r > high) {
-          problems.Add(grid.constructs[k].ratingsWhere, "hodnocení " + std::to_string(e + 1) + " (" + Number(*r) +
-                                                            ") je mimo stupnici " + Number(low) + " až " + Number(high));
+          problems.Add(grid.constructs[k].ratingsWhere,
+                       Filled(Translated("hodnocení %1 (%2) je mimo stupnici %3 až %4"), e + 1, Number(*r), Number(low),
+                              Number(high)));
           continue;
         }
         converted[k * n + e] = ConvertRating(*r, low, high);
@@ -264,9 +271,9 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
 
   notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
   if (missing > 0)
-    notices.push_back("Chybí " + std::to_string(missing) + " hodnocení; v bázi mají hodnotu 0 (ani jeden pól).");
+    notices.push_back(Filled(Translated("Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól)."), missing));
   if (!changed.empty()) {
-    std::string text = "Názvy upraveny (mezery na okrajích odstraněny): " + std::to_string(changed.size());
+    std::string text = Filled(Translated("Názvy upraveny (mezery na okrajích odstraněny): %1"), changed.size());
     constexpr std::size_t kListed = 5;
     for (std::size_t i = 0; i < changed.size() && i < kListed; ++i) text += "\n  " + changed[i];
     if (changed.size() > kListed) text += "\n  …";
@@ -299,28 +306,30 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
   const auto add = [&](const std::string& text) {
     if (count++ < 20) problems += text + '\n';
   };
-  const auto name = [&](std::string_view kind, const std::string& text, bool mayBeEmpty, bool isConstruct) {
+  const auto name = [&](const char* kind, const std::string& text, bool mayBeEmpty, bool isConstruct) {
     if (text.empty()) {
-      if (!mayBeEmpty) add(std::string(kind) + " bez názvu");
+      if (!mayBeEmpty) add(Filled(Translated("%1 bez názvu"), Translated(kind)));
       return;
     }
-    if (TrimmedName(text).size() != text.size()) add(std::string(kind) + " „" + EchoedText(text) + "“ má mezery na okraji");
+    if (TrimmedName(text).size() != text.size())
+      add(Filled(Translated("%1 „%2“ má mezery na okraji"), Translated(kind), EchoedText(text)));
     if (nameProblem)
       if (const std::string why = nameProblem(text, isConstruct); !why.empty())
-        add(std::string(kind) + " „" + EchoedText(text) + "“ " + why);
+        add(Filled(Translated("%1 „%2“ %3"), Translated(kind), EchoedText(text), why));
   };
-  for (int o = 0; o < base.ObjectCount(); ++o) name("Objekt", base.O().name(o), false, false);
+  for (int o = 0; o < base.ObjectCount(); ++o) name(Translatable("Objekt"), base.O().name(o), false, false);
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    name("Konstrukt", base.K().name(k), false, true);
-    name("Opačný pól", base.K()[k].Opposite, true, false);
+    name(Translatable("Konstrukt"), base.K().name(k), false, true);
+    name(Translatable("Opačný pól"), base.K()[k].Opposite, true, false);
     for (int o = 0; o < base.ObjectCount(); ++o)
       if (const int v = base.ConstructValue(o, k); v < -100 || v > 100)
-        add("Konstrukt „" + EchoedText(base.K().name(k)) + "“, objekt „" + EchoedText(base.O().name(o)) + "“: hodnocení " +
-            std::to_string(v) + " je mimo rozsah -100 až 100");
+        add(Filled(Translated("Konstrukt „%1“, objekt „%2“: hodnocení %3 je mimo rozsah -100 až 100"),
+                   EchoedText(base.K().name(k)), EchoedText(base.O().name(o)), v));
   }
   if (count == 0) return Status::Ok();
-  if (count > 20) problems += "… a dalších " + std::to_string(count - 20) + " problémů\n";
-  return Status::Error(problems + file.string() + " nevznikl: tento formát by bázi nevrátil beze změny.");
+  if (count > 20) problems += Filled(Translated("… a dalších %1 problémů"), count - 20) + "\n";
+  return Status::Error(problems +
+                       Filled(Translated("%1 nevznikl: tento formát by bázi nevrátil beze změny."), file.string()));
 }
 
 }  // namespace kelo::foreign

@@ -13,6 +13,8 @@
 #include "model/RatingTexts.h"
 #include "model/ShownName.h"
 #include "model/TextFile.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -47,17 +49,16 @@ class Problems {
   Problems(const std::filesystem::path& file, std::size_t max) : file_(file), max_(max) {}
   void Add(std::size_t line, std::size_t column, std::string_view what) {
     if (count_++ >= max_) return;
-    text_ += file_.string() + ", řádek " + std::to_string(line);
-    if (column > 0) text_ += ", sloupec " + std::to_string(column);
-    text_ += ": ";
+    text_ += column > 0 ? Filled(Translated("%1, řádek %2, sloupec %3: "), file_.string(), line, column)
+                        : Filled(Translated("%1, řádek %2: "), file_.string(), line);
     text_ += what;
     text_ += '\n';
   }
   bool empty() const { return count_ == 0; }
   Status status() const {
     std::string text = text_;
-    if (count_ > max_) text += "… a dalších " + std::to_string(count_ - max_) + " problémů\n";
-    if (!found_.empty()) text += file_.string() + ": nalezen " + found_ + "\n";
+    if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+    if (!found_.empty()) text += Filled(Translated("%1: nalezen %2"), file_.string(), found_) + "\n";
     return Status::Error(text);
   }
   // What the reader found, said at the end of a refusal.
@@ -138,7 +139,7 @@ class RecordReader {
           i_ = stop;
         }
         if (!closed) {
-          problems_.Add(openedAt, count, "uvozovky nejsou uzavřeny");
+          problems_.Add(openedAt, count, Translated("uvozovky nejsou uzavřeny"));
           failed_ = true;
           return false;
         }
@@ -150,7 +151,7 @@ class RecordReader {
       i_ = end;
       if (keep && field.text.size() > kMaxFieldBytes && !refused) {
         problems_.Add(field.line, fields,
-                      "pole je delší než " + std::to_string(kMaxFieldBytes) + " bajtů; řádek se nepřečte");
+                      Filled(Translated("pole je delší než %1 bajtů; řádek se nepřečte"), kMaxFieldBytes));
         refused = true;
       }
       if (i_ < text_.size() && text_[i_] == stops_[0]) {
@@ -165,8 +166,9 @@ class RecordReader {
     }
     if (fields > maxFields && !refused && !blank_) {
       problems_.Add(recordLine, 0,
-                    "řádek má " + std::to_string(fields) + " polí, " +
-                        (maxFields == kMaxColumns ? "nejvýše " : "záhlaví ") + std::to_string(maxFields));
+                    Filled(maxFields == kMaxColumns ? Translated("řádek má %1 polí, nejvýše %2")
+                                                    : Translated("řádek má %1 polí, záhlaví %2"),
+                           fields, maxFields));
       refused = true;
     }
     record.resize(count);
@@ -198,7 +200,7 @@ std::string_view CsvText(std::string_view bytes, std::string& encoding, std::str
   const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string_view body = marked ? bytes.substr(3) : bytes;
   if (foreign::IsValidUtf8(body)) {
-    encoding = marked ? "UTF-8 s BOM" : "UTF-8";
+    encoding = marked ? Translated("UTF-8 s BOM") : "UTF-8";
     return body;
   }
   converted = foreign::DecodeForeignText(bytes, &encoding);
@@ -279,17 +281,24 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
   for (const char separator : {',', ';', '\t'})
     if (const auto width = EvenWidth(text, separator); width && *width >= 2) fitting.push_back(separator);
   if (fitting.size() == 1) return {fitting[0], {}, false};
-  const std::string tried = "zkoušen oddělovač čárka, středník a tabulátor: ";
   if (fitting.empty())
-    return {MostUsedInHeader(text), tried + "s žádným nemají všechny řádky stejný počet polí", false};
+    return {MostUsedInHeader(text),
+            Translated("zkoušen oddělovač čárka, středník a tabulátor: s žádným nemají všechny řádky stejný počet polí"),
+            false};
   std::string names;
   for (std::size_t i = 0; i < fitting.size(); ++i)
-    names += (i == 0 ? "" : i + 1 == fitting.size() ? " i " : ", ") + SeparatorName(fitting[i]);
-  return {fitting[0], tried + "stejný počet polí dává " + names + ", oddělovač nelze určit", true};
+    names += (i == 0 ? "" : i + 1 == fitting.size() ? Translated(" i ") : ", ") + SeparatorName(fitting[i]);
+  return {fitting[0],
+          Filled(Translated("zkoušen oddělovač čárka, středník a tabulátor: stejný počet polí dává %1, oddělovač nelze "
+                            "určit"),
+                 names),
+          true};
 }
 
 std::string SeparatorName(char separator) {
-  return separator == ';' ? "středník" : separator == '\t' ? "tabulátor" : "čárka";
+  return Translated(separator == ';'    ? Translatable("středník")
+                    : separator == '\t' ? Translatable("tabulátor")
+                                        : Translatable("čárka"));
 }
 
 }  // namespace
@@ -335,21 +344,21 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   const std::string_view text = CsvText(bytes, encoding, converted);
   const SeparatorChoice choice = ChooseSeparator(text);
   const char separator = choice.separator;
-  problems.SetFound("oddělovač " + SeparatorName(separator) + ", kódování " + encoding +
+  problems.SetFound(Filled(Translated("oddělovač %1, kódování %2"), SeparatorName(separator), encoding) +
                     (choice.doubt.empty() ? "" : "; " + choice.doubt));
   if (choice.refused) {
-    problems.Add(1, 0, "oddělovač polí nelze určit");
+    problems.Add(1, 0, Translated("oddělovač polí nelze určit"));
     return problems.status();
   }
   RecordReader reader(text, separator, problems);
   Record header;
   bool refused = false;
   if (!reader.Next(header, kMaxColumns, refused) || refused) {
-    if (problems.empty()) problems.Add(1, 0, "chybí záhlaví s názvy objektů");
+    if (problems.empty()) problems.Add(1, 0, Translated("chybí záhlaví s názvy objektů"));
     return problems.status();
   }
   if (header.size() < 2) {
-    problems.Add(1, 0, "záhlaví musí mít aspoň dvě pole (konstrukt, opačný pól) a pak názvy objektů");
+    problems.Add(1, 0, Translated("záhlaví musí mít aspoň dvě pole (konstrukt, opačný pól) a pak názvy objektů"));
     return problems.status();
   }
   const std::size_t width = header.size();
@@ -367,12 +376,12 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     const auto [it, added] = seen->emplace(MakeNameKeys(field.text).folded, field.line);
     if (!added)
       problems.Add(field.line, column,
-                   std::string(what) + " „" + field.text + "“ se opakuje (řádek " + std::to_string(it->second) +
-                       ", bez ohledu na velikost písmen)");
+                   Filled(Translated("%1 „%2“ se opakuje (řádek %3, bez ohledu na velikost písmen)"), what, field.text,
+                          it->second));
   };
 
   std::unordered_map<std::string, std::size_t> objectNames, constructNames;
-  for (std::size_t c = 2; c < width; ++c) checkName(header[c], c + 1, "Název objektu", &objectNames);
+  for (std::size_t c = 2; c < width; ++c) checkName(header[c], c + 1, Translated("Název objektu"), &objectNames);
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
@@ -387,21 +396,21 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
       continue;
     }
     for (std::size_t b = 0; b < blankCount; ++b)
-      problems.Add(firstBlank + b, 0, "prázdný řádek mezi konstrukty");
+      problems.Add(firstBlank + b, 0, Translated("prázdný řádek mezi konstrukty"));
     blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
-                   "řádek má " + std::to_string(row.size()) + " polí, záhlaví " + std::to_string(width));
+                   Filled(Translated("řádek má %1 polí, záhlaví %2"), row.size(), width));
       continue;
     }
-    checkName(row[0], 1, "Název konstruktu", &constructNames);
-    checkName(row[1], 2, "Opačná vlastnost", nullptr);
+    checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);
+    checkName(row[1], 2, Translated("Opačná vlastnost"), nullptr);
     for (std::size_t c = 2; c < width; ++c) {
       const auto value = ParseRating(row[c].text);
       if (!value)
-        problems.Add(row[c].line, c + 1, "„" + EchoedText(row[c].text) + "“ není celé číslo");
+        problems.Add(row[c].line, c + 1, Filled(Translated("„%1“ není celé číslo"), EchoedText(row[c].text)));
       else if (*value < -100 || *value > 100)
-        problems.Add(row[c].line, c + 1, "hodnocení " + std::to_string(*value) + " je mimo rozsah -100 až 100");
+        problems.Add(row[c].line, c + 1, Filled(Translated("hodnocení %1 je mimo rozsah -100 až 100"), *value));
       ratings.push_back(static_cast<std::int8_t>(value && *value >= -100 && *value <= 100 ? *value : 0));
     }
     constructs.emplace_back(std::move(row[0].text), std::move(row[1].text));
@@ -436,7 +445,7 @@ Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::s
   if (!reader->status()) return reader->status();
   if (reader->NulOffset()) {
     Problems problems(csvFile, maxReported);
-    problems.Add(reader->NulLine(), 0, "soubor obsahuje znak NUL");
+    problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL"));
     return problems.status();
   }
   return GridFromCsv(bytes, csvFile, maxReported);

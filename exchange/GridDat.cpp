@@ -1,4 +1,6 @@
 #include "exchange/GridDat.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <cmath>
 #include <optional>
@@ -18,7 +20,7 @@ std::string WithoutComments(std::string text, foreign::Problems& problems) {
     if (text[i] == '\n') ++line;
     if (text[i] != '/' || text[i + 1] != '*') continue;
     const std::size_t end = text.find("*/", i + 2);
-    if (end == std::string::npos) problems.Add(LineAt(line), "komentář /* nemá konec */");
+    if (end == std::string::npos) problems.Add(LineAt(line), Translated("komentář /* nemá konec */"));
     const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
     for (; i < stop; ++i) {
       if (text[i] == '\n') ++line;
@@ -45,7 +47,7 @@ class Lines {
     if (next_ < lines_.size()) return lines_[next_++];
     if (!ended_) {
       const std::size_t last = lines_.empty() ? 0 : lines_.back().first;
-      problems_.Add(LineAt(last), "soubor končí, chybí " + std::string(expected));
+      problems_.Add(LineAt(last), Filled(Translated("soubor končí, chybí %1"), expected));
     }
     ended_ = true;
     return std::nullopt;
@@ -60,8 +62,8 @@ class Lines {
   // Reports text after the grid.
   void ExpectEnd() {
     if (next_ < lines_.size() && !ended_)
-      problems_.Add(LineAt(lines_[next_].first), "za mřížkou následuje další text; počty na začátku souboru "
-                                                 "neodpovídají");
+      problems_.Add(LineAt(lines_[next_].first),
+                    Translated("za mřížkou následuje další text; počty na začátku souboru neodpovídají"));
   }
 
  private:
@@ -90,7 +92,7 @@ void ReadRatingRow(std::pair<std::size_t, std::string_view> line, std::size_t n,
   const auto fields = foreign::SplitFields(line.second);
   if (fields.size() != n) {
     problems.Add(LineAt(line.first),
-                 "řádek má " + std::to_string(fields.size()) + " hodnocení, prvků je " + std::to_string(n));
+                 Filled(Translated("řádek má %1 hodnocení, prvků je %2"), fields.size(), n));
     return;  // refused: the ratings need not line up any more
   }
   for (std::size_t e = 0; e < n; ++e) {
@@ -101,7 +103,7 @@ void ReadRatingRow(std::pair<std::size_t, std::string_view> line, std::size_t n,
     const auto value = foreign::ParseNumber(fields[e]);
     if (!value)
       problems.Add(LineAt(line.first),
-                   "hodnocení " + std::to_string(e + 1) + " „" + std::string(fields[e].substr(0, 40)) + "“ není číslo");
+                   Filled(Translated("hodnocení %1 „%2“ není číslo"), e + 1, fields[e].substr(0, 40)));
     grid.ratings.push_back(value);
   }
 }
@@ -115,7 +117,7 @@ bool ReadCounts(std::optional<std::pair<std::size_t, std::string_view>> line, st
   for (std::size_t i = 0; i < wanted && i < fields.size(); ++i)
     if (const auto count = Count(fields[i])) counts.push_back(*count);
   if (counts.size() != wanted) {
-    problems.Add(LineAt(line->first), "má tu stát " + std::string(what));
+    problems.Add(LineAt(line->first), Filled(Translated("má tu stát %1"), what));
     return false;
   }
   return true;
@@ -146,16 +148,17 @@ Result<ForeignGrid> ReadGridstat(std::string_view bytes, const std::filesystem::
   Lines lines(bytes, problems);
   ForeignGrid grid;
   std::vector<std::size_t> counts;
-  if (!lines.Next("název mřížky") ||
-      !ReadCounts(lines.Next("počet konstruktů a prvků"), 2, counts, "počet konstruktů a počet prvků", problems))
+  if (!lines.Next(Translated("název mřížky")) ||
+      !ReadCounts(lines.Next(Translated("počet konstruktů a prvků")), 2, counts,
+                  Translated("počet konstruktů a počet prvků"), problems))
     return problems.status();
   const std::size_t m = counts[0], n = counts[1];
   if (const auto next = lines.Peek(); next && foreign::Trim(*next).substr(0, 9) == "NO LABELS") {
-    problems.Add(LineAt(lines.PeekNumber()), "soubor Gridstatu bez názvů (NO LABELS): takové soubory KELO nečte");
+    problems.Add(LineAt(lines.PeekNumber()), Translated("soubor Gridstatu bez názvů (NO LABELS): takové soubory KELO nečte"));
     return problems.status();
   }
   for (std::size_t k = 0; k < m && !lines.ended(); ++k) {
-    const auto line = lines.Next("konstrukt " + std::to_string(k + 1));
+    const auto line = lines.Next(Filled(Translated("konstrukt %1"), k + 1));
     if (!line) break;
     std::string_view text = line->second, left = text, right;
     for (const std::string_view separator : {" - ", " / ", " : ", "/", ":", "-"}) {
@@ -168,10 +171,10 @@ Result<ForeignGrid> ReadGridstat(std::string_view bytes, const std::filesystem::
     grid.constructs.push_back({{std::string(left), LineAt(line->first)}, {std::string(right), LineAt(line->first)}, {}});
   }
   for (std::size_t e = 0; e < n && !lines.ended(); ++e)
-    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+    if (const auto line = lines.Next(Filled(Translated("prvek %1"), e + 1)))
       grid.elements.push_back({std::string(line->second), LineAt(line->first)});
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-    if (const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1)))
+    if (const auto line = lines.Next(Filled(Translated("řádek hodnocení %1"), k + 1)))
       ReadRatingRow(*line, n, grid, grid.constructs[k], problems);
   lines.ExpectEnd();
   if (!problems.empty()) return problems.status();
@@ -183,43 +186,46 @@ Result<ForeignGrid> ReadGridcor(std::string_view bytes, const std::filesystem::p
   Lines lines(bytes, problems);
   ForeignGrid grid;
   std::vector<std::size_t> counts;
-  const auto header = lines.Next("počet konstruktů, prvků a nejvyšší hodnota");
-  if (!ReadCounts(header, 3, counts, "počet konstruktů, počet prvků a nejvyšší hodnota stupnice", problems) ||
-      !lines.Next("název mřížky"))
+  const auto header = lines.Next(Translated("počet konstruktů, prvků a nejvyšší hodnota"));
+  if (!ReadCounts(header, 3, counts, Translated("počet konstruktů, počet prvků a nejvyšší hodnota stupnice"),
+                  problems) ||
+      !lines.Next(Translated("název mřížky")))
     return problems.status();
   const std::size_t m = counts[0], n = counts[1];
   if (counts[2] < 2 || counts[2] > 9) {
-    problems.Add(LineAt(header->first), "nejvyšší hodnota stupnice má být 2 až 9, ne " + std::to_string(counts[2]));
+    problems.Add(LineAt(header->first),
+                 Filled(Translated("nejvyšší hodnota stupnice má být 2 až 9, ne %1"), counts[2]));
     return problems.status();
   }
   grid.scale = {1, static_cast<double>(counts[2])};
   grid.scaleWhere = LineAt(header->first);
   grid.constructs.resize(m);
   for (std::size_t k = 0; k < m && !lines.ended(); ++k) {
-    const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1));
+    const auto line = lines.Next(Filled(Translated("řádek hodnocení %1"), k + 1));
     if (!line) break;
     grid.constructs[k].ratingsWhere = LineAt(line->first);
     std::vector<std::optional<double>> row;
     for (const char c : line->second) {
       if (c == ' ' || c == '\t') continue;
       if (c >= '0' && c <= '9') row.emplace_back(c - '0');
-      else row.emplace_back(std::nullopt), problems.Add(LineAt(line->first), std::string("„") + c + "“ není číslice");
+      else
+        row.emplace_back(std::nullopt),
+            problems.Add(LineAt(line->first), Filled(Translated("„%1“ není číslice"), std::string(1, c)));
     }
     if (row.size() != n) {
-      problems.Add(LineAt(line->first), "řádek má " + std::to_string(row.size()) + " hodnocení, prvků je " +
-                                            std::to_string(n));
+      problems.Add(LineAt(line->first), Filled(Translated("řádek má %1 hodnocení, prvků je %2"), row.size(), n));
       continue;
     }
     grid.ratings.insert(grid.ratings.end(), row.begin(), row.end());
   }
   for (std::size_t e = 0; e < n && !lines.ended(); ++e)
-    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+    if (const auto line = lines.Next(Filled(Translated("prvek %1"), e + 1)))
       grid.elements.push_back({std::string(line->second), LineAt(line->first)});
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-    if (const auto line = lines.Next("levý pól " + std::to_string(k + 1)))
+    if (const auto line = lines.Next(Filled(Translated("levý pól %1"), k + 1)))
       grid.constructs[k].left = {std::string(line->second), LineAt(line->first)};
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-    if (const auto line = lines.Next("pravý pól " + std::to_string(k + 1)))
+    if (const auto line = lines.Next(Filled(Translated("pravý pól %1"), k + 1)))
       grid.constructs[k].right = {std::string(line->second), LineAt(line->first)};
   lines.ExpectEnd();
   if (!problems.empty()) return problems.status();
@@ -230,36 +236,36 @@ Result<ForeignGrid> ReadIdiogrid(std::string_view bytes, const std::filesystem::
   foreign::Problems problems(file);
   Lines lines(bytes, problems, Lines::Comments::Ignored);
   ForeignGrid grid;
-  if (!lines.Next("název mřížky")) return problems.status();
-  const auto scaleLine = lines.Next("typ a stupnice (nejnižší a nejvyšší hodnota)");
+  if (!lines.Next(Translated("název mřížky"))) return problems.status();
+  const auto scaleLine = lines.Next(Translated("typ a stupnice (nejnižší a nejvyšší hodnota)"));
   if (!scaleLine) return problems.status();
   const auto scaleFields = foreign::SplitFields(scaleLine->second);
   const auto low = scaleFields.size() >= 2 ? foreign::ParseNumber(scaleFields[scaleFields.size() - 2]) : std::nullopt;
   const auto high = scaleFields.size() >= 2 ? foreign::ParseNumber(scaleFields.back()) : std::nullopt;
   if (!low || !high) {
-    problems.Add(LineAt(scaleLine->first), "má tu stát typ mřížky, nejnižší a nejvyšší hodnota stupnice");
+    problems.Add(LineAt(scaleLine->first), Translated("má tu stát typ mřížky, nejnižší a nejvyšší hodnota stupnice"));
     return problems.status();
   }
   grid.scale = {*low, *high};
   grid.scaleWhere = LineAt(scaleLine->first);
   std::vector<std::size_t> counts;
-  if (!ReadCounts(lines.Next("počet konstruktů, prvků a pólů"), 3, counts,
-                  "počet konstruktů, počet prvků a počet pólů", problems))
+  if (!ReadCounts(lines.Next(Translated("počet konstruktů, prvků a pólů")), 3, counts,
+                  Translated("počet konstruktů, počet prvků a počet pólů"), problems))
     return problems.status();
   const std::size_t m = counts[0], n = counts[1];
   grid.constructs.resize(m);
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-    if (const auto line = lines.Next("levý pól " + std::to_string(k + 1)))
+    if (const auto line = lines.Next(Filled(Translated("levý pól %1"), k + 1)))
       grid.constructs[k].left = Padded(*line);
   if (counts[2] != 1)
     for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-      if (const auto line = lines.Next("pravý pól " + std::to_string(k + 1)))
+      if (const auto line = lines.Next(Filled(Translated("pravý pól %1"), k + 1)))
         grid.constructs[k].right = Padded(*line);
   for (std::size_t k = 0; k < m && !lines.ended(); ++k)
-    if (const auto line = lines.Next("řádek hodnocení " + std::to_string(k + 1)))
+    if (const auto line = lines.Next(Filled(Translated("řádek hodnocení %1"), k + 1)))
       ReadRatingRow(*line, n, grid, grid.constructs[k], problems);
   for (std::size_t e = 0; e < n && !lines.ended(); ++e)
-    if (const auto line = lines.Next("prvek " + std::to_string(e + 1)))
+    if (const auto line = lines.Next(Filled(Translated("prvek %1"), e + 1)))
       grid.elements.push_back(Padded(*line));
   lines.ExpectEnd();
   if (!problems.empty()) return problems.status();

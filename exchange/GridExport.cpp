@@ -8,6 +8,8 @@
 #include "exchange/GridSuiteXml.h"
 #include "exchange/GridXlsx.h"
 #include "exchange/RepGridText.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -23,8 +25,9 @@ Status ExportGrid(const KnowledgeBase& base, const std::filesystem::path& file, 
   if (e == ".xml") return ExportGridSuiteXml(base, file, title, fs);
   if (e == ".csv") return ExportGridCsv(base, file, csvSeparator, fs);
   if (e == ".xlsx") return ExportGridXlsx(base, file, title, fs);
-  return Status::Error("Mřížka se vyváží do souboru .txt (OpenRepGrid), .xml (GridSuite), .csv nebo .xlsx, ne " +
-                       file.string());
+  return Status::Error(
+      Filled(Translated("Mřížka se vyváží do souboru .txt (OpenRepGrid), .xml (GridSuite), .csv nebo .xlsx, ne %1"),
+             file.string()));
 }
 
 }  // namespace kelo

@@ -6,6 +6,8 @@
 #include "exchange/GridSuiteXml.h"
 #include "exchange/RepGridText.h"
 #include "exchange/RepGridXlsx.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -48,12 +50,12 @@ std::string_view ForeignFormatName(ForeignFormat format) {
     case ForeignFormat::Idiogrid: return "Idiogrid";
     case ForeignFormat::None: break;
   }
-  return "neznámý formát";
+  return Translated("neznámý formát");
 }
 
 Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view bytes,
                                         const std::filesystem::path& file, const ImportOptions& options) {
-  Result<ForeignGrid> grid = Status::Error(file.string() + ": formát mřížky nelze rozpoznat");
+  Result<ForeignGrid> grid = Status::Error(Filled(Translated("%1: formát mřížky nelze rozpoznat"), file.string()));
   switch (format) {
     case ForeignFormat::RepGridText: grid = ReadRepGridText(bytes, file); break;
     case ForeignFormat::RepGridXlsx: grid = ReadRepGridXlsx(bytes, file); break;
@@ -72,8 +74,9 @@ Result<ImportedGrid> ImportForeignGrid(const std::filesystem::path& file, const 
   if (!bytes) return bytes.status();
   const ForeignFormat format = DetectForeignFormat(file, *bytes);
   if (format == ForeignFormat::None)
-    return Status::Error(file.string() + ": formát mřížky nelze rozpoznat (čte se OpenRepGrid .txt a .xlsx, "
-                                         "GridSuite .xml, Gridstat a Gridcor .dat, Idiogrid .grd a CSV)");
+    return Status::Error(Filled(Translated("%1: formát mřížky nelze rozpoznat (čte se OpenRepGrid .txt a .xlsx, "
+                                           "GridSuite .xml, Gridstat a Gridcor .dat, Idiogrid .grd a CSV)"),
+                                file.string()));
   return ImportForeignBytes(format, *bytes, file, options);
 }
 

@@ -1,4 +1,6 @@
 #include "exchange/GridSuiteXml.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <pugixml.hpp>
 
@@ -40,13 +42,13 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
   if (!parsed) {
-    problems.Add(lines.At(parsed.offset), std::string("XML nelze přečíst: ") + parsed.description());
+    problems.Add(lines.At(parsed.offset), Filled(Translated("XML nelze přečíst: %1"), parsed.description()));
     return problems.status();
   }
   const auto find = [&](const char* name) { return document.select_node((std::string("//") + name).c_str()).node(); };
   const pugi::xml_node elements = find("elements"), constructs = find("constructs"), ratings = find("ratings");
   for (const auto& [node, name] : {std::pair{elements, "elements"}, {constructs, "constructs"}, {ratings, "ratings"}})
-    if (!node) problems.Add("", std::string("chybí prvek <") + name + ">");
+    if (!node) problems.Add("", Filled(Translated("chybí prvek <%1>"), name));
   if (!problems.empty()) return problems.status();
 
   ForeignGrid grid;
@@ -57,18 +59,18 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   for (const auto& element : elements.children("element")) {
     const std::string id = element.attribute("id").value();
     const std::string at = where(element, id);
-    if (id.empty()) problems.Add(at, "prvek nemá id");
-    else if (!elementAt.emplace(id, grid.elements.size()).second) problems.Add(at, "id prvku se opakuje");
+    if (id.empty()) problems.Add(at, Translated("prvek nemá id"));
+    else if (!elementAt.emplace(id, grid.elements.size()).second) problems.Add(at, Translated("id prvku se opakuje"));
     grid.elements.push_back({NameOf(element), at});
   }
   for (const auto& construct : constructs.children("construct")) {
     const std::string id = construct.attribute("id").value();
     const std::string at = where(construct, id);
-    if (id.empty()) problems.Add(at, "konstrukt nemá id");
-    else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, "id konstruktu se opakuje");
+    if (id.empty()) problems.Add(at, Translated("konstrukt nemá id"));
+    else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, Translated("id konstruktu se opakuje"));
     std::vector<pugi::xml_node> poles;
     for (const auto& pole : construct.children("pole")) poles.push_back(pole);
-    if (poles.size() != 2) problems.Add(at, "konstrukt má " + std::to_string(poles.size()) + " póly, má mít dva");
+    if (poles.size() != 2) problems.Add(at, Filled(Translated("konstrukt má %1 póly, má mít dva"), poles.size()));
     // The published layout names each pole's side; a file may list the right first.
     if (poles.size() == 2 && std::string_view(poles[0].attribute("type").value()) == "right" &&
         std::string_view(poles[1].attribute("type").value()) == "left")
@@ -84,7 +86,7 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
   // could ask for far more memory than its own size.
   constexpr std::size_t kMostRatings = 20'000'000;
   if (n > 0 && grid.constructs.size() > kMostRatings / n) {
-    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostRatings) + " hodnocení");
+    problems.Add("", Filled(Translated("mřížka by měla víc než %1 hodnocení"), kMostRatings));
     return problems.status();
   }
   grid.ratings.assign(n * grid.constructs.size(), std::nullopt);
@@ -94,7 +96,7 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     grid.scale = {*min, *max};
     grid.scaleWhere = lines.At(ratings.offset_debug());
   } else if (ratings.attribute("min") || ratings.attribute("max")) {
-    problems.Add(lines.At(ratings.offset_debug()), "atributy min a max prvku <ratings> mají být čísla");
+    problems.Add(lines.At(ratings.offset_debug()), Translated("atributy min a max prvku <ratings> mají být čísla"));
   }
   std::vector<bool> rated(grid.ratings.size());
   for (const auto& rating : ratings.children("rating")) {
@@ -103,13 +105,13 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     const auto element = elementAt.find(rating.attribute("ele_id").value());
     const auto construct = constructAt.find(rating.attribute("con_id").value());
     if (element == elementAt.end() || construct == constructAt.end()) {
-      problems.Add(at(), std::string("hodnocení odkazuje na neznámý ") +
-                           (element == elementAt.end() ? "prvek (ele_id)" : "konstrukt (con_id)"));
+      problems.Add(at(), element == elementAt.end() ? Translated("hodnocení odkazuje na neznámý prvek (ele_id)")
+                                                    : Translated("hodnocení odkazuje na neznámý konstrukt (con_id)"));
       continue;
     }
     const std::size_t cell = construct->second * n + element->second;
     if (rated[cell]) {
-      problems.Add(at(), "hodnocení téhož prvku na témž konstruktu je tu podruhé");
+      problems.Add(at(), Translated("hodnocení téhož prvku na témž konstruktu je tu podruhé"));
       continue;
     }
     rated[cell] = true;
@@ -117,7 +119,7 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     if (foreign::Trim(value).empty()) continue;  // missing
     const auto number = foreign::ParseNumber(value);
     if (!number) {
-      problems.Add(at(), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      problems.Add(at(), Filled(Translated("hodnocení „%1“ není číslo"), value.substr(0, 40)));
       continue;
     }
     grid.ratings[cell] = number;

@@ -1,6 +1,8 @@
 #include "exchange/GridXlsx.h"
 
 #include "exchange/ForeignGrid.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <xlsxwriter.h>
 
@@ -42,9 +44,8 @@ std::string Start(const std::string& text) {
 Status CheckCellText(const std::string& text, std::string_view what, const std::filesystem::path& xlsxFile) {
   const std::size_t length = Characters(text);
   if (length <= kExcelCellCharacters) return Status::Ok();
-  return Status::Error(std::string(what) + " „" + Start(text) + "“ má " + std::to_string(length) +
-                       " znaků; buňka sešitu Excelu pojme nejvýše " + std::to_string(kExcelCellCharacters) + "; " +
-                       xlsxFile.string() + " nevznikl.");
+  return Status::Error(Filled(Translated("%1 „%2“ má %3 znaků; buňka sešitu Excelu pojme nejvýše %4; %5 nevznikl."),
+                              what, Start(text), length, kExcelCellCharacters, xlsxFile.string()));
 }
 
 }  // namespace
@@ -67,13 +68,13 @@ double TextWidth(std::string_view utf8) {
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile, std::string_view title,
                       FileSystem& fs) {
   if (base.ObjectCount() + 2 > LXW_COL_MAX)
-    return Status::Error("Sešit Excelu pojme nejvýše " + std::to_string(LXW_COL_MAX - 2) + " objektů; " +
-                         xlsxFile.string() + " nevznikl.");
+    return Status::Error(Filled(Translated("Sešit Excelu pojme nejvýše %1 objektů; %2 nevznikl."), LXW_COL_MAX - 2,
+                                xlsxFile.string()));
   for (int o = 0; o < base.ObjectCount(); ++o)
-    if (auto s = CheckCellText(base.O().name(o), "Název objektu", xlsxFile); !s) return s;
+    if (auto s = CheckCellText(base.O().name(o), Translated("Název objektu"), xlsxFile); !s) return s;
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    if (auto s = CheckCellText(base.K().name(k), "Název konstruktu", xlsxFile); !s) return s;
-    if (auto s = CheckCellText(base.K()[k].Opposite, "Opačná vlastnost konstruktu", xlsxFile); !s) return s;
+    if (auto s = CheckCellText(base.K().name(k), Translated("Název konstruktu"), xlsxFile); !s) return s;
+    if (auto s = CheckCellText(base.K()[k].Opposite, Translated("Opačná vlastnost konstruktu"), xlsxFile); !s) return s;
   }
   // After Excel's own limits, which say more than that the base would not come back.
   if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;

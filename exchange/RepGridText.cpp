@@ -1,4 +1,6 @@
 #include "exchange/RepGridText.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <array>
 #include <optional>
@@ -41,7 +43,7 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
       if (!low || !high)
         continue;  // not a range: text outside the blocks
       if (blocks[3].seen || inlineRange)
-        problems.Add(LineAt(i + 1), "RANGE je v souboru podruhé");
+        problems.Add(LineAt(i + 1), Translated("RANGE je v souboru podruhé"));
       else
         inlineRange = {*low, *high}, blocks[3].seen = true, blocks[3].line = i + 1;
       continue;
@@ -49,20 +51,20 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
     if (which == kBlocks.size()) continue;  // text outside the blocks
     Block& block = blocks[which];
     const std::string end = "END " + std::string(kBlocks[which]);
-    if (block.seen) problems.Add(LineAt(i + 1), "blok " + std::string(kBlocks[which]) + " je v souboru podruhé");
+    if (block.seen) problems.Add(LineAt(i + 1), Filled(Translated("blok %1 je v souboru podruhé"), kBlocks[which]));
     block.seen = true;
     block.line = i + 1;
     std::size_t j = i + 1;
     for (; j < lines.size() && Trim(lines[j]) != end; ++j)
       if (!Trim(lines[j]).empty()) block.rows.emplace_back(j + 1, lines[j]);
     if (j == lines.size()) {
-      problems.Add(LineAt(i + 1), "blok " + std::string(kBlocks[which]) + " nemá konec (" + end + ")");
+      problems.Add(LineAt(i + 1), Filled(Translated("blok %1 nemá konec (%2)"), kBlocks[which], end));
       break;
     }
     i = j;
   }
   for (std::size_t b = 0; b < 3; ++b)
-    if (!blocks[b].seen) problems.Add("", "chybí blok " + std::string(kBlocks[b]) + " … END " + std::string(kBlocks[b]));
+    if (!blocks[b].seen) problems.Add("", Filled(Translated("chybí blok %1 … END %1"), kBlocks[b]));
   if (!problems.empty()) return problems.status();
 
   ForeignGrid grid;
@@ -84,14 +86,13 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
   }
   const std::size_t n = grid.elements.size();
   if (blocks[2].rows.size() != grid.constructs.size() && n > 0)
-    problems.Add(LineAt(blocks[2].line), "blok RATINGS má " + std::to_string(blocks[2].rows.size()) +
-                                            " řádků, konstruktů je " + std::to_string(grid.constructs.size()));
+    problems.Add(LineAt(blocks[2].line), Filled(Translated("blok RATINGS má %1 řádků, konstruktů je %2"),
+                                               blocks[2].rows.size(), grid.constructs.size()));
   for (std::size_t k = 0; k < blocks[2].rows.size(); ++k) {
     const auto& [number, line] = blocks[2].rows[k];
     const auto fields = foreign::SplitFields(line);
     if (fields.size() != n) {
-      problems.Add(LineAt(number), "řádek má " + std::to_string(fields.size()) + " hodnocení, prvků je " +
-                                       std::to_string(n));
+      problems.Add(LineAt(number), Filled(Translated("řádek má %1 hodnocení, prvků je %2"), fields.size(), n));
       continue;
     }
     if (k < grid.constructs.size()) grid.constructs[k].ratingsWhere = LineAt(number);
@@ -101,8 +102,8 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
         continue;
       }
       const auto value = foreign::ParseNumber(fields[e]);
-      if (!value) problems.Add(LineAt(number), "hodnocení " + std::to_string(e + 1) + " „" +
-                                                   std::string(fields[e].substr(0, 40)) + "“ není číslo");
+      if (!value)
+        problems.Add(LineAt(number), Filled(Translated("hodnocení %1 „%2“ není číslo"), e + 1, fields[e].substr(0, 40)));
       grid.ratings.push_back(value);
     }
   }
@@ -115,22 +116,22 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
     const auto low = fields.size() == 2 ? foreign::ParseNumber(fields[0]) : std::nullopt;
     const auto high = fields.size() == 2 ? foreign::ParseNumber(fields[1]) : std::nullopt;
     if (rows.size() != 1 || !low || !high)
-      problems.Add(LineAt(blocks[3].line), "blok RANGE má obsahovat jeden řádek se dvěma čísly");
+      problems.Add(LineAt(blocks[3].line), Translated("blok RANGE má obsahovat jeden řádek se dvěma čísly"));
     else
       grid.scale = {*low, *high}, grid.scaleWhere = LineAt(rows[0].first);
   }
   if (!problems.empty()) return problems.status();
   if (const std::size_t count = blocks[4].rows.size())
-    grid.skipped.push_back("Preferované póly (" + std::to_string(count) + ") KELO neukládá.");
+    grid.skipped.push_back(Filled(Translated("Preferované póly (%1) KELO neukládá."), count));
   if (const std::size_t count = blocks[5].rows.size())
-    grid.skipped.push_back("Bipolární implikace (" + std::to_string(count) + ") KELO neukládá.");
+    grid.skipped.push_back(Filled(Translated("Bipolární implikace (%1) KELO neukládá."), count));
   return grid;
 }
 
 Result<std::string> RepGridTextFromBase(const KnowledgeBase& base, const std::filesystem::path& file) {
   const auto nameProblem = [](std::string_view name, bool isConstruct) -> std::string {
-    if (isConstruct && name.find(':') != std::string_view::npos) return "obsahuje dvojtečku, která odděluje póly";
-    if (!isConstruct && (name == "END ELEMENTS" || name == "END CONSTRUCTS")) return "by ukončil blok";
+    if (isConstruct && name.find(':') != std::string_view::npos) return Translated("obsahuje dvojtečku, která odděluje póly");
+    if (!isConstruct && (name == "END ELEMENTS" || name == "END CONSTRUCTS")) return Translated("by ukončil blok");
     return {};
   };
   if (auto status = foreign::CheckExportable(base, file, nameProblem); !status) return status;

@@ -1,4 +1,6 @@
 #include "exchange/RepGridXlsx.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -37,14 +39,14 @@ Result<std::optional<std::string>> ReadPart(zip_t* archive, const std::string& n
     const zip_int64_t read = zip_fread(part, buffer, sizeof buffer);
     if (read < 0) {
       zip_fclose(part);
-      return Status::Error(file.string() + ": část sešitu " + name + " nelze rozbalit");
+      return Status::Error(Filled(Translated("%1: část sešitu %2 nelze rozbalit"), file.string(), name));
     }
     if (read == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(read));
     if (bytes.size() > kLargestPart) {
       zip_fclose(part);
-      return Status::Error(file.string() + ": část sešitu " + name + " je větší než " +
-                           std::to_string(kLargestPart >> 20) + " MB");
+      return Status::Error(
+          Filled(Translated("%1: část sešitu %2 je větší než %3 MB"), file.string(), name, kLargestPart >> 20));
     }
   }
   zip_fclose(part);
@@ -57,7 +59,9 @@ std::string ColumnName(std::size_t column) {
   return name;
 }
 
-std::string CellAt(std::size_t row, std::size_t column) { return "buňka " + ColumnName(column) + std::to_string(row + 1); }
+std::string CellAt(std::size_t row, std::size_t column) {
+  return Filled(Translated("buňka %1"), ColumnName(column) + std::to_string(row + 1));
+}
 
 // "B3" → column 1, row 2 (from 0).
 std::optional<std::pair<std::size_t, std::size_t>> ParseReference(std::string_view reference) {
@@ -94,9 +98,9 @@ void NoteSkippedColumns(const Sheet& cells, std::size_t rightPoleColumn, Foreign
       if (name == "preferred_pole" || name == "preferred") ++preferred;
       else ++other;
     }
-  if (preferred > 0) grid.skipped.push_back("Preferované póly (" + std::to_string(preferred) + ") KELO neukládá.");
+  if (preferred > 0) grid.skipped.push_back(Filled(Translated("Preferované póly (%1) KELO neukládá."), preferred));
   if (other > 0)
-    grid.skipped.push_back("Buňky za sloupcem pravých pólů (" + std::to_string(other) + ") KELO nečte.");
+    grid.skipped.push_back(Filled(Translated("Buňky za sloupcem pravých pólů (%1) KELO nečte."), other));
 }
 
 // KELO's own workbook (GridXlsx.h) starts with these two header cells.
@@ -113,7 +117,7 @@ Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problem
   const auto& [headerRow, header] = *cells.begin();
   const std::size_t last = header.rbegin()->first;
   if ((cells.size() - 1) * (last + 1) > kMostCells) {
-    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostCells) + " hodnocení");
+    problems.Add("", Filled(Translated("mřížka by měla víc než %1 hodnocení"), kMostCells));
     return problems.status();
   }
   grid.scale = {-100, 100};
@@ -124,7 +128,7 @@ Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problem
     const auto& [rowIndex, row] = *it;
     const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
     for (const auto& [column, value] : row)
-      if (column > last) problems.Add(CellAt(rowIndex, column), "buňka stojí za posledním objektem záhlaví");
+      if (column > last) problems.Add(CellAt(rowIndex, column), Translated("buňka stojí za posledním objektem záhlaví"));
     grid.constructs.push_back({{text(0), CellAt(rowIndex, 0)}, {text(1), CellAt(rowIndex, 1)},
                                foreign::LineAt(rowIndex + 1)});
     for (std::size_t c = 2; c <= last; ++c) {
@@ -134,7 +138,7 @@ Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problem
         continue;
       }
       const auto number = foreign::ParseNumber(value);
-      if (!number) problems.Add(CellAt(rowIndex, c), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      if (!number) problems.Add(CellAt(rowIndex, c), Filled(Translated("hodnocení „%1“ není číslo"), value.substr(0, 40)));
       grid.ratings.push_back(number ? std::optional<double>(-*number) : std::nullopt);
     }
   }
@@ -153,7 +157,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   if (!archive) {
     if (source) zip_source_free(source);
     zip_error_fini(&error);
-    problems.Add("", "není to sešit Excelu (.xlsx): soubor nelze otevřít jako archiv zip");
+    problems.Add("", Translated("není to sešit Excelu (.xlsx): soubor nelze otevřít jako archiv zip"));
     return problems.status();
   }
   zip_error_fini(&error);
@@ -179,7 +183,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   auto sheetPart = ReadPart(archive.get(), sheetName, file);
   if (!sheetPart) return sheetPart.status();
   if (!*sheetPart) {
-    problems.Add("", "sešit nemá první list (" + sheetName + ")");
+    problems.Add("", Filled(Translated("sešit nemá první list (%1)"), sheetName));
     return problems.status();
   }
   std::vector<std::string> shared;
@@ -188,7 +192,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   if (*sharedPart) {
     pugi::xml_document strings;
     if (!strings.load_string((*sharedPart)->c_str())) {
-      problems.Add("", "sdílené řetězce sešitu (xl/sharedStrings.xml) nejsou platné XML");
+      problems.Add("", Translated("sdílené řetězce sešitu (xl/sharedStrings.xml) nejsou platné XML"));
       return problems.status();
     }
     for (const auto& item : strings.document_element().children("si")) shared.push_back(StringItem(item));
@@ -196,7 +200,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
 
   pugi::xml_document sheetXml;
   if (const auto parsed = sheetXml.load_string((*sheetPart)->c_str()); !parsed) {
-    problems.Add("", "první list sešitu není platné XML (" + std::string(parsed.description()) + ")");
+    problems.Add("", Filled(Translated("první list sešitu není platné XML (%1)"), parsed.description()));
     return problems.status();
   }
   Sheet cells;
@@ -206,7 +210,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     if (const auto r = row.attribute("r")) {
       const auto number = foreign::ParseNumber(r.value());
       if (!number || *number < 1 || *number > kMostRows) {
-        problems.Add("", std::string("řádek listu s neplatným číslem „") + r.value() + "“");
+        problems.Add("", Filled(Translated("řádek listu s neplatným číslem „%1“"), r.value()));
         return problems.status();
       }
       rowIndex = static_cast<std::size_t>(*number) - 1;
@@ -218,7 +222,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
       if (const auto r = cell.attribute("r")) {
         const auto reference = ParseReference(r.value());
         if (!reference) {
-          problems.Add("", std::string("buňka s neplatným odkazem „") + std::string(r.value()).substr(0, 20) + "“");
+          problems.Add("", Filled(Translated("buňka s neplatným odkazem „%1“"), std::string(r.value()).substr(0, 20)));
           return problems.status();
         }
         column = reference->second;
@@ -229,7 +233,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
       if (type == "s") {
         const auto index = foreign::ParseNumber(cell.child("v").text().get());
         if (!index || *index < 0 || *index >= static_cast<double>(shared.size())) {
-          problems.Add(CellAt(rowIndex, column), "odkaz na sdílený řetězec, který sešit nemá");
+          problems.Add(CellAt(rowIndex, column), Translated("odkaz na sdílený řetězec, který sešit nemá"));
           continue;
         }
         text = shared[static_cast<std::size_t>(*index)];
@@ -240,7 +244,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
       }
       if (text.empty()) continue;
       if (++cellCount > kMostCells) {
-        problems.Add("", "list má víc než " + std::to_string(kMostCells) + " vyplněných buněk");
+        problems.Add("", Filled(Translated("list má víc než %1 vyplněných buněk"), kMostCells));
         return problems.status();
       }
       cells[rowIndex][column] = std::move(text);
@@ -248,7 +252,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   }
   if (!problems.empty()) return problems.status();
   if (cells.empty()) {
-    problems.Add("", "první list sešitu je prázdný");
+    problems.Add("", Translated("první list sešitu je prázdný"));
     return problems.status();
   }
 
@@ -262,7 +266,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   const auto min = header.count(0) ? foreign::ParseNumber(header.at(0)) : std::nullopt;
   if (!min || !maxColumn) {
     problems.Add(foreign::LineAt(headerRow + 1),
-                 "záhlaví má v první buňce nejnižší hodnotu stupnice, pak názvy prvků a za nimi nejvyšší hodnotu");
+                 Translated("záhlaví má v první buňce nejnižší hodnotu stupnice, pak názvy prvků a za nimi nejvyšší hodnotu"));
     return problems.status();
   }
   grid.scale = {*min, *foreign::ParseNumber(header.at(*maxColumn))};
@@ -271,7 +275,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
   for (std::size_t c = 1; c <= n; ++c)
     grid.elements.push_back({header.count(c) ? header.at(c) : std::string(), CellAt(headerRow, c)});
   if ((cells.size() - 1) * n > kMostCells) {
-    problems.Add("", "mřížka by měla víc než " + std::to_string(kMostCells) + " hodnocení");
+    problems.Add("", Filled(Translated("mřížka by měla víc než %1 hodnocení"), kMostCells));
     return problems.status();
   }
   for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
@@ -287,7 +291,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
         continue;
       }
       const auto number = foreign::ParseNumber(value);
-      if (!number) problems.Add(CellAt(rowIndex, c), "hodnocení „" + value.substr(0, 40) + "“ není číslo");
+      if (!number) problems.Add(CellAt(rowIndex, c), Filled(Translated("hodnocení „%1“ není číslo"), value.substr(0, 40)));
       grid.ratings.push_back(number);
     }
     grid.constructs.push_back(std::move(construct));

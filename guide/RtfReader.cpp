@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "model/Cp1250.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -92,19 +94,19 @@ class Reader {
   explicit Reader(std::string_view in) : in_(in) {}
 
   Result<RtfDocument> Read() {
-    if (in_.size() > kMaxRtfBytes) return Fail("soubor je příliš velký");
+    if (in_.size() > kMaxRtfBytes) return Fail(Translated("soubor je příliš velký"));
     SkipWhitespace();
-    if (in_.substr(pos_, 5) != "{\\rtf") return Fail("dokument nezačíná hlavičkou {\\rtf");
+    if (in_.substr(pos_, 5) != "{\\rtf") return Fail(Translated("dokument nezačíná hlavičkou {\\rtf"));
     while (pos_ < in_.size()) {
       const char c = in_[pos_++];
       switch (c) {
         case '{':
-          if (static_cast<int>(stack_.size()) >= kMaxRtfDepth) return Fail("skupiny jsou vnořeny příliš hluboko");
+          if (static_cast<int>(stack_.size()) >= kMaxRtfDepth) return Fail(Translated("skupiny jsou vnořeny příliš hluboko"));
           stack_.push_back(state_);
           toSkip_ = 0;
           break;
         case '}':
-          if (stack_.empty()) return Fail("uzavírací závorka } nemá otevírací");
+          if (stack_.empty()) return Fail(Translated("uzavírací závorka } nemá otevírací"));
           CloseGroup();
           if (stack_.empty()) return Finish();
           break;
@@ -121,12 +123,12 @@ class Reader {
           break;
       }
     }
-    return Fail("soubor končí uprostřed skupiny (chybí uzavírací závorka })");
+    return Fail(Translated("soubor končí uprostřed skupiny (chybí uzavírací závorka })"));
   }
 
  private:
   Status Fail(std::string_view why) const {
-    return Status::Error("řádek " + std::to_string(line_) + ": " + std::string(why));
+    return Status::Error(Filled(Translated("řádek %1: %2"), line_, why));
   }
 
   void SkipWhitespace() {
@@ -146,7 +148,7 @@ class Reader {
   }
 
   Status ControlWord() {
-    if (pos_ >= in_.size()) return Fail("soubor končí uprostřed řídicího slova");
+    if (pos_ >= in_.size()) return Fail(Translated("soubor končí uprostřed řídicího slova"));
     const char c = in_[pos_];
     if (!IsLetter(c)) {
       ++pos_;
@@ -181,10 +183,10 @@ class Reader {
         Byte(static_cast<unsigned char>(c));
         break;
       case '\'': {
-        if (pos_ + 2 > in_.size()) return Fail("soubor končí uprostřed escape \\'hh");
+        if (pos_ + 2 > in_.size()) return Fail(Translated("soubor končí uprostřed escape \\'hh"));
         const int high = HexDigit(in_[pos_]);
         const int low = HexDigit(in_[pos_ + 1]);
-        if (high < 0 || low < 0) return Fail("po \\' nenásledují dvě šestnáctkové číslice");
+        if (high < 0 || low < 0) return Fail(Translated("po \\' nenásledují dvě šestnáctkové číslice"));
         pos_ += 2;
         Byte(static_cast<unsigned char>(high * 16 + low));
         break;
@@ -408,15 +410,15 @@ Result<RtfDocument> ReadRtfFile(const std::filesystem::path& path) {
     return Status::Error("Cannot open file " + path.string() + " (" + std::string(why) + ")");
   };
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return cannotOpen("je to složka");
+  if (std::filesystem::is_directory(path, error)) return cannotOpen(Translated("je to složka"));
   std::ifstream in(path, std::ios::binary);
   if (!in) return cannotOpen(std::strerror(errno));
   in.seekg(0, std::ios::end);
   const auto size = static_cast<std::size_t>(in.tellg());
-  if (size > kMaxRtfBytes) return cannotOpen("soubor je příliš velký");
+  if (size > kMaxRtfBytes) return cannotOpen(Translated("soubor je příliš velký"));
   in.seekg(0);
   std::string bytes(size, '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return cannotOpen("chyba čtení");
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return cannotOpen(Translated("chyba čtení"));
   auto document = ReadRtf(bytes);
   if (!document) return Status::Error(path.string() + ", " + document.message());
   return document;

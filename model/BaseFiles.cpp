@@ -14,6 +14,8 @@
 #include "RatingRows.h"
 #include "TextFile.h"
 #include "WorkBeside.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -54,10 +56,12 @@ Status RecoverBase(const std::filesystem::path& gridFile, FileSystem& fs) {
 
 // The grid file's bytes and its object-name file's, ready for a save.
 Status AddGridFiles(const KnowledgeBase& base, const std::filesystem::path& gridFile, std::vector<FileContent>& files) {
-  if (gridFile.empty()) return Status::Error(CannotCreateMessage(gridFile, "báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit"));
+  if (gridFile.empty()) return Status::Error(CannotCreateMessage(
+        gridFile, Translated("báze ještě nebyla uložena, uložte ji příkazem Soubor, Uložit")));
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
-        gridFile, "soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří"));
+        gridFile,
+        Translated("soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří")));
   auto grid = GridBytes(base, gridFile);
   if (!grid) return grid.status();
   const auto objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
@@ -121,10 +125,9 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
   auto fields = SplitAtTabs(line);
   if (fields.size() != n + 2) {
     const auto found = fields.size() < 2 ? 0 : fields.size() - 2;
-    std::string message = fields.size() < 2
-                              ? "chybí opačná vlastnost konstruktu"
-                              : "očekáváno hodnocení " + std::to_string(n) + " objektů, řádek jich má " +
-                                    std::to_string(found);
+    std::string message =
+        fields.size() < 2 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
+                          : Filled(Translated("očekáváno hodnocení %1 objektů, řádek jich má %2"), n, found);
     return Status::Error(AtLine(gridFile, lineNumber, message));
   }
   ConstructLine parsed{fields[0], fields[1], {}};
@@ -256,12 +259,12 @@ Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::
       }
     }
     if (needed > kMemoryBudgetBytes && count * kBytesPerObject <= kMemoryBudgetBytes / 2)
-      return Status::Error(TooLargeMessage(file, "příliš dlouhé názvy objektů (nejdelší je na řádku " +
-                                                     std::to_string(longestLine) + ", " + std::to_string(longest) +
-                                                     " bajtů)"));
+      return Status::Error(TooLargeMessage(
+          file, Filled(Translated("příliš dlouhé názvy objektů (nejdelší je na řádku %1, %2 bajtů)"), longestLine,
+                       longest)));
     if (needed > kMemoryBudgetBytes)
-      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
-                                                     std::to_string(count) + ")"));
+      return Status::Error(
+          TooLargeMessage(file, Filled(Translated("příliš mnoho nebo příliš dlouhé názvy objektů (%1)"), count)));
   }
   std::vector<std::string> names;
   std::string_view line;
@@ -270,8 +273,8 @@ Result<std::vector<std::string>> ReadObjectNames(LineReader& reader, const std::
     // Checked again: the file may have grown since it was counted.
     needed += kBytesPerObject + kCopiesOfAName * 2 * line.size();
     if (needed > kMemoryBudgetBytes)
-      return Status::Error(TooLargeMessage(file, "příliš mnoho nebo příliš dlouhé názvy objektů (" +
-                                                     std::to_string(names.size()) + " a další)"));
+      return Status::Error(TooLargeMessage(
+          file, Filled(Translated("příliš mnoho nebo příliš dlouhé názvy objektů (%1 a další)"), names.size())));
     names.push_back(DecodeCp1250(line));
   }
   return names;
@@ -322,11 +325,10 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
   // Few lines, long texts: the message points at the longest line rather
   // than blaming a count of one.
   if (lines * (kBytesPerConstruct + n) <= kMemoryBudgetBytes / 2)
-    return Status::Error(TooLargeMessage(file, "příliš dlouhé texty v řádcích (nejdelší je řádek " +
-                                                   std::to_string(longestLine) + ", " + std::to_string(longest) +
-                                                   " bajtů)"));
-  return Status::Error(TooLargeMessage(file, "příliš mnoho konstruktů nebo hodnocení (" + std::to_string(lines) +
-                                                 " konstruktů × " + std::to_string(n) + " objektů)"));
+    return Status::Error(TooLargeMessage(
+        file, Filled(Translated("příliš dlouhé texty v řádcích (nejdelší je řádek %1, %2 bajtů)"), longestLine, longest)));
+  return Status::Error(TooLargeMessage(
+      file, Filled(Translated("příliš mnoho konstruktů nebo hodnocení (%1 konstruktů × %2 objektů)"), lines, n)));
 }
 
 // Reads the object-name file and the grid file: the constructs into their
@@ -369,7 +371,7 @@ Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, 
   if (!first.problems.empty()) return first.problems.ToStatus(gridFile);
   if constexpr (requires { first.kept.Overflowed(); })
     if (first.kept.Overflowed())
-      return Status::Error(TooLargeMessage(gridFile, "příliš mnoho hodnocení zapsaných jinak než prostým číslem"));
+      return Status::Error(TooLargeMessage(gridFile, Translated("příliš mnoho hodnocení zapsaných jinak než prostým číslem")));
   store.Keep(std::move(first.kept));
   bool inOrder = true;
   for (std::size_t p = 0; p < n && inOrder; ++p) inOrder = order[p] == p;
@@ -387,7 +389,7 @@ Status Guarded(const std::filesystem::path& gridFile, Read read) {
   try {
     return read();
   } catch (const std::bad_alloc&) {
-    return Status::Error(TooLargeMessage(gridFile, "paměť nestačila"));
+    return Status::Error(TooLargeMessage(gridFile, Translated("paměť nestačila")));
   } catch (const std::exception& e) {
     return Status::Error(gridFile.string() + ": " + e.what());
   }

@@ -1,4 +1,6 @@
 #include "Cp1250.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
@@ -25,7 +27,7 @@ const Cp1250Tables& Tables() {
     // The tables below still get built (as Latin-1) so nothing crashes, but
     // CheckTextSupport refuses to start a program with garbled letters.
     if (U_FAILURE(error) || !converter)
-      t.problem = std::string("převod Windows-1250 (ICU) nelze otevřít: ") + u_errorName(error);
+      t.problem = Filled(Translated("převod Windows-1250 (ICU) nelze otevřít: %1"), u_errorName(error));
     for (int byte = 0; byte < 256; ++byte) {
       const char in = static_cast<char>(byte);
       UChar out[4];
@@ -77,11 +79,11 @@ Result<std::string> EncodeCp1250(std::string_view utf8) {
     const int32_t start = i;
     UChar32 cp;
     U8_NEXT(s, i, length, cp);
-    if (cp < 0) return Status::Error("Text není platné UTF-8.");
+    if (cp < 0) return Status::Error(Translated("Text není platné UTF-8."));
     const auto found = table.find(cp);
     if (found == table.end())
-      return Status::Error("Znak „" + std::string(utf8.substr(start, i - start)) +
-                           "“ nelze uložit v kódování Windows-1250.");
+      return Status::Error(
+          Filled(Translated("Znak „%1“ nelze uložit v kódování Windows-1250."), utf8.substr(start, i - start)));
     out.push_back(found->second);
   }
   return out;

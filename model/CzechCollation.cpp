@@ -1,4 +1,6 @@
 #include "CzechCollation.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -25,10 +27,10 @@ OpenedCollator OpenCollator(icu::Collator::ECollationStrength strength) {
   opened.collator.reset(icu::Collator::createInstance(icu::Locale("cs"), error));
   if (U_FAILURE(error) || !opened.collator) {
     opened.collator.reset();
-    opened.problem = std::string("české řazení (ICU) nelze otevřít: ") + u_errorName(error);
+    opened.problem = Filled(Translated("české řazení (ICU) nelze otevřít: %1"), u_errorName(error));
     return opened;
   }
-  if (error == U_USING_DEFAULT_WARNING) opened.problem = "ICU nemá data českého řazení";
+  if (error == U_USING_DEFAULT_WARNING) opened.problem = Translated("ICU nemá data českého řazení");
   opened.collator->setStrength(strength);
   return opened;
 }
@@ -49,7 +51,7 @@ const OpenedCollator& CaseAware() {
     if (opened.collator) {
       opened.collator->setStrength(icu::Collator::TERTIARY);
     } else if (opened.problem.empty()) {
-      opened.problem = "české řazení (ICU) nelze otevřít";
+      opened.problem = Translated("české řazení (ICU) nelze otevřít");
     }
     return opened;
   }();

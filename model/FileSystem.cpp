@@ -13,6 +13,8 @@
 
 #include "BaseFileNames.h"
 #include "CzechCollation.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -292,7 +294,7 @@ Status UndoEntries(const std::vector<RecordEntry>& entries, FileSystem& fs) {
       if (e.remove && Exists(e.target)) continue;
       if (auto s = fs.Rename(e.backup, e.target); !s && result)
         result = Status::Error(CannotCreateMessage(
-            e.target, std::string(s.message()) + "; předchozí soubor zůstal jako " + e.backup.string()));
+            e.target, Filled(Translated("%1; předchozí soubor zůstal jako %2"), s.message(), e.backup.string())));
     }
   }
   for (const auto& e : entries)
@@ -390,7 +392,7 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
     for (const auto& r : replacements)
       if (r.keepBackup) {
         kept = true;
-        why += "; předchozí soubor " + r.resolved.string() + " zůstal jako " + r.backup.string();
+        why += Filled(Translated("; předchozí soubor %1 zůstal jako %2"), r.resolved.string(), r.backup.string());
       }
     // A previous file that could not be put back stays with the record and
     // every copy it names, so the next open can still undo the save.
@@ -420,18 +422,19 @@ Status WriteFilesAtomically(const std::vector<FileContent>& files, FileSystem& f
       std::error_code error;
       if (!files[i].linksStayIn.empty() && r.resolved != files[i].target &&
           !stdfs::equivalent(FolderOf(r.resolved), files[i].linksStayIn, error))
-        return fail(files[i], "je to odkaz na soubor mimo složku báze (" + r.resolved.string() +
-                                  "); odkaz odstraňte nebo bázi uložte jinam");
+        return fail(files[i], Filled(Translated("je to odkaz na soubor mimo složku báze (%1); odkaz odstraňte nebo "
+                                                "bázi uložte jinam"),
+                                     r.resolved.string()));
     }
     for (std::size_t j = 0; j < i; ++j)
       if (SameFile(r.resolved, replacements[j].resolved))
-        return fail(files[i], "je to týž soubor jako " + files[j].target.string());
+        return fail(files[i], Filled(Translated("je to týž soubor jako %1"), files[j].target.string()));
     std::error_code error;
     const auto status = r.remove ? stdfs::symlink_status(r.resolved, error) : stdfs::status(r.resolved, error);
     if (status.type() == stdfs::file_type::regular || (r.remove && status.type() == stdfs::file_type::symlink)) {
       r.permissions = status.permissions();
     } else if (status.type() != stdfs::file_type::not_found) {
-      return fail(files[i], "není to obyčejný soubor");
+      return fail(files[i], Translated("není to obyčejný soubor"));
     }
   }
   // A file to be removed that is not there takes no part.

@@ -20,6 +20,8 @@
 #include "Records.h"
 #include "Status.h"
 #include "TextFile.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo::grid_lines {
 
@@ -49,7 +51,7 @@ class ProblemList {
       message += AtLine(file, problem.line, problem.text);
     }
     if (count_ > problems_.size())
-      message += "\n… a další chyby (celkem " + std::to_string(count_) + ")";
+      message += "\n" + Filled(Translated("… a další chyby (celkem %1)"), count_);
     return Status::Error(message);
   }
 
@@ -132,9 +134,9 @@ void ReadConstructLine(std::size_t lineNumber, std::string_view line, std::size_
                        std::string& opposite, Values& values, ProblemList& problems) {
   const auto countError = [&] {
     const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-    problems.Add(lineNumber, tabs == 0 ? std::string("chybí opačná vlastnost konstruktu")
-                                       : "očekáváno hodnocení " + std::to_string(n) + " objektů, řádek jich má " +
-                                             std::to_string(tabs - 1));
+    problems.Add(lineNumber,
+                 tabs == 0 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
+                           : Filled(Translated("očekáváno hodnocení %1 objektů, řádek jich má %2"), n, tabs - 1));
   };
   const char* p = line.data();
   const char* const end = p + line.size();
@@ -186,8 +188,8 @@ void ReadConstructLine(std::size_t lineNumber, std::string_view line, std::size_
     if ((tab == end) != last) return countError();
     const std::string_view text(p, static_cast<std::size_t>(tab - p));
     if (!values.Other(j, text))
-      problems.Add(lineNumber, "hodnota " + std::to_string(j + 1) + ": '" + EchoForMessage(text) +
-                                   "' is not a valid integer value");
+      problems.Add(lineNumber,
+                   Filled(Translated("hodnota %1: '%2' is not a valid integer value"), j + 1, EchoForMessage(text)));
   }
   values.Finish(n);
 }

@@ -3,13 +3,15 @@
 #include <atomic>
 
 #include "Cp1250.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
 Status StorableName(std::string_view name, std::string_view what) {
   if (name.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string_view::npos)
-    return Status::Error(std::string(what) +
-                         " nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly uložit.");
+    return Status::Error(Filled(
+        Translated("%1 nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly uložit."), what));
   if (auto encoded = EncodeCp1250(name); !encoded)
     return Status::Error(std::string(what) + ": " + encoded.message());
   return Status::Ok();
@@ -86,7 +88,7 @@ void KnowledgeBase::SetValue(int v, int o, int k) {
 }
 
 Result<int> KnowledgeBase::AddNewObject(std::string name) {
-  if (auto status = StorableName(name, "Název objektu"); !status) return status;
+  if (auto status = StorableName(name, Translated("Název objektu")); !status) return status;
   const int position = o_.Add(std::move(name), TObjekt{});
   grid_->InsertColumn(position);
   startEntries_ = 0;
@@ -96,8 +98,8 @@ Result<int> KnowledgeBase::AddNewObject(std::string name) {
 }
 
 Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposite) {
-  if (auto status = StorableName(name, "Název konstruktu"); !status) return status;
-  if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
+  if (auto status = StorableName(name, Translated("Název konstruktu")); !status) return status;
+  if (auto status = StorableName(opposite, Translated("Opačná vlastnost")); !status) return status;
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
   const int position = k_.Add(std::move(name), std::move(construct));
@@ -110,7 +112,7 @@ Result<int> KnowledgeBase::AddNewConstruct(std::string name, std::string opposit
 }
 
 Status KnowledgeBase::AddStartObject(std::string name) {
-  if (auto status = StorableName(name, "Název objektu"); !status) return status;
+  if (auto status = StorableName(name, Translated("Název objektu")); !status) return status;
   grid_->InsertColumn(o_.Add(std::move(name), TObjekt{}));
   startEntries_ = kStartConstructs;
   Rebind();
@@ -131,9 +133,9 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
   // Only the start sequence may add a construct this way: its objects hold
   // their entries before the constructs exist.
   if (!IsFreshStart())
-    return Status::Error("Konstrukt z trojice lze přidat jen do nově zahájené báze s pěti objekty.");
-  if (auto status = StorableName(name, "Název konstruktu"); !status) return status;
-  if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
+    return Status::Error(Translated("Konstrukt z trojice lze přidat jen do nově zahájené báze s pěti objekty."));
+  if (auto status = StorableName(name, Translated("Název konstruktu")); !status) return status;
+  if (auto status = StorableName(opposite, Translated("Opačná vlastnost")); !status) return status;
   TKonstrukt construct;
   construct.Opposite = std::move(opposite);
   const int position = k_.Add(std::move(name), std::move(construct));
@@ -145,8 +147,8 @@ Status KnowledgeBase::AddTriadConstruct(std::string name, std::string opposite) 
 }
 
 Result<int> KnowledgeBase::ReplaceConstruct(int k, std::string name, std::string opposite) {
-  if (auto status = StorableName(name, "Název konstruktu"); !status) return status;
-  if (auto status = StorableName(opposite, "Opačná vlastnost"); !status) return status;
+  if (auto status = StorableName(name, Translated("Název konstruktu")); !status) return status;
+  if (auto status = StorableName(opposite, Translated("Opačná vlastnost")); !status) return status;
   k_[k].Opposite = std::move(opposite);
   // A name that still sorts at its place (the same name, a new opposite)
   // moves nothing.
@@ -190,7 +192,7 @@ KnowledgeBase KnowledgeBase::FromGrid(std::vector<std::string> objects, std::vec
 }
 
 Result<int> KnowledgeBase::RenameObject(int o, std::string name) {
-  if (auto status = StorableName(name, "Název objektu"); !status) return status;
+  if (auto status = StorableName(name, Translated("Název objektu")); !status) return status;
   const int position = o_.Rename(o, std::move(name));
   grid_->MoveColumn(o, position);
   Rebind();

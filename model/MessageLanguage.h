@@ -24,4 +24,8 @@ Language LanguageFrom(const char* languageList, const char* lcAll, const char* l
 // catalogue lacks comes back in Czech.
 const char* Translated(const char* czech);
 
+// Marks a message kept in a table, translated where it is used, so that the
+// catalogue check finds it; gives the Czech text back unchanged.
+constexpr const char* Translatable(const char* czech) { return czech; }
+
 }  // namespace kelo

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "model/ShownName.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -36,9 +38,9 @@ std::string_view TrimmedName(std::string_view name) {
 }
 
 Status WellFormedName(std::string_view name, std::string_view what, bool mayBeEmpty) {
-  if (name.empty()) return mayBeEmpty ? Status::Ok() : Status::Error(std::string(what) + " je prázdný");
+  if (name.empty()) return mayBeEmpty ? Status::Ok() : Status::Error(Filled(Translated("%1 je prázdný"), what));
   if (TrimmedName(name).size() != name.size())
-    return Status::Error(std::string(what) + " „" + EchoedText(name) + "“ má mezery na začátku nebo na konci");
+    return Status::Error(Filled(Translated("%1 „%2“ má mezery na začátku nebo na konci"), what, EchoedText(name)));
   return Status::Ok();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "model/MessageLanguage.h"
+
 namespace kelo {
 
 // Outcome of a core operation. The core never throws across its API and never
@@ -25,7 +27,8 @@ class [[nodiscard]] Status {
   std::optional<std::string> message_;
 };
 
-inline constexpr const char* kResultFromOkStatus = "Vnitřní chyba programu: výsledek nemá hodnotu ani důvod.";
+inline constexpr const char* kResultFromOkStatus =
+    Translatable("Vnitřní chyba programu: výsledek nemá hodnotu ani důvod.");
 
 // A value or the Status that explains why there is none.
 template <typename T>
@@ -36,7 +39,7 @@ class [[nodiscard]] Result {
   // the caller, turned into a failure that says so rather than a Result that
   // claims no error and holds nothing.
   Result(Status error)  // NOLINT: implicit by design
-      : status_(error.ok() ? Status::Error(kResultFromOkStatus) : std::move(error)) {}
+      : status_(error.ok() ? Status::Error(Translated(kResultFromOkStatus)) : std::move(error)) {}
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "Cp1250.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -57,11 +59,11 @@ Result<LineReader> LineReader::Open(const std::filesystem::path& path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return CannotOpen(path, S_ISDIR(info.st_mode) ? "je to složka" : "není to obyčejný soubor");
+    return CannotOpen(path, Translated(S_ISDIR(info.st_mode) ? Translatable("je to složka") : Translatable("není to obyčejný soubor")));
   }
   if (static_cast<std::uint64_t>(info.st_size) > kMaxTextFileBytes) {
     ::close(fd);
-    return CannotOpen(path, "soubor je příliš velký");
+    return CannotOpen(path, Translated("soubor je příliš velký"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A small file gets a small buffer: zeroing a whole chunk for every open
@@ -155,7 +157,7 @@ bool LineReader::Fill() {
   // byte beyond it is read.
   const std::uint64_t stop = std::min(limit_, fileSize_);
   if (stop <= readAt) {
-    if (limit_ > fileSize_ && GrewSinceOpened()) status_ = CannotOpen(path_, "soubor se během čtení zvětšil");
+    if (limit_ > fileSize_ && GrewSinceOpened()) status_ = CannotOpen(path_, Translated("soubor se během čtení zvětšil"));
     eof_ = true;
     return false;
   }
@@ -249,12 +251,12 @@ Result<std::string> EncodeTextLines(const std::filesystem::path& path, const std
 }
 
 std::string TooLargeMessage(const std::filesystem::path& path, std::string_view what) {
-  return path.string() + ": " + std::string(what) + "; přečíst ho by vyžadovalo víc než " +
-         std::to_string(kMemoryBudgetBytes >> 30) + " GB paměti";
+  return Filled(Translated("%1: %2; přečíst ho by vyžadovalo víc než %3 GB paměti"), path.string(), what,
+                kMemoryBudgetBytes >> 30);
 }
 
 std::string AtLine(const std::filesystem::path& path, std::size_t line, std::string_view message) {
-  return path.string() + ", řádek " + std::to_string(line) + ": " + std::string(message);
+  return Filled(Translated("%1, řádek %2: %3"), path.string(), line, message);
 }
 
 std::string EchoForMessage(std::string_view cp1250Bytes) {

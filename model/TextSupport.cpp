@@ -2,6 +2,8 @@
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
+#include "model/Filled.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo {
 
@@ -10,8 +12,8 @@ Status CheckTextSupport() {
   for (const Status& status : {CheckCp1250(), CheckCollation()})
     if (!status) problems += (problems.empty() ? "" : "; ") + status.message();
   if (problems.empty()) return Status::Ok();
-  return Status::Error("KELO nemůže pracovat: " + problems +
-                       ". Doinstalujte úplná data knihovny ICU (balíček libicu).");
+  return Status::Error(
+      Filled(Translated("KELO nemůže pracovat: %1. Doinstalujte úplná data knihovny ICU (balíček libicu)."), problems));
 }
 
 }  // namespace kelo

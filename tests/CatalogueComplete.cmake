@@ -8,8 +8,8 @@ foreach(folder ${folders})
   list(APPEND sources ${found})
 endforeach()
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND xgettext --language=C++ --from-code=UTF-8 --keyword=Translated --omit-header
-                        --no-location -o ${WORK}/used.pot ${sources}
+execute_process(COMMAND xgettext --language=C++ --from-code=UTF-8 --keyword=Translated --keyword=Translatable --no-location
+                        -o ${WORK}/used.pot ${sources}
                 WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "xgettext failed")
