@@ -11,8 +11,8 @@ mkdir -p "$workdir"
 for file in "$root"/examples/*; do
   [ -e "$workdir/$(basename "$file")" ] || cp "$file" "$workdir/"
 done
-# The guide is the program's own, not the user's: always the current one.
-cp "$root/examples/Help.rtf" "$workdir/"
+# The guides are the program's own, not the user's: always the current ones.
+cp "$root/examples/Help.rtf" "$root/examples/Help.en.rtf" "$workdir/"
 cd "$workdir"
 if [ "$#" -gt 0 ]; then
   exec "$root/build/ui/kelo" "$@"

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "RtfReader.h"
 #include "TempFolder.h"
@@ -150,14 +151,21 @@ TEST_F(RtfFile, NamesTheFileWhenMissingOrMalformed) {
                                      ", řádek 2: soubor končí uprostřed skupiny (chybí uzavírací závorka })");
 }
 
-TEST(RtfGuide, OurOwnGuideReadsWithEveryTopicAtTheHeadOfItsSection) {
-  const auto document = ReadRtfFile(std::string(KELO_EXAMPLES) + "/Help.rtf");
+struct GuideCase {
+  const char* file;
+  std::vector<std::string> topics;  // the guide window's menu, in its order
+};
+
+class RtfGuide : public ::testing::TestWithParam<GuideCase> {};
+
+TEST_P(RtfGuide, OurOwnGuideReadsWithEveryTopicAtTheHeadOfItsSection) {
+  const auto document = ReadRtfFile(std::string(KELO_EXAMPLES) + "/" + GetParam().file);
   ASSERT_TRUE(document.ok()) << document.message();
   const std::string text = document->PlainText();
   EXPECT_EQ(text.find('\\'), std::string::npos) << "a control word shows as text";
   EXPECT_EQ(text.find('{'), std::string::npos);
   std::size_t previous = 0;
-  for (const std::string topic : {"Zahájení", "Implikace", "Podobnost", "Doplnění", "Konzultace"}) {
+  for (const std::string& topic : GetParam().topics) {
     const auto at = text.find(topic);
     ASSERT_NE(at, std::string::npos) << topic;
     EXPECT_GT(at, previous) << topic << " comes before the previous topic";
@@ -169,6 +177,31 @@ TEST(RtfGuide, OurOwnGuideReadsWithEveryTopicAtTheHeadOfItsSection) {
     EXPECT_TRUE(heading) << topic;
     previous = at;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guides, RtfGuide,
+    ::testing::Values(GuideCase{"Help.rtf", {"Zahájení", "Implikace", "Podobnost", "Doplnění", "Konzultace"}},
+                      GuideCase{"Help.en.rtf", {"Starting", "Implications", "Similarity", "Completion", "Consultation"}}),
+    [](const ::testing::TestParamInfo<GuideCase>& info) { return info.index == 0 ? "Czech" : "English"; });
+
+// The English guide says in English all that the Czech one says: as many
+// headings, steps and tips, and no Czech letter outside the quoted poles.
+TEST(RtfGuideInEnglish, HasTheCzechGuidesShape) {
+  const auto czech = ReadRtfFile(std::string(KELO_EXAMPLES) + "/Help.rtf");
+  const auto english = ReadRtfFile(std::string(KELO_EXAMPLES) + "/Help.en.rtf");
+  ASSERT_TRUE(czech.ok() && english.ok());
+  ASSERT_EQ(english->paragraphs.size(), czech->paragraphs.size());
+  for (std::size_t i = 0; i < czech->paragraphs.size(); ++i) {
+    const auto& c = czech->paragraphs[i];
+    const auto& e = english->paragraphs[i];
+    ASSERT_EQ(e.runs.empty(), c.runs.empty()) << i;
+    if (c.runs.empty()) continue;
+    EXPECT_EQ(e.runs.front().bold, c.runs.front().bold) << i << ": " << e.Text();
+    EXPECT_EQ(e.runs.front().italic, c.runs.front().italic) << i << ": " << e.Text();
+  }
+  for (const char* letter : {"á", "č", "ě", "í", "ř", "š", "ů", "ž"})
+    EXPECT_EQ(english->PlainText().find(letter), std::string::npos) << letter;
 }
 
 }  // namespace
