@@ -30,15 +30,21 @@ class CliLanguageTest : public testing::TempFolderTest {
     TempFolderTest::SetUp();
     for (const char* file : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
       fs::copy_file(fs::path(KELO_EXAMPLES) / file, dir / file);
+    // A grid whose lines the core refuses, each with its reason.
+    testing::WriteBytes(dir / "bad.tab", "cheap\texpensive\t50\r\nbig\tsmall\t1\tx\r\n");
+    testing::WriteBytes(dir / "bad.O", "A\r\nB\r\n");
   }
 
-  // `{base}` in an argument stands for the copied sample base.
+  // `{base}` in an argument stands for the copied sample base, `{bad}` for
+  // the refused grid.
   Ran Run(const Environment& environment, std::vector<std::string> args) const {
     std::vector<std::string> words = {"-i"};
     words.insert(words.end(), environment.begin(), environment.end());
     words.push_back(KELO_CLI);
-    for (auto& arg : args)
+    for (auto& arg : args) {
       if (arg == "{base}") arg = (dir / "dovolena.tab").string();
+      if (arg == "{bad}") arg = (dir / "bad.tab").string();
+    }
     words.insert(words.end(), args.begin(), args.end());
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
     Ran ran;
@@ -64,10 +70,11 @@ class CliMessagesTest : public CliLanguageTest, public ::testing::WithParamInter
 // English when the environment asks for it; Czech, today's text, otherwise.
 TEST_P(CliMessagesTest, FollowTheUsersLanguage) {
   const MessageCase& c = GetParam();
-  const std::string base = (dir / "dovolena.tab").string();
   const auto expect = [&](const Environment& environment, std::string out, std::string err) {
     for (auto* text : {&out, &err})
-      for (std::size_t at; (at = text->find("{base}")) != std::string::npos;) text->replace(at, 6, base);
+      for (const auto& [name, file] : {std::pair<std::string, std::string>{"{base}", "dovolena.tab"}, {"{bad}", "bad.tab"}})
+        for (std::size_t at; (at = text->find(name)) != std::string::npos;)
+          text->replace(at, name.size(), (dir / file).string());
     const Ran ran = Run(environment, c.args);
     const std::string said = environment.empty() ? "nothing set" : environment[0];
     EXPECT_EQ(ran.code, c.code) << c.what << ", " << said;
@@ -127,6 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "{base}: there is no object “Atlantida” in the base.\n",
                     "",
                     "{base}: objekt „Atlantida“ v bázi není.\n"},
+        MessageCase{"a grid's refused lines",
+                    {"show", "{bad}"},
+                    1,
+                    "",
+                    "{bad}, line 1: expected ratings of 2 objects, the line has 1\n"
+                    "{bad}, line 2: value 2: 'x' is not a valid integer value\n",
+                    "",
+                    "{bad}, řádek 1: očekáváno hodnocení 2 objektů, řádek jich má 1\n"
+                    "{bad}, řádek 2: hodnota 2: 'x' is not a valid integer value\n"},
         MessageCase{"a missing file",
                     {"show", "/nonexistent/base.tab"},
                     1,
