@@ -5,9 +5,9 @@
 
 #include "model/Cp1250.h"
 #include "model/CzechCollation.h"
-#include "model/TextFile.h"
 #include "model/Filled.h"
 #include "model/MessageLanguage.h"
+#include "model/TextFile.h"
 
 namespace kelo {
 

@@ -6,8 +6,8 @@
 
 #include "cli/Commands.h"
 #include "cli/StandardOutput.h"
-#include "model/TextSupport.h"
 #include "model/MessageLanguage.h"
+#include "model/TextSupport.h"
 
 int main(int argc, char** argv) {
   kelo::SetMessageLanguage(kelo::LanguageFromEnvironment());

@@ -7,11 +7,11 @@
 #include "model/BaseFiles.h"
 #include "model/Cp1250.h"
 #include "model/CzechCollation.h"
+#include "model/Filled.h"
 #include "model/KnowledgeBase.h"
+#include "model/MessageLanguage.h"
 #include "model/RatingTexts.h"
 #include "model/TextFile.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
 
 namespace kelo {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "elicitation/Naming.h"
 #include "model/CzechCollation.h"
-#include "model/NameRule.h"
 #include "model/Filled.h"
 #include "model/MessageLanguage.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 namespace {

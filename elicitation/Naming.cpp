@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/CzechCollation.h"
-#include "model/NameRule.h"
 #include "model/MessageLanguage.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 

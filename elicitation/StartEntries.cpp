@@ -1,7 +1,7 @@
 #include "elicitation/StartEntries.h"
 
-#include "model/NameRule.h"
 #include "model/MessageLanguage.h"
+#include "model/NameRule.h"
 
 namespace kelo {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "model/ShownName.h"
 #include "model/Filled.h"
 #include "model/MessageLanguage.h"
+#include "model/ShownName.h"
 
 namespace kelo {
 namespace {
