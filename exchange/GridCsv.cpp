@@ -421,8 +421,10 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
 }
 
-Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
-  auto reader = LineReader::Open(csvFile);
+namespace {
+
+Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesystem::path& csvFile,
+                                  std::size_t maxReported) {
   if (!reader) return reader.status();
   // The file whole (the cap is checked as it is read); the records are read
   // from these bytes, with no second copy.
@@ -440,6 +442,17 @@ Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::s
     return problems.status();
   }
   return GridFromCsv(bytes, csvFile, maxReported);
+}
+
+}  // namespace
+
+Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
+  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported);
+}
+
+Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
+                                             std::size_t maxReported) {
+  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported);
 }
 
 }  // namespace kelo

@@ -33,6 +33,10 @@ class LineReader {
   // grows while it is read is read up to its size at the open and then
   // refused through status().
   static Result<LineReader> Open(const std::filesystem::path& path);
+  // The same reading of bytes already in memory, as if they were the file
+  // `path`: the same lines, limits and messages. The bytes must outlive the
+  // reader and every reader it shares them with.
+  static Result<LineReader> FromBytes(std::string_view bytes, const std::filesystem::path& path);
 
   LineReader(LineReader&& other) noexcept;
   LineReader& operator=(LineReader&& other) = delete;
@@ -70,12 +74,17 @@ class LineReader {
 
  private:
   LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize);
+  // Up to `size` bytes from `offset` of the file or of the bytes in memory:
+  // how many, 0 at the end, -1 on a read error (errno says which).
+  long ReadAt(char* into, std::size_t size, std::uint64_t offset) const;
   bool Fill();
   // Whether the file holds bytes past the size it had when it was opened.
   bool GrewSinceOpened() const;
   bool TakeLine(std::string_view& line, std::size_t end);
 
   int fd_ = -1;
+  // Read instead of the file when set.
+  std::optional<std::string_view> memory_;
   std::filesystem::path path_;
   UninitializedVector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
@@ -92,6 +101,11 @@ class LineReader {
 // Every line of a small text file, decoded to UTF-8 (see LineReader for the
 // reading rules and the refusals). Large files are read with LineReader.
 Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+// The same of a reader already open (a file, or bytes in memory).
+Result<std::vector<std::string>> ReadTextLines(LineReader& reader);
+
+// "Cannot open file <path> (<reason>)", the refusal of every reader.
+Status CannotOpenFile(const std::filesystem::path& path, std::string_view reason);
 
 // The bytes of a file holding `lines`, each ended by CR LF, in Windows-1250.
 // Fails, naming the file and the line, if a line cannot be encoded.

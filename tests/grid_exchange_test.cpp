@@ -88,6 +88,8 @@ TEST_P(BadCsvFiles, RefusedWithEveryProblemByLineAndColumn) {
     EXPECT_NE(at, std::string::npos) << "missing: " << message << "\nin:\n" << result.message();
     if (at != std::string::npos) from = at + message.size();
   }
+  // Read as a text file's lines, it is refused alike.
+  EXPECT_EQ(ImportGridCsvFromBytes(row.csv, "in.csv").message(), result.message());
 }
 
 INSTANTIATE_TEST_SUITE_P(
