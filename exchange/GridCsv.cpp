@@ -436,6 +436,9 @@ Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesyst
     bytes += '\n';
   }
   if (!reader->status()) return reader->status();
+  // A last line without its end stays so: a file of only a byte-order mark
+  // is no empty header line.
+  if (reader->LastLineUnended()) bytes.pop_back();
   if (reader->NulOffset()) {
     Problems problems(csvFile, maxReported);
     problems.Add(reader->NulLine(), 0, "soubor obsahuje znak NUL");

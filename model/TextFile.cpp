@@ -145,6 +145,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       done_(other.done_),
       bom_(other.bom_),
       first_(other.first_),
+      unended_(other.unended_),
       lineNumber_(other.lineNumber_),
       status_(std::move(other.status_)),
       nulOffset_(other.nulOffset_),
@@ -213,6 +214,7 @@ bool LineReader::Next(std::string_view& line) {
         line = std::string_view(buffer_.data() + begin_, end_ - begin_);
         begin_ = end_;
         ++lineNumber_;
+        unended_ = true;
         return true;
       }
       continue;

@@ -55,6 +55,9 @@ class LineReader {
   std::size_t NulLine() const { return nulLine_; }
   // Whether the text began with a UTF-8 byte-order mark.
   bool StartsWithUtf8Bom() const { return bom_; }
+  // Whether the last line Next returned ran to the end of the text with no
+  // line end after it.
+  bool LastLineUnended() const { return unended_; }
 
   // For reading a large file in parts at once, each part by a reader of its
   // own. The size of the file when it was opened:
@@ -89,7 +92,7 @@ class LineReader {
   UninitializedVector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
-  bool eof_ = false, done_ = false, bom_ = false, first_ = true;
+  bool eof_ = false, done_ = false, bom_ = false, first_ = true, unended_ = false;
   std::size_t lineNumber_ = 0;
   Status status_ = Status::Ok();
   std::optional<std::uint64_t> nulOffset_;
