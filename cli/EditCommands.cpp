@@ -35,12 +35,16 @@ int Find(const EditedBase& edited, const List& list, const std::string& name, co
   return position;
 }
 
+int SaveOrReport(EditedBase& edited, std::ostream& err) {
+  if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
+  return 0;
+}
+
 // An edit waits this long for another program's edit of the base to end.
 constexpr std::chrono::seconds kEditWait{10};
 
-// Holds the base for one edit from its load to the end of its save, as a
-// window holds it while the base is open; false after reporting that another
-// program edits it.
+}  // namespace
+
 bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
   if (editing.TakeWaiting(gridFile, kEditWait)) return true;
   Report(err, gridFile.string() +
@@ -48,13 +52,6 @@ bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& e
                   "kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí.");
   return false;
 }
-
-int SaveOrReport(EditedBase& edited, std::ostream& err) {
-  if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
-  return 0;
-}
-
-}  // namespace
 
 Status OpenEditedBase(const fs::path& gridFile, EditedBase& into) {
   into.gridFile = gridFile;
