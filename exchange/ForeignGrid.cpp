@@ -16,6 +16,11 @@
 namespace kelo {
 namespace foreign {
 
+Status TooLargeForeignFile(const std::filesystem::path& file) {
+  return Status::Error("Cannot open file " + file.string() + " (soubor je větší než " +
+                       std::to_string(kMaxForeignFileBytes >> 20) + " MB)");
+}
+
 Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
@@ -23,9 +28,7 @@ Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
     return Status::Error("Cannot open file " + file.string() + (error ? " (" + error.message() + ")" : " (není to soubor)"));
   const auto size = std::filesystem::file_size(file, error);
   if (error) return Status::Error("Cannot open file " + file.string() + " (" + error.message() + ")");
-  if (size > kMaxForeignFileBytes)
-    return Status::Error("Cannot open file " + file.string() + " (soubor je větší než " +
-                         std::to_string(kMaxForeignFileBytes >> 20) + " MB)");
+  if (size > kMaxForeignFileBytes) return TooLargeForeignFile(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) return Status::Error("Cannot open file " + file.string());
   std::string bytes;

@@ -53,6 +53,8 @@ std::string_view ForeignFormatName(ForeignFormat format) {
 
 Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view bytes,
                                         const std::filesystem::path& file, const ImportOptions& options) {
+  // Bytes in memory are held to the file's cap too, so they read as it would.
+  if (bytes.size() > foreign::kMaxForeignFileBytes) return foreign::TooLargeForeignFile(file);
   Result<ForeignGrid> grid = Status::Error(file.string() + ": formát mřížky nelze rozpoznat");
   switch (format) {
     case ForeignFormat::RepGridText: grid = ReadRepGridText(bytes, file); break;
