@@ -39,12 +39,16 @@ int Find(const EditedBase& edited, const List& list, const std::string& name, co
 
 constexpr const char* kObjectAbsent = Translatable("%1: objekt „%2“ v bázi není.");
 
+int SaveOrReport(EditedBase& edited, std::ostream& err) {
+  if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
+  return 0;
+}
+
 // An edit waits this long for another program's edit of the base to end.
 constexpr std::chrono::seconds kEditWait{10};
 
-// Holds the base for one edit from its load to the end of its save, as a
-// window holds it while the base is open; false after reporting that another
-// program edits it.
+}  // namespace
+
 bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
   if (editing.TakeWaiting(gridFile, kEditWait)) return true;
   Report(err, Filled(Translated("%1: bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji "
@@ -52,13 +56,6 @@ bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& e
                      gridFile.string()));
   return false;
 }
-
-int SaveOrReport(EditedBase& edited, std::ostream& err) {
-  if (auto status = SaveEditedBase(edited); !status) return Fail(err, status);
-  return 0;
-}
-
-}  // namespace
 
 Status OpenEditedBase(const fs::path& gridFile, EditedBase& into) {
   into.gridFile = gridFile;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "model/BaseLock.h"
 #include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
@@ -23,6 +24,12 @@ struct EditedBase {
   bool consultationsChanged = false;
   bool acceptedChanged = false;
 };
+
+// Holds the base for one change by kelo-cli (an edit, an import over it) from
+// its load to the end of its save, as a window holds it while the base is
+// open: waits a few seconds for another kelo-cli change, then gives up. False
+// after reporting on `err` that another program edits the base.
+bool TakeForEdit(const std::filesystem::path& gridFile, EditingLock& editing, std::ostream& err);
 
 // Reads all three; a file that cannot be read is an error naming it.
 Status OpenEditedBase(const std::filesystem::path& gridFile, EditedBase& into);

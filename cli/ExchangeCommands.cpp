@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/CliSupport.h"
+#include "cli/EditCommands.h"
 #include "exchange/GridCsv.h"
 #include "exchange/GridXlsx.h"
 #include "model/BaseFileNames.h"
@@ -43,6 +44,8 @@ bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err
 
 int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
                   std::ostream& out, std::ostream& err) {
+  EditingLock editing;
+  if (!TakeForEdit(gridFile, editing, err)) return 1;
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto base = ImportGridCsv(csvFile);
   if (!base) {

@@ -13,7 +13,8 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
 // kelo-cli import [--force] IN.csv OUT.tab: a new knowledge base from CSV,
 // saved as OUT.tab and its object-name file. Refuses, writing nothing, when
 // the CSV has any problem (each reported by line and column) or when OUT.tab
-// or its object-name file exists and `force` is not given.
+// or its object-name file exists and `force` is not given, and (exit 1) when
+// a window or another kelo-cli change holds the base (TakeForEdit).
 int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
                   std::ostream& out, std::ostream& err);
 

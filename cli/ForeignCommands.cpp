@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/EditCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
@@ -57,6 +58,10 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     if (options.scale) return BadArguments(err, Translated("import: --scale platí jen pro mřížky jiných programů, ne pro CSV"));
     return ImportCommand(in, gridFile, force, out, err);
   }
+  // The import replaces the base: not under a window or another kelo-cli
+  // change of it.
+  EditingLock editing;
+  if (!TakeForEdit(gridFile, editing, err)) return 1;
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto imported = ImportForeignBytes(format, *bytes, in, options);
   if (!imported) {

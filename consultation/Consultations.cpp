@@ -40,8 +40,7 @@ Status ReadNumberLine(const std::filesystem::path& file, std::size_t lineNumber,
 // count until a later line shows they belong to a consultation, so trailing
 // empty lines (left by editing by hand) are no consultation, and a file of
 // millions of empty lines costs nothing.
-Result<std::vector<Consultation>> ReadConsultations(const std::filesystem::path& file, int n) {
-  auto reader = LineReader::Open(file);
+Result<std::vector<Consultation>> ReadConsultations(Result<LineReader> reader, const std::filesystem::path& file, int n) {
   if (!reader) return reader.status();
   std::vector<Consultation> table;
   Consultation current;
@@ -128,6 +127,12 @@ Consultation InListOrder(Consultation read, const ConstructFileOrder& order) {
   return listed;
 }
 
+std::vector<Consultation> InListOrder(std::vector<Consultation> table, const ConstructFileOrder& order) {
+  if (!order.empty())
+    for (auto& c : table) c = InListOrder(std::move(c), order);
+  return table;
+}
+
 Consultation InFileOrder(const Consultation& listed, const ConstructFileOrder& order) {
   const auto columns = static_cast<std::size_t>(order.columns);
   Consultation written{listed.Name, std::vector<std::string>(columns, "0"), std::vector<std::string>(columns, "0")};
@@ -158,13 +163,21 @@ Result<std::vector<std::string>> ConsultationTable::LoadConsultations(const std:
   std::vector<Consultation> table;
   std::error_code error;
   if (std::filesystem::exists(file, error) || error) {
-    auto parsed = ReadConsultations(file, order.empty() ? constructCount : order.columns);
+    auto parsed = ReadConsultations(LineReader::Open(file), file, order.empty() ? constructCount : order.columns);
     if (!parsed) return parsed.status();
     table = std::move(*parsed);
   }
-  if (!order.empty())
-    for (auto& c : table) c = InListOrder(std::move(c), order);
-  return AssignConsultations(std::move(table), constructCount);
+  return AssignConsultations(InListOrder(std::move(table), order), constructCount);
+}
+
+Result<std::vector<std::string>> ConsultationTable::LoadConsultationsFromBytes(std::string_view bytes,
+                                                                                const std::filesystem::path& file,
+                                                                                int constructCount,
+                                                                                const ConstructFileOrder& order) {
+  auto parsed =
+      ReadConsultations(LineReader::FromBytes(bytes, file), file, order.empty() ? constructCount : order.columns);
+  if (!parsed) return parsed.status();
+  return AssignConsultations(InListOrder(std::move(*parsed), order), constructCount);
 }
 
 std::vector<std::string> ConsultationTable::AssignConsultations(std::vector<Consultation> table, int constructCount) {

@@ -54,6 +54,10 @@ class ConsultationTable {
   // order, and each is read into its construct's sorted position.
   Result<std::vector<std::string>> LoadConsultations(const std::filesystem::path& file, int constructCount,
                                                      const ConstructFileOrder& order = {});
+  // The same reading of the file's bytes already in memory, with the same
+  // messages naming `file`.
+  Result<std::vector<std::string>> LoadConsultationsFromBytes(std::string_view bytes, const std::filesystem::path& file,
+                                                              int constructCount, const ConstructFileOrder& order = {});
 
   // Takes `consultations` as the table with `columns` columns, as a load
   // would (missing fields take the fillers, surplus ones go), and returns

@@ -18,6 +18,11 @@
 namespace kelo {
 namespace foreign {
 
+Status TooLargeForeignFile(const std::filesystem::path& file) {
+  return Status::Error("Cannot open file " + file.string() + " (" +
+                       Filled(Translated("soubor je větší než %1 MB"), kMaxForeignFileBytes >> 20) + ")");
+}
+
 Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
@@ -25,9 +30,7 @@ Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
     return Status::Error("Cannot open file " + file.string() + " (" + (error ? error.message() : std::string(Translated("není to soubor"))) + ")");
   const auto size = std::filesystem::file_size(file, error);
   if (error) return Status::Error("Cannot open file " + file.string() + " (" + error.message() + ")");
-  if (size > kMaxForeignFileBytes)
-    return Status::Error("Cannot open file " + file.string() + " (" +
-                         Filled(Translated("soubor je větší než %1 MB"), kMaxForeignFileBytes >> 20) + ")");
+  if (size > kMaxForeignFileBytes) return TooLargeForeignFile(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) return Status::Error("Cannot open file " + file.string());
   std::string bytes;

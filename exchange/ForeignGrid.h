@@ -78,6 +78,8 @@ inline constexpr std::size_t kMaxForeignFileBytes = std::size_t{256} << 20;
 // The whole file, or "Cannot open file <path> (...)" when it cannot be read,
 // is not a regular file or is larger than kMaxForeignFileBytes.
 Result<std::string> ReadForeignFile(const std::filesystem::path& file);
+// The refusal of a file larger than kMaxForeignFileBytes, naming it.
+Status TooLargeForeignFile(const std::filesystem::path& file);
 
 // The text as UTF-8: without a UTF-8 byte-order mark, kept when it is valid
 // UTF-8, otherwise read as Windows-1250. `encoding` (if given) receives the

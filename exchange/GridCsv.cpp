@@ -430,8 +430,10 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
 }
 
-Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
-  auto reader = LineReader::Open(csvFile);
+namespace {
+
+Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesystem::path& csvFile,
+                                  std::size_t maxReported) {
   if (!reader) return reader.status();
   // The file whole (the cap is checked as it is read); the records are read
   // from these bytes, with no second copy.
@@ -443,12 +445,26 @@ Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::s
     bytes += '\n';
   }
   if (!reader->status()) return reader->status();
+  // A last line without its end stays so: a file of only a byte-order mark
+  // is no empty header line.
+  if (reader->LastLineUnended()) bytes.pop_back();
   if (reader->NulOffset()) {
     Problems problems(csvFile, maxReported);
     problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL"));
     return problems.status();
   }
   return GridFromCsv(bytes, csvFile, maxReported);
+}
+
+}  // namespace
+
+Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
+  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported);
+}
+
+Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
+                                             std::size_t maxReported) {
+  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported);
 }
 
 }  // namespace kelo

@@ -46,6 +46,11 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
 // it.
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
                                   std::size_t maxReported = 20);
+// The file read as a text file (lines ended at CR, LF or CR LF, the text
+// ended at a NUL, which is refused, within the size cap), then GridFromCsv.
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported = 20);
+// The same reading of the file's bytes already in memory, naming `csvFile`.
+Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
+                                             std::size_t maxReported = 20);
 
 }  // namespace kelo

@@ -55,6 +55,8 @@ std::string_view ForeignFormatName(ForeignFormat format) {
 
 Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view bytes,
                                         const std::filesystem::path& file, const ImportOptions& options) {
+  // Bytes in memory are held to the file's cap too, so they read as it would.
+  if (bytes.size() > foreign::kMaxForeignFileBytes) return foreign::TooLargeForeignFile(file);
   Result<ForeignGrid> grid = Status::Error(Filled(Translated("%1: formát mřížky nelze rozpoznat"), file.string()));
   switch (format) {
     case ForeignFormat::RepGridText: grid = ReadRepGridText(bytes, file); break;

@@ -28,7 +28,8 @@ ForeignFormat DetectForeignFormat(const std::filesystem::path& file, std::string
 std::string_view ForeignFormatName(ForeignFormat format);
 
 // Reads `bytes` in `format` and makes a knowledge base of it
-// (BuildImportedBase). Nothing is made on any problem.
+// (BuildImportedBase). Nothing is made on any problem; bytes beyond the file
+// size cap (kMaxForeignFileBytes) are refused as such a file is.
 Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view bytes,
                                         const std::filesystem::path& file, const ImportOptions& options = {});
 // The same for a file; a file in none of these formats is refused.

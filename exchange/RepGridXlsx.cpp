@@ -125,7 +125,9 @@ Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problem
   for (std::size_t c = 2; c <= last; ++c)
     grid.elements.push_back({header.count(c) ? header.at(c) : std::string(), CellAt(headerRow, c)});
   for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
-    const auto& [rowIndex, row] = *it;
+    // Named, not bound: clang before 16 cannot capture a structured binding.
+    const auto rowIndex = it->first;
+    const auto& row = it->second;
     const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
     for (const auto& [column, value] : row)
       if (column > last) problems.Add(CellAt(rowIndex, column), Translated("buňka stojí za posledním objektem záhlaví"));
@@ -279,7 +281,7 @@ Result<ForeignGrid> ReadRepGridXlsx(std::string_view bytes, const std::filesyste
     return problems.status();
   }
   for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
-    const std::size_t rowIndex = it->first;
+    const auto rowIndex = it->first;
     const auto& row = it->second;
     const auto text = [&](std::size_t c) { return row.count(c) ? row.at(c) : std::string(); };
     ForeignGrid::Construct construct{{text(0), CellAt(rowIndex, 0)}, {text(n + 1), CellAt(rowIndex, n + 1)},

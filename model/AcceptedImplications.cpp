@@ -42,6 +42,13 @@ Result<std::vector<std::string>> LoadAcceptedImplications(const std::filesystem:
   return ReadTextLines(file);
 }
 
+Result<std::vector<std::string>> LoadAcceptedImplicationsFromBytes(std::string_view bytes,
+                                                                   const std::filesystem::path& file) {
+  auto reader = LineReader::FromBytes(bytes, file);
+  if (!reader) return reader.status();
+  return ReadTextLines(*reader);
+}
+
 Status SaveAcceptedImplications(const std::filesystem::path& file, const std::vector<std::string>& accepted,
                                 FileSystem& fs) {
   auto bytes = EncodeTextLines(file, accepted);

@@ -28,6 +28,9 @@ std::filesystem::path ImplicationsFileName(const std::filesystem::path& currentF
 // empty line is an empty entry. No file: no accepted implication. A file that
 // cannot be read is an error naming it.
 Result<std::vector<std::string>> LoadAcceptedImplications(const std::filesystem::path& file);
+// The same reading of the file's bytes already in memory, naming `file`.
+Result<std::vector<std::string>> LoadAcceptedImplicationsFromBytes(std::string_view bytes,
+                                                                   const std::filesystem::path& file);
 
 // Replaces the file by `accepted`, one line each ended by CR LF, atomically:
 // on failure the file keeps its previous content and the message names it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -334,16 +335,19 @@ Status GridFits(const LineReader& reader, std::size_t n, const std::filesystem::
 // Reads the object-name file and the grid file: the constructs into their
 // sorted list, the objects (sorted) and the ratings (by sorted object
 // position) where `store` keeps them. On failure all are unspecified.
-template <typename Store>
+// `open` gives a reader of a file by its name: of the file itself, or of its
+// bytes in memory.
+template <typename Store, typename Open>
 Status ReadGrid(const std::filesystem::path& gridFile, std::size_t maxReported, SortedList<TKonstrukt>& constructsOut,
-                ConstructFileOrder& fileOrderOut, Store store) {
-  auto objectReader = LineReader::Open(CompanionFileName(gridFile, kObjectNamesSuffix));
+                ConstructFileOrder& fileOrderOut, Store store, Open open) {
+  const auto objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
+  auto objectReader = open(objectFile);
   if (!objectReader) return objectReader.status();
-  auto read = ReadObjectNames(*objectReader, CompanionFileName(gridFile, kObjectNamesSuffix));
+  auto read = ReadObjectNames(*objectReader, objectFile);
   if (!objectReader->status()) return objectReader->status();
   if (!read) return read.status();
   std::vector<std::string> names = std::move(*read);
-  auto reader = LineReader::Open(gridFile);
+  auto reader = open(gridFile);
   if (!reader) return reader.status();
   const std::size_t n = names.size();
   if (auto status = GridFits(*reader, n, gridFile); !status) return status;
@@ -395,14 +399,33 @@ Status Guarded(const std::filesystem::path& gridFile, Read read) {
   }
 }
 
+Result<LineReader> OpenFile(const std::filesystem::path& file) { return LineReader::Open(file); }
+
 }  // namespace
+
+struct BaseFileReading {
+  // Reads the base whole into `into`, which is left as it was on failure.
+  template <typename Open>
+  static Status Read(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported, Open open) {
+    KnowledgeBase base;
+    if (auto status = Guarded(gridFile, [&] {
+          return ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0}, open);
+        });
+        !status)
+      return status;
+    base.Rebind();
+    into = std::move(base);
+    return Status::Ok();
+  }
+};
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   BaseLock lock(gridFile, BaseLock::Kind::kShared);
   ConstructGrid grid;
   if (auto status = Guarded(gridFile, [&] {
-        return ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings});
+        return ReadGrid(gridFile, maxReported, grid.constructs, grid.fileOrder, KeptInRows{grid.objects, grid.ratings},
+                        OpenFile);
       });
       !status)
     return status;
@@ -412,18 +435,23 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
-  KnowledgeBase base;
-  {
-    BaseLock lock(gridFile, BaseLock::Kind::kShared);
-    if (auto status = Guarded(gridFile, [&] {
-          return ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0});
-        });
-        !status)
-      return status;
-  }
-  base.Rebind();
-  into = std::move(base);
-  return Status::Ok();
+  BaseLock lock(gridFile, BaseLock::Kind::kShared);
+  return BaseFileReading::Read(gridFile, into, maxReported, OpenFile);
+}
+
+Status LoadBaseFromBytes(const BaseBytes& files, KnowledgeBase& into, std::size_t maxReported) {
+  const auto open = [&](const std::filesystem::path& file) -> Result<LineReader> {
+    if (file == files.gridFile) return LineReader::FromBytes(files.grid, file);
+    if (files.objectNames) return LineReader::FromBytes(*files.objectNames, file);
+    return CannotOpenFile(file, std::strerror(ENOENT));
+  };
+  return BaseFileReading::Read(files.gridFile, into, maxReported, open);
+}
+
+Result<BaseBytes> BaseToBytes(const KnowledgeBase& base, const std::filesystem::path& gridFile) {
+  std::vector<FileContent> files;
+  if (auto status = AddGridFiles(base, gridFile, files); !status) return status;
+  return BaseBytes{gridFile, std::move(files[0].bytes), std::move(files[1].bytes)};
 }
 
 }  // namespace kelo

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,22 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
 inline constexpr std::size_t kReportedProblemsForDisplay = 20;
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into,
                 std::size_t maxReported = kReportedProblemsForDisplay);
+
+// A base's grid file and object-name file as bytes in memory, under the
+// names the files have (or would have) on disk.
+struct BaseBytes {
+  std::filesystem::path gridFile;
+  std::string grid;
+  // Nothing: there is no object-name file.
+  std::optional<std::string> objectNames;
+};
+// LoadBase of bytes already in memory: the same reading, the same refusals
+// and messages (naming `files.gridFile` and its object-name file), without
+// the files' lock and recovery.
+Status LoadBaseFromBytes(const BaseBytes& files, KnowledgeBase& into,
+                         std::size_t maxReported = kReportedProblemsForDisplay);
+// The bytes SaveBase would write for `base` under `gridFile`.
+Result<BaseBytes> BaseToBytes(const KnowledgeBase& base, const std::filesystem::path& gridFile);
 
 // A grid read only to be read by construct (scoring a consultation): the
 // objects' names in the order of the sorted list, the constructs with their

@@ -100,7 +100,8 @@ class KnowledgeBase {
   void Restamp() { Changed(); }
 
  private:
-  friend Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported);
+  // The reading of a base's files fills the lists and the grid in place.
+  friend struct BaseFileReading;
 
   SortedList<TObjekt> o_;
   SortedList<TKonstrukt> k_;

@@ -38,39 +38,64 @@ std::size_t LineEnd(const char* data, std::size_t from, std::size_t to) {
   return to;
 }
 
-Status CannotOpen(const std::filesystem::path& path, std::string_view reason) {
+// A small file gets a small buffer: zeroing a whole chunk for every open
+// of a short companion file was most of the time of opening a small base.
+std::size_t BufferFor(std::uint64_t fileSize) {
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(fileSize + 1, kSmallestChunk, kChunk));
+}
+
+constexpr const char* kTooLarge = Translatable("soubor je příliš velký");
+
+}  // namespace
+
+Status CannotOpenFile(const std::filesystem::path& path, std::string_view reason) {
   std::string message = "Cannot open file " + path.string();
   if (!reason.empty()) message += " (" + std::string(reason) + ")";
   return Status::Error(message);
 }
 
-}  // namespace
-
 Result<LineReader> LineReader::Open(const std::filesystem::path& path) {
   // Non-blocking so that a FIFO without a writer cannot hang the open; only a
   // regular file is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return CannotOpen(path, std::strerror(errno));
+  if (fd < 0) return CannotOpenFile(path, std::strerror(errno));
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
-    return CannotOpen(path, std::strerror(error));
+    return CannotOpenFile(path, std::strerror(error));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return CannotOpen(path, Translated(S_ISDIR(info.st_mode) ? Translatable("je to složka") : Translatable("není to obyčejný soubor")));
+    return CannotOpenFile(path, Translated(S_ISDIR(info.st_mode) ? Translatable("je to složka") : Translatable("není to obyčejný soubor")));
   }
   if (static_cast<std::uint64_t>(info.st_size) > kMaxTextFileBytes) {
     ::close(fd);
-    return CannotOpen(path, Translated("soubor je příliš velký"));
+    return CannotOpenFile(path, Translated(kTooLarge));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // A small file gets a small buffer: zeroing a whole chunk for every open
-  // of a short companion file was most of the time of opening a small base.
-  const auto capacity = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(static_cast<std::uint64_t>(info.st_size) + 1, kSmallestChunk, kChunk));
-  return LineReader(fd, path, capacity, static_cast<std::uint64_t>(info.st_size));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  return LineReader(fd, path, BufferFor(size), size);
+}
+
+Result<LineReader> LineReader::FromBytes(std::string_view bytes, const std::filesystem::path& path) {
+  if (bytes.size() > kMaxTextFileBytes) return CannotOpenFile(path, Translated(kTooLarge));
+  LineReader reader(-1, path, BufferFor(bytes.size()), bytes.size());
+  reader.memory_ = bytes;
+  return reader;
+}
+
+long LineReader::ReadAt(char* into, std::size_t size, std::uint64_t offset) const {
+  if (memory_) {
+    if (offset >= memory_->size()) return 0;
+    const std::size_t count = std::min<std::uint64_t>(size, memory_->size() - offset);
+    std::memcpy(into, memory_->data() + offset, count);
+    return static_cast<long>(count);
+  }
+  while (true) {
+    const ssize_t got = ::pread(fd_, into, size, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }
 
 LineReader::LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize)
@@ -82,10 +107,9 @@ std::optional<std::uint64_t> LineReader::LineStartAfter(std::uint64_t offset) co
   char bytes[4096];
   bool afterCr = false;  // the byte before `at` is a CR
   for (std::uint64_t at = offset - 1; at < fileSize_;) {
-    const ssize_t got = ::pread(fd_, bytes, sizeof bytes, static_cast<off_t>(at));
-    if (got < 0 && errno == EINTR) continue;
+    const long got = ReadAt(bytes, sizeof bytes, at);
     if (got <= 0) return std::nullopt;
-    for (ssize_t i = 0; i < got; ++i, ++at) {
+    for (long i = 0; i < got; ++i, ++at) {
       std::uint64_t start = 0;
       if (afterCr)
         start = bytes[i] == '\n' ? at + 1 : at;
@@ -99,8 +123,9 @@ std::optional<std::uint64_t> LineReader::LineStartAfter(std::uint64_t offset) co
 }
 
 Result<LineReader> LineReader::Share() const {
+  if (memory_) return FromBytes(*memory_, path_);
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return CannotOpen(path_, std::strerror(errno));
+  if (fd < 0) return CannotOpenFile(path_, std::strerror(errno));
   return LineReader(fd, path_, buffer_.size(), fileSize_);
 }
 
@@ -112,6 +137,7 @@ void LineReader::StartAt(std::uint64_t offset) {
 
 LineReader::LineReader(LineReader&& other) noexcept
     : fd_(other.fd_),
+      memory_(other.memory_),
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
       begin_(other.begin_),
@@ -121,6 +147,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       done_(other.done_),
       bom_(other.bom_),
       first_(other.first_),
+      unended_(other.unended_),
       lineNumber_(other.lineNumber_),
       status_(std::move(other.status_)),
       nulOffset_(other.nulOffset_),
@@ -136,11 +163,7 @@ LineReader::~LineReader() {
 
 bool LineReader::GrewSinceOpened() const {
   char byte = 0;
-  while (true) {
-    const ssize_t got = ::pread(fd_, &byte, 1, static_cast<off_t>(fileSize_));
-    if (got < 0 && errno == EINTR) continue;
-    return got > 0;
-  }
+  return ReadAt(&byte, 1, fileSize_) > 0;
 }
 
 // Keeps the unread part at the front of the buffer and reads more behind it.
@@ -157,24 +180,21 @@ bool LineReader::Fill() {
   // byte beyond it is read.
   const std::uint64_t stop = std::min(limit_, fileSize_);
   if (stop <= readAt) {
-    if (limit_ > fileSize_ && GrewSinceOpened()) status_ = CannotOpen(path_, Translated("soubor se během čtení zvětšil"));
+    if (limit_ > fileSize_ && GrewSinceOpened()) status_ = CannotOpenFile(path_, Translated("soubor se během čtení zvětšil"));
     eof_ = true;
     return false;
   }
   if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxTextFileBytes + 2));
   const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - end_, stop - readAt));
-  while (true) {
-    // Read at its own offset: a reader sharing the open file reads beside it.
-    const ssize_t got = ::pread(fd_, buffer_.data() + end_, room, static_cast<off_t>(readAt));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) status_ = CannotOpen(path_, std::strerror(errno));
-    if (got <= 0) {
-      eof_ = true;
-      return false;
-    }
-    end_ += static_cast<std::size_t>(got);
-    return true;
+  // Read at its own offset: a reader sharing the open file reads beside it.
+  const long got = ReadAt(buffer_.data() + end_, room, readAt);
+  if (got < 0) status_ = CannotOpenFile(path_, std::strerror(errno));
+  if (got <= 0) {
+    eof_ = true;
+    return false;
   }
+  end_ += static_cast<std::size_t>(got);
+  return true;
 }
 
 bool LineReader::Next(std::string_view& line) {
@@ -196,6 +216,7 @@ bool LineReader::Next(std::string_view& line) {
         line = std::string_view(buffer_.data() + begin_, end_ - begin_);
         begin_ = end_;
         ++lineNumber_;
+        unended_ = true;
         return true;
       }
       continue;
@@ -232,10 +253,14 @@ bool LineReader::TakeLine(std::string_view& line, std::size_t p) {
 Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
   auto reader = LineReader::Open(path);
   if (!reader) return reader.status();
+  return ReadTextLines(*reader);
+}
+
+Result<std::vector<std::string>> ReadTextLines(LineReader& reader) {
   std::vector<std::string> lines;
   std::string_view line;
-  while (reader->Next(line)) lines.push_back(DecodeCp1250(line));
-  if (!reader->status()) return reader->status();
+  while (reader.Next(line)) lines.push_back(DecodeCp1250(line));
+  if (!reader.status()) return reader.status();
   return lines;
 }
 

@@ -33,6 +33,10 @@ class LineReader {
   // grows while it is read is read up to its size at the open and then
   // refused through status().
   static Result<LineReader> Open(const std::filesystem::path& path);
+  // The same reading of bytes already in memory, as if they were the file
+  // `path`: the same lines, limits and messages. The bytes must outlive the
+  // reader and every reader it shares them with.
+  static Result<LineReader> FromBytes(std::string_view bytes, const std::filesystem::path& path);
 
   LineReader(LineReader&& other) noexcept;
   LineReader& operator=(LineReader&& other) = delete;
@@ -51,6 +55,9 @@ class LineReader {
   std::size_t NulLine() const { return nulLine_; }
   // Whether the text began with a UTF-8 byte-order mark.
   bool StartsWithUtf8Bom() const { return bom_; }
+  // Whether the last line Next returned ran to the end of the text with no
+  // line end after it.
+  bool LastLineUnended() const { return unended_; }
 
   // For reading a large file in parts at once, each part by a reader of its
   // own. The size of the file when it was opened:
@@ -70,17 +77,22 @@ class LineReader {
 
  private:
   LineReader(int fd, std::filesystem::path path, std::size_t capacity, std::uint64_t fileSize);
+  // Up to `size` bytes from `offset` of the file or of the bytes in memory:
+  // how many, 0 at the end, -1 on a read error (errno says which).
+  long ReadAt(char* into, std::size_t size, std::uint64_t offset) const;
   bool Fill();
   // Whether the file holds bytes past the size it had when it was opened.
   bool GrewSinceOpened() const;
   bool TakeLine(std::string_view& line, std::size_t end);
 
   int fd_ = -1;
+  // Read instead of the file when set.
+  std::optional<std::string_view> memory_;
   std::filesystem::path path_;
   UninitializedVector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
-  bool eof_ = false, done_ = false, bom_ = false, first_ = true;
+  bool eof_ = false, done_ = false, bom_ = false, first_ = true, unended_ = false;
   std::size_t lineNumber_ = 0;
   Status status_ = Status::Ok();
   std::optional<std::uint64_t> nulOffset_;
@@ -92,6 +104,11 @@ class LineReader {
 // Every line of a small text file, decoded to UTF-8 (see LineReader for the
 // reading rules and the refusals). Large files are read with LineReader.
 Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+// The same of a reader already open (a file, or bytes in memory).
+Result<std::vector<std::string>> ReadTextLines(LineReader& reader);
+
+// "Cannot open file <path> (<reason>)", the refusal of every reader.
+Status CannotOpenFile(const std::filesystem::path& path, std::string_view reason);
 
 // The bytes of a file holding `lines`, each ended by CR LF, in Windows-1250.
 // Fails, naming the file and the line, if a line cannot be encoded.

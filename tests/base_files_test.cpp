@@ -400,7 +400,10 @@ class GridInTwoHalves : public BaseFilesTest {
     std::string objects;
     for (int o = 0; o < kObjects; ++o) objects += "o" + std::to_string(100000 + o) + "\r\n";
     WriteBytes(dir / "h.O", objects);
+    inMemory = {dir / "h.tab", grid, objects};
   }
+  // The same two files as bytes in memory.
+  BaseBytes inMemory;
 };
 
 TEST_F(GridInTwoHalves, ReadsEveryLineWhateverTheLineEnds) {
@@ -434,6 +437,12 @@ TEST_F(GridInTwoHalves, ReadsEveryLineWhateverTheLineEnds) {
       }
     }
     EXPECT_EQ(base.K()[kLines - 1 - 2].Values.text(5), "+5");
+    KnowledgeBase fromBytes;
+    ASSERT_TRUE(LoadBaseFromBytes(inMemory, fromBytes).ok());
+    const auto saved = BaseToBytes(base, dir / "h.tab"), savedFromBytes = BaseToBytes(fromBytes, dir / "h.tab");
+    ASSERT_TRUE(saved.ok() && savedFromBytes.ok());
+    EXPECT_TRUE(saved->grid == savedFromBytes->grid && saved->objectNames == savedFromBytes->objectNames)
+        << "the bytes in memory read as another base";
   }
 }
 
@@ -455,6 +464,7 @@ TEST_F(GridInTwoHalves, ReportsTheProblemsOfBothHalvesInLineOrder) {
   EXPECT_EQ(shown.message(), expectedShown + "\n… a další chyby (celkem 30)");
   ConstructGrid byConstruct;
   EXPECT_EQ(LoadConstructGrid(dir / "h.tab", byConstruct).message(), shown.message());
+  EXPECT_EQ(LoadBaseFromBytes(inMemory, base, 1000).message(), expected);
 }
 
 TEST_F(GridInTwoHalves, ANulEndsTheTextWhereverItIs) {
@@ -469,6 +479,7 @@ TEST_F(GridInTwoHalves, ANulEndsTheTextWhereverItIs) {
     KnowledgeBase base;
     const auto status = LoadBase(dir / "h.tab", base);
     ASSERT_FALSE(status.ok());
+    EXPECT_EQ(LoadBaseFromBytes(inMemory, base).message(), status.message());
     EXPECT_NE(status.message().find("řádek " + std::to_string(nulLine + 1) + ": očekáváno hodnocení 25000 objektů"),
               std::string::npos)
         << status.message();
@@ -672,6 +683,12 @@ TEST_P(BadInput, IsReportedWithFileAndLineAndLeavesTheOpenBaseAlone) {
   for (const auto& fragment : row.expected)
     EXPECT_NE(status.message().find(fragment), std::string::npos) << status.message() << "\nmissing: " << fragment;
   ASSERT_EQ(base.O().size(), 1);
+  EXPECT_EQ(base.O().name(0), "previous");
+  if (!row.grid) return;
+  // The same files' bytes in memory are refused alike.
+  BaseBytes inMemory{dir / "z.tab", row.grid, {}};
+  if (row.objects) inMemory.objectNames = row.objects;
+  EXPECT_EQ(LoadBaseFromBytes(inMemory, base).message(), status.message());
   EXPECT_EQ(base.O().name(0), "previous");
 }
 

@@ -187,6 +187,9 @@ TEST_P(MalformedFile, IsReportedAtItsLineAndChangesNeitherTheTableNorTheFile) {
     EXPECT_EQ(status.message(), names.message());
     EXPECT_EQ(ReadBytes(file), row.bytes);
   }
+  // The file's bytes in memory are refused alike.
+  EXPECT_EQ(table.LoadConsultationsFromBytes(row.bytes, file, 2).message(), names.message());
+  EXPECT_EQ(table.consultations()[0].Name, "dřívější");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/mman.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -203,6 +204,26 @@ TEST_P(BadForeignFiles, RefusedNamingTheLine) {
     EXPECT_NE(at, std::string::npos) << "missing: " << message << "\nin:\n" << imported.message();
     if (at != std::string::npos) from = at + message.size();
   }
+}
+
+// A file beyond the size cap, and its bytes held in memory, are refused alike
+// before a byte is read: a sparse file, and untouched pages of a mapping.
+class ForeignSizeCap : public testing::TempFolderTest {};
+
+TEST_F(ForeignSizeCap, TheFileAndItsBytesInMemoryAreRefusedAlike) {
+  const std::size_t size = foreign::kMaxForeignFileBytes + 1;
+  const auto file = dir / "big.xml";
+  WriteBytes(file, "<");
+  std::filesystem::resize_file(file, size);
+  void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  const auto fromFile = foreign::ReadForeignFile(file);
+  const auto fromBytes =
+      ImportForeignBytes(ForeignFormat::GridSuiteXml, std::string_view(static_cast<const char*>(pages), size), file);
+  ::munmap(pages, size);
+  ASSERT_FALSE(fromFile.ok());
+  EXPECT_NE(fromFile.message().find("soubor je větší než 256 MB"), std::string::npos) << fromFile.message();
+  EXPECT_EQ(fromBytes.message(), fromFile.message());
 }
 
 const std::string kTxtHead = "ELEMENTS\nA\nB\nEND ELEMENTS\nCONSTRUCTS\nx : y\nEND CONSTRUCTS\n";

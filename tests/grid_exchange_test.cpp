@@ -88,11 +88,14 @@ TEST_P(BadCsvFiles, RefusedWithEveryProblemByLineAndColumn) {
     EXPECT_NE(at, std::string::npos) << "missing: " << message << "\nin:\n" << result.message();
     if (at != std::string::npos) from = at + message.size();
   }
+  // Read as a text file's lines, it is refused alike.
+  EXPECT_EQ(ImportGridCsvFromBytes(row.csv, "in.csv").message(), result.message());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCsvFiles,
     ::testing::Values(
+        BadCsv{"only a byte order mark", "\xEF\xBB\xBF", {"in.csv, řádek 1: chybí záhlaví s názvy objektů"}},
         BadCsv{"range", "k,o,a,b\nx,y,101,-100\nz,w,0,-250\n",
                {"in.csv, řádek 2, sloupec 3: hodnocení 101 je mimo rozsah -100 až 100",
                 "in.csv, řádek 3, sloupec 4: hodnocení -250 je mimo rozsah"}},

@@ -412,10 +412,18 @@ TEST_F(KilledImports, KelocliImportKilledAtRandomLeavesOneWholeBase) {
     EXPECT_TRUE(bases.count(Describe(opened))) << "run " << run << ": a mix of two imports";
     std::set<std::string> entries = Entries(dir);
     for (const auto& file : csv) entries.erase(file.filename().string());
+    // The editing lock of a killed import stays free (its flock ended with
+    // the process); the next change takes it and removes it.
+    entries.erase(EditingLockFileFor(grid).filename().string());
     EXPECT_EQ(entries, pair) << "run " << run << ": left beside the base after opening it";
   }
   std::cout << "[ killed imports ] " << killed << " of " << kRuns << " runs killed before they ended\n";
   EXPECT_GT(killed, 0);
+  ::waitpid(import(csv[0]), &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a killed import's lock held the base";
+  std::set<std::string> entries = Entries(dir);
+  for (const auto& file : csv) entries.erase(file.filename().string());
+  EXPECT_EQ(entries, pair);
 }
 
 class ReadsBesideSaves : public testing::TempFolderTest {};
@@ -538,17 +546,62 @@ TEST_F(EditsAtOnce, EachRenameLandsOrIsRefusedNoneIsLost) {
   EXPECT_EQ(opened.ObjectCount(), kEdits);
 }
 
-TEST_F(EditsAtOnce, ABaseAWindowHoldsOpenIsRefusedAndNotWritten) {
-  const std::string before = ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O"));
+// A kelo-cli command that changes the base: "BASE" stands for the base,
+// "IN" for the file an import reads, of the row's extension.
+struct HeldEdit {
+  const char* label;
+  std::vector<std::string> args;
+  std::string_view input = {};
+};
+
+constexpr std::string_view kRepGridText =
+    "ELEMENTS\nAš\nBrno\nEND ELEMENTS\nCONSTRUCTS\nvelké : malé\nEND CONSTRUCTS\nRATINGS\n1 5\nEND RATINGS\n"
+    "RANGE\n1 5\nEND RANGE\n";
+
+const HeldEdit kHeldEdits[] = {
+    {"RemoveObject", {"remove-object", "BASE", "o1"}},
+    {"ImportCsvForced", {"import", "--force", "IN.csv", "BASE"}, "Konstrukt,Opak,Aš,Brno\r\nvelké,malé,10,-20\r\n"},
+    {"ImportOpenRepGridForced", {"import", "--force", "IN.txt", "BASE"}, kRepGridText},
+};
+
+class WindowHoldsBase : public EditsAtOnce, public ::testing::WithParamInterface<HeldEdit> {
+ protected:
+  std::vector<std::string> Args() {
+    std::vector<std::string> args = GetParam().args;
+    for (auto& arg : args) {
+      if (arg == "BASE") arg = base.string();
+      if (arg.rfind("IN.", 0) == 0) {
+        arg = (dir / ("in" + arg.substr(2))).string();
+        WriteBytes(arg, std::string(GetParam().input));
+      }
+    }
+    return args;
+  }
+};
+
+TEST_P(WindowHoldsBase, IsRefusedAndNotWrittenUntilTheWindowLetsGo) {
+  const auto files = FilesOfBase(base);
+  WriteBytes(files[3], "L\xe9to\r\n100\t100\r\n100\t-100\r\n");
+  const auto allFiles = [&] {
+    std::string bytes;
+    for (const auto& file : files) bytes += ReadBytes(file) + '|';
+    return bytes;
+  };
+  const std::string before = allFiles();
   EditingLock window;
   ASSERT_TRUE(window.TryTake(base));
-  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 1);
-  EXPECT_NE(ReadBytes(dir / "w.err").find("je otevřena v okně programu KELO"), std::string::npos);
-  EXPECT_EQ(ReadBytes(base) + ReadBytes(CompanionFileName(base, ".O")), before);
-  // Once the window lets it go, the edit goes through.
+  EXPECT_EQ(WaitCli(StartCli(Args(), dir, "w")), 1);
+  EXPECT_NE(ReadBytes(dir / "w.err").find("je otevřena v okně programu KELO"), std::string::npos)
+      << ReadBytes(dir / "w.err");
+  EXPECT_EQ(allFiles(), before);
+  // Once the window lets it go, the change goes through.
   window.Release();
-  EXPECT_EQ(WaitCli(StartCli({"remove-object", base.string(), "o1"}, dir, "w")), 0);
+  EXPECT_EQ(WaitCli(StartCli(Args(), dir, "w")), 0) << ReadBytes(dir / "w.err");
+  EXPECT_NE(allFiles(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, WindowHoldsBase, ::testing::ValuesIn(kHeldEdits),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Reads of the grid with its consultations beside another process removing a
 // construct and putting it back, over and over: each read is one set.

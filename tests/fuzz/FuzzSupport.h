@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,19 @@
 // two bases by, and the way a broken property is reported (an abort, which
 // libFuzzer records as a crash with its input).
 namespace kelo::fuzz {
+
+// The readers are fuzzed through their bytes in memory. What only files show
+// (the file read as its bytes are, locks, atomic saves, a refused import
+// leaving the old base whole) is checked for every input a replay feeds, and
+// for one input in kOnDiskEvery of a libFuzzer run, where the disk would
+// otherwise set the pace.
+inline constexpr unsigned kOnDiskEvery = 16;
+inline bool everyInputOnDisk = false;
+
+inline bool OnDiskToo() {
+  static unsigned inputs = 0;
+  return everyInputOnDisk || inputs++ % kOnDiskEvery == 0;
+}
 
 // One folder per process, in memory where the system offers it, so that a
 // long run does not wear the disk.
@@ -34,6 +48,11 @@ inline const std::filesystem::path& Scratch() {
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 [[noreturn]] inline void PropertyBroken(const char* what, const std::string& detail = {}) {

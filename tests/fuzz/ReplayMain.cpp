@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No input: name corpus files or folders.\n");
     return 1;
   }
+  // A replay is short: every input goes through the files too.
+  kelo::fuzz::everyInputOnDisk = true;
   std::sort(files.begin(), files.end());
   int failed = 0;
   for (const auto& file : files) failed += Replay(file);

@@ -2,7 +2,8 @@
 // (0 to 15), the rest is the file. Properties: a table that loads, saved,
 // loads again to the same table; every weight and wished value it hands to
 // scoring is the number its text spells; a failed load leaves the table as
-// it was.
+// it was. On disk too: the file reads as its bytes do, and a save writes the
+// bytes the table gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,31 @@ std::string Plain(std::string_view text) {
   return (negative ? "-" : "") + std::string(text.substr(significant));
 }
 
+constexpr std::string_view kPrevious = "Léto\r\n100\t50\r\n-20\t40\r\nZima\r\n0\r\n10\r\n";
+
+// The table of the base open before, with a current consultation.
+kelo::ConsultationTable PreviousTable() {
+  kelo::ConsultationTable table;
+  if (!table.LoadConsultationsFromBytes(kPrevious, "p.kon", 2)) kelo::fuzz::PropertyBroken("previous table");
+  table.FindOrAddConsultation("zima");
+  return table;
+}
+
+void CheckOnDisk(std::string_view input, const std::filesystem::path& file, int constructCount,
+                 const kelo::Result<std::vector<std::string>>& names, const kelo::ConsultationTable& read) {
+  using namespace kelo;
+  fuzz::WriteFile(file, input);
+  ConsultationTable fromFile = PreviousTable();
+  const auto fileNames = fromFile.LoadConsultations(file, constructCount);
+  if (fileNames.ok() != names.ok() || fileNames.message() != names.message() || Describe(fromFile) != Describe(read))
+    fuzz::PropertyBroken("the file and its bytes read differently", fileNames.message() + "---\n" + names.message());
+  if (!fileNames) return;
+  const auto saved = file.parent_path() / "g.kon";
+  if (auto s = fromFile.SaveConsultations(saved); !s) fuzz::PropertyBroken("a loaded table does not save", s.message());
+  if (const auto bytes = fromFile.FileBytes(saved); !bytes || fuzz::ReadFile(saved) != *bytes)
+    fuzz::PropertyBroken("a save wrote other bytes than the table's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,18 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int constructCount = data[0] % 16;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const auto& folder = fuzz::Scratch();
-  const auto file = folder / "f.kon", saved = folder / "g.kon";
-  fuzz::WriteFile(file, input);
+  const auto file = fuzz::Scratch() / "f.kon";
 
-  // The table of the base open before, with a current consultation.
-  ConsultationTable table;
-  fuzz::WriteFile(saved, "Léto\r\n100\t50\r\n-20\t40\r\nZima\r\n0\r\n10\r\n");
-  if (!table.LoadConsultations(saved, 2)) fuzz::PropertyBroken("previous table");
-  table.FindOrAddConsultation("zima");
+  ConsultationTable table = PreviousTable();
   const std::string before = Describe(table);
-
-  auto names = table.LoadConsultations(file, constructCount);
+  auto names = table.LoadConsultationsFromBytes(input, file, constructCount);
+  if (fuzz::OnDiskToo()) CheckOnDisk(input, file, constructCount, names, table);
   if (!names) {
     if (Describe(table) != before) fuzz::PropertyBroken("a failed load changed the table", names.message());
     if (names.message().empty()) fuzz::PropertyBroken("a failed load without a message");
@@ -77,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  if (auto s = table.SaveConsultations(saved); !s) fuzz::PropertyBroken("a loaded table does not save", s.message());
+  const auto saved = table.FileBytes(file);
+  if (!saved) fuzz::PropertyBroken("a loaded table does not save", saved.message());
   ConsultationTable again;
-  if (auto reloaded = again.LoadConsultations(saved, constructCount); !reloaded)
+  if (auto reloaded = again.LoadConsultationsFromBytes(*saved, file, constructCount); !reloaded)
     fuzz::PropertyBroken("a saved table does not load", reloaded.message());
   // The current consultation is the window's, not the file's.
   auto withoutCurrent = [](std::string text) { return text.substr(text.find('\n')); };

@@ -1,12 +1,14 @@
 // The implications file. Properties: accepted implications that load, saved,
 // load again to the same list; the proposals of a base never repeat an
-// accepted text, and finding them changes nothing in the base.
+// accepted text, and finding them changes nothing in the base. On disk too:
+// the file reads as its bytes do, and a save writes the bytes it would.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "FuzzSupport.h"
 #include "analysis/Implications.h"
+#include "model/TextFile.h"
 
 namespace {
 
@@ -27,15 +29,29 @@ const kelo::KnowledgeBase& Base() {
   return base;
 }
 
+void CheckOnDisk(std::string_view input, const std::filesystem::path& file,
+                 const kelo::Result<std::vector<std::string>>& accepted) {
+  using namespace kelo;
+  fuzz::WriteFile(file, input);
+  const auto fromFile = LoadAcceptedImplications(file);
+  if (fromFile.ok() != accepted.ok() || fromFile.message() != accepted.message() || (accepted && *fromFile != *accepted))
+    fuzz::PropertyBroken("the file and its bytes read differently", fromFile.message() + "---\n" + accepted.message());
+  if (!accepted) return;
+  const auto saved = file.parent_path() / "g.imp";
+  if (auto s = SaveAcceptedImplications(saved, *accepted); !s)
+    fuzz::PropertyBroken("loaded implications do not save", s.message());
+  if (const auto bytes = EncodeTextLines(saved, *accepted); !bytes || fuzz::ReadFile(saved) != *bytes)
+    fuzz::PropertyBroken("a save wrote other bytes than the list's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelo;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto& folder = fuzz::Scratch();
-  const auto file = folder / "f.imp", saved = folder / "g.imp";
-  fuzz::WriteFile(file, input);
-  auto accepted = LoadAcceptedImplications(file);
+  const auto file = fuzz::Scratch() / "f.imp";
+  auto accepted = LoadAcceptedImplicationsFromBytes(input, file);
+  if (fuzz::OnDiskToo()) CheckOnDisk(input, file, accepted);
   if (!accepted) {
     if (accepted.message().find(file.string()) == std::string::npos)
       fuzz::PropertyBroken("a failure that does not name the file", accepted.message());
@@ -46,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IsAccepted(*accepted, proposal.Text)) fuzz::PropertyBroken("an accepted implication proposed", proposal.Text);
   if (fuzz::Describe(Base()) != before) fuzz::PropertyBroken("finding implications changed the base");
 
-  if (auto s = SaveAcceptedImplications(saved, *accepted); !s)
-    fuzz::PropertyBroken("loaded implications do not save", s.message());
-  auto again = LoadAcceptedImplications(saved);
+  const auto saved = EncodeTextLines(file, *accepted);
+  if (!saved) fuzz::PropertyBroken("loaded implications do not save", saved.message());
+  auto again = LoadAcceptedImplicationsFromBytes(*saved, file);
   if (!again) fuzz::PropertyBroken("a saved file does not load", again.message());
   if (*again != *accepted) fuzz::PropertyBroken("saved and loaded again, the implications differ");
   return 0;
