@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,7 +24,8 @@ constexpr double kMarginMillimetres = 6.35;
 
 Status WriteReportPdf(const ReportContent& content, const std::filesystem::path& file, FileSystem& fs) {
   const auto application = StartHeadlessGui();
-  const auto failed = [&] { return Status::Error("Soubor " + file.string() + " nelze zapsat."); };
+  const auto failed = [&] { return Status::Error(
+        QCoreApplication::translate("kelo::ui::ReportPdf", "Soubor %1 nelze zapsat.").arg(QString::fromStdString(file.string())).toStdString()); };
   // Drawn in memory and then written through the file-system seam, so that a
   // failed write leaves the previous report whole rather than a cut one.
   QBuffer pdf;
@@ -31,7 +33,7 @@ Status WriteReportPdf(const ReportContent& content, const std::filesystem::path&
   {
     QPdfWriter writer(&pdf);
     writer.setResolution(kDotsPerInch);
-    writer.setTitle(QStringLiteral("KONZULTACE ") + QString::fromStdString(content.name));
+    writer.setTitle(QCoreApplication::translate("kelo::ui::ReportPdf", "KONZULTACE %1").arg(QString::fromStdString(content.name)));
     writer.setCreator(QStringLiteral("KELO"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
