@@ -693,7 +693,7 @@ Shown reversed: poles swapped</translation>
     </message>
     <message>
         <source>Zahájení</source>
-        <translation>Getting started</translation>
+        <translation>Starting</translation>
     </message>
     <message>
         <source>Implikace</source>
