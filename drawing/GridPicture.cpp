@@ -1,6 +1,7 @@
 #include "GridPicture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -219,16 +220,16 @@ QString ReversedNote(const GridArrangement& grid) {
   QString note;
   // A tree that is not exact says so wherever it is shown.
   if (grid.ObjectTree.Grouped || grid.ConstructTree.Grouped)
-    note = QStringLiteral("přibližné pořadí: ") +
+    note = QCoreApplication::translate("kelo::ui::GridPicture", "přibližné pořadí: ") +
            QString::fromStdString(ApproximationReason(grid, static_cast<int>(grid.Objects.size()),
                                                       static_cast<int>(grid.Constructs.size())));
   const auto count = std::count(grid.Reversed.begin(), grid.Reversed.end(), true);
   if (count == 0) return note;
   return (note.isEmpty() ? note : note + QStringLiteral(" · ")) +
-         QStringLiteral("↔ obráceně (póly prohozeny): %1 %2")
+         QCoreApplication::translate("kelo::ui::GridPicture", "↔ obráceně (póly prohozeny): %1 %2")
              .arg(count)
-             .arg(count == 1 ? QStringLiteral("konstrukt")
-                             : count < 5 ? QStringLiteral("konstrukty") : QStringLiteral("konstruktů"));
+             .arg(count == 1 ? QCoreApplication::translate("kelo::ui::GridPicture", "konstrukt")
+                             : count < 5 ? QCoreApplication::translate("kelo::ui::GridPicture", "konstrukty") : QCoreApplication::translate("kelo::ui::GridPicture", "konstruktů"));
 }
 
 QSize GridPictureSize(const KnowledgeBase& base, const GridArrangement& grid) {
@@ -313,7 +314,8 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
 
   painter.setFont(PictureFont(12));
   painter.setPen(QColor(Qt::black));
-  QString caption = grid.BySimilarity ? QStringLiteral("Pořadí: podle podobnosti") : QStringLiteral("Pořadí: abecedně");
+  QString caption = grid.BySimilarity ? QCoreApplication::translate("kelo::ui::GridPicture", "Pořadí: podle podobnosti")
+                                       : QCoreApplication::translate("kelo::ui::GridPicture", "Pořadí: abecedně");
   if (const QString note = ReversedNote(grid); !note.isEmpty()) caption += QStringLiteral(" · ") + note;
   painter.drawText(QRectF(kMargin, g.gridY + m * g.cell + 8, g.width - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    caption);
@@ -333,7 +335,7 @@ MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const Princip
     taken.Add(box);
   };
   const auto share = [&](int a) { return CzechPercent(map.Explained[a] * 100, 1); };
-  const QString first = QStringLiteral("1. osa: ") + share(0), second = QStringLiteral("2. osa: ") + share(1);
+  const QString first = QCoreApplication::translate("kelo::ui::GridPicture", "1. osa: ") + share(0), second = QCoreApplication::translate("kelo::ui::GridPicture", "2. osa: ") + share(1);
   const double firstWidth = axisMetrics.horizontalAdvance(first) + 4;
   axis(first, QRectF(area.right() - 20 - firstWidth, centre.y() + 4, firstWidth, axisMetrics.height()));
   axis(second, QRectF(centre.x() + 6, area.top() + 20, axisMetrics.horizontalAdvance(second) + 4, axisMetrics.height()));
@@ -415,7 +417,7 @@ void PaintMap(QPainter& painter, const QRectF& area, const MapLayout& layout) {
   painter.setPen(QColor(Qt::black));
   for (const MapLabel& axis : layout.Axes) painter.drawText(axis.Box, Qt::AlignCenter, axis.Shown);
   if (layout.NoAxes) {
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("Hodnocení se neliší: mapa nemá osy."));
+    painter.drawText(area, Qt::AlignCenter, QCoreApplication::translate("kelo::ui::GridPicture", "Hodnocení se neliší: mapa nemá osy."));
     painter.restore();
     return;
   }

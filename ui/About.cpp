@@ -12,7 +12,7 @@ namespace kelo::ui {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("O programu"));
+  setWindowTitle(tr("O programu"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   ApplyBackground(this);
 
@@ -31,11 +31,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   QFont display(QStringLiteral("Oranda CE"), 28, QFont::Bold);
   display.setStyleHint(QFont::Serif);
   ProductName->setFont(display);
-  Version = new QLabel(QStringLiteral("Verze 3.1"), inner);
-  Label1 = new QLabel(QStringLiteral("Získávání znalostí od experta metodou repertoárových mřížek"), inner);
-  Comments = new QLabel(QStringLiteral("Báze znalostí, její rozbor a konzultace nad ní"), inner);
-  Label2 = new QLabel(QStringLiteral("Uživatelské rozhraní v češtině, soubory v kódování Windows-1250"), inner);
-  Label3 = new QLabel(QStringLiteral("Sestaveno s knihovnou Qt %1 a ICU").arg(QString::fromLatin1(qVersion())), inner);
+  Version = new QLabel(tr("Verze 3.1"), inner);
+  Label1 = new QLabel(tr("Získávání znalostí od experta metodou repertoárových mřížek"), inner);
+  Comments = new QLabel(tr("Báze znalostí, její rozbor a konzultace nad ní"), inner);
+  Label2 = new QLabel(tr("Uživatelské rozhraní v češtině, soubory v kódování Windows-1250"), inner);
+  Label3 = new QLabel(tr("Sestaveno s knihovnou Qt %1 a ICU").arg(QString::fromLatin1(qVersion())), inner);
   for (QLabel* label : {Label1, Comments, Label2, Label3}) label->setWordWrap(true);
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setDefault(true);

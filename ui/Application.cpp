@@ -16,11 +16,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
-    ShowEscapedError(QStringLiteral("Nedostatek paměti pro tuto akci."));
+    ShowEscapedError(tr("Nedostatek paměti pro tuto akci."));
   } catch (const std::exception& error) {
     ShowEscapedError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowEscapedError(QStringLiteral("Neznámá chyba."));
+    ShowEscapedError(tr("Neznámá chyba."));
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "BackgroundWork.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -37,7 +38,7 @@ bool RunWithProgress(QWidget* parent, const QString& label, Progress& progress, 
   }
 
   if (!finished.load(std::memory_order_acquire) || quietWait.count() == 0) {
-    QProgressDialog dialog(label, QStringLiteral("Storno"), 0, kSteps, parent);
+    QProgressDialog dialog(label, QCoreApplication::translate("kelo::ui::RunWithProgress", "Storno"), 0, kSteps, parent);
     dialog.setWindowTitle(QStringLiteral("KELO"));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setMinimumDuration(0);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ ConstructSearch::ConstructSearch(QTabBar* tabs, QWidget* parent) : QComboBox(par
   // Measuring every entry for the width would cost as much as the tabs did.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(22);
-  setToolTip(QStringLiteral("Vyhledat konstrukt podle čísla nebo části jména"));
+  setToolTip(QCoreApplication::translate("kelo::ui::ConstructSearch", "Vyhledat konstrukt podle čísla nebo části jména"));
   auto* completer = new QCompleter(model(), this);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setFilterMode(Qt::MatchContains);

@@ -41,15 +41,15 @@ TNovy::TNovy(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Label1 = new QLabel(this);
   Trojice = new QLabel(this);
   ApplyBoldText(Trojice, ObjectColor());
-  Label3 = new QLabel(QStringLiteral("dva mají a jeden nemá :"), this);
+  Label3 = new QLabel(tr("dva mají a jeden nemá :"), this);
   Edit1 = new QLineEdit(this);
   Edit1->setMinimumWidth(260);
-  Label4 = new QLabel(QStringLiteral("Název opačné vlastnosti :"), this);
+  Label4 = new QLabel(tr("Název opačné vlastnosti :"), this);
   Edit2 = new QLineEdit(QStringLiteral("ne"), this);
   ApplyBoldText(Edit2, ConstructColor());
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setDefault(true);
-  Storno = new QPushButton(QStringLiteral("Storno"), this);
+  Storno = new QPushButton(tr("Storno"), this);
 
   auto* fields = new QGridLayout;
   fields->addWidget(Label3, 0, 0);
@@ -131,20 +131,20 @@ void TNovy::FormActivate() {
   ApplyBoldText(Edit1, mode == 2 || mode == 6 ? ObjectColor() : ConstructColor());
   switch (mode) {
     case 1:
-      Label1->setText(QStringLiteral("Zadejte nějakou významnou vlastnost, kterou z objektů"));
+      Label1->setText(tr("Zadejte nějakou významnou vlastnost, kterou z objektů"));
       Trojice->setText(QString::fromStdString(TriadText(forms_.Hlavni->Base(), Tag)));
       // The position advances at activation, so Storno still moves on to
       // the next triad.
       ++Tag;
       break;
     case 2:
-      Label1->setText(QStringLiteral("Zadejte nový objekt :"));
+      Label1->setText(tr("Zadejte nový objekt :"));
       break;
     case 3:
-      Label1->setText(QStringLiteral("Zadejte nový konstrukt :"));
+      Label1->setText(tr("Zadejte nový konstrukt :"));
       break;
     case 5: {
-      Label1->setText(QStringLiteral("Opravte jméno konstruktu :"));
+      Label1->setText(tr("Opravte jméno konstruktu :"));
       const auto& base = forms_.Hlavni->Base();
       if (RenamedConstruct >= 0 && RenamedConstruct < base.K().size()) {
         Edit1->setText(QString::fromStdString(base.K().name(RenamedConstruct)));
@@ -153,7 +153,7 @@ void TNovy::FormActivate() {
       break;
     }
     case 6: {
-      Label1->setText(QStringLiteral("Opravte jméno objektu :"));
+      Label1->setText(tr("Opravte jméno objektu :"));
       const auto& base = forms_.Hlavni->Base();
       if (RenamedObject >= 0 && RenamedObject < base.O().size())
         Edit1->setText(QString::fromStdString(base.O().name(RenamedObject)));
@@ -225,21 +225,21 @@ QString TNovy::StepLabel() const {
   const QString name = Edit1->text();
   switch (Mode()) {
     case 2:
-      return QStringLiteral("nový objekt %1").arg(name);
+      return tr("nový objekt %1").arg(name);
     case 5:
       if (RenamedConstruct >= 0 && RenamedConstruct < base.ConstructCount())
-        return QStringLiteral("přejmenování konstruktu %1 na %2")
+        return tr("přejmenování konstruktu %1 na %2")
             .arg(QString::fromStdString(base.K().name(RenamedConstruct)), name);
       break;
     case 6:
       if (RenamedObject >= 0 && RenamedObject < base.ObjectCount())
-        return QStringLiteral("přejmenování objektu %1 na %2")
+        return tr("přejmenování objektu %1 na %2")
             .arg(QString::fromStdString(base.O().name(RenamedObject)), name);
       break;
     default:
       break;
   }
-  return QStringLiteral("nový konstrukt %1").arg(name);
+  return tr("nový konstrukt %1").arg(name);
 }
 
 bool TNovy::ApplyMode() {

@@ -39,16 +39,16 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
   k3 = PoleLabel(Panel1, ConstructColor(), true);
   k4 = PoleLabel(Panel1, ConstructColor(), false);
   auto* question = new QGridLayout(Panel1);
-  question->addWidget(CentredLabel(QStringLiteral("Mají se tedy konstrukty"), Panel1), 0, 0, 1, 3);
+  question->addWidget(CentredLabel(tr("Mají se tedy konstrukty"), Panel1), 0, 0, 1, 3);
   question->addWidget(k1, 1, 0);
   question->addWidget(CentredLabel(QStringLiteral("/"), Panel1), 1, 1);
   question->addWidget(k2, 1, 2);
   question->addWidget(k3, 2, 0);
   question->addWidget(CentredLabel(QStringLiteral("/"), Panel1), 2, 1);
   question->addWidget(k4, 2, 2);
-  question->addWidget(CentredLabel(QStringLiteral("sloučit do jednoho ?"), Panel1), 3, 0, 1, 3);
+  question->addWidget(CentredLabel(tr("sloučit do jednoho ?"), Panel1), 3, 0, 1, 3);
 
-  Label1 = new QLabel(QStringLiteral("Jak se bude  sloučený konstrukt jmenovat ?"), left);
+  Label1 = new QLabel(tr("Jak se bude  sloučený konstrukt jmenovat ?"), left);
   Moznosti = new QComboBox(left);
   Moznosti->setEditable(true);
   Moznosti->setInsertPolicy(QComboBox::NoInsert);
@@ -60,9 +60,9 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
   leftLayout->addWidget(Moznosti);
   leftLayout->addStretch();
 
-  Ano = new QPushButton(QStringLiteral("Ano"), this);
+  Ano = new QPushButton(tr("Ano"), this);
   Ano->setDefault(true);
-  Ne = new QPushButton(QStringLiteral("Ne"), this);
+  Ne = new QPushButton(tr("Ne"), this);
   // Enter must never merge: only a click on "OK" does.
   Ne->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
@@ -86,7 +86,7 @@ void TSloucen::Open(const MergePair& pair) {
   Moznosti->hide();
   Ano->show();
   Ano->setDefault(true);
-  Ne->setText(QStringLiteral("Ne"));
+  Ne->setText(tr("Ne"));
   Moznosti->clear();
   Moznosti->setEditText(QString());
   FormActivate();
@@ -135,7 +135,7 @@ void TSloucen::NeClick() {
   // Another base opened meanwhile may hold constructs of the same names; the
   // same base saved under another name is still the one.
   if (hlavni.BaseNumber() != baseNumber_) {
-    forms_.dialogs->Notice(this, QStringLiteral("Mezitím byla otevřena jiná báze znalostí. Konstrukty se nesloučily."));
+    forms_.dialogs->Notice(this, tr("Mezitím byla otevřena jiná báze znalostí. Konstrukty se nesloučily."));
     hide();
     return;
   }
@@ -160,7 +160,7 @@ void TSloucen::NeClick() {
   }
   const std::vector<std::string> acceptedBefore = *accepted;
   auto undoable = hlavni.StateForUndo();
-  const QString label = QStringLiteral("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
+  const QString label = tr("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
   KnowledgeBase before = base;
   const auto outcome = MergeConstructs(base, *accepted, pair_, choice, text.toStdString());
   if (!outcome) {

@@ -62,8 +62,9 @@ QVariant ConstructSpreadModel::data(const QModelIndex& index, int role) const {
 QVariant ConstructSpreadModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
-  static const char* const kTitles[] = {"Konstrukt", "Průměr", "Směrodatná odchylka", "Podíl variability (%)"};
-  return QString::fromUtf8(kTitles[section]);
+  static const char* const kTitles[] = {QT_TR_NOOP("Konstrukt"), QT_TR_NOOP("Průměr"), QT_TR_NOOP("Směrodatná odchylka"),
+                                        QT_TR_NOOP("Podíl variability (%)")};
+  return tr(kTitles[section]);
 }
 
 CorrelationModel::CorrelationModel(const KnowledgeBase& base, const GridStatistics& statistics,
@@ -128,8 +129,9 @@ QVariant ObjectDistanceModel::data(const QModelIndex& index, int role) const {
 QVariant ObjectDistanceModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
-  static const char* const kTitles[] = {"Objekt", "Eukleidovská vzdálenost", "Slaterova vzdálenost"};
-  return QString::fromUtf8(kTitles[section]);
+  static const char* const kTitles[] = {QT_TR_NOOP("Objekt"), QT_TR_NOOP("Eukleidovská vzdálenost"),
+                                        QT_TR_NOOP("Slaterova vzdálenost")};
+  return tr(kTitles[section]);
 }
 
 }  // namespace kelo::ui

@@ -32,7 +32,7 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   ApplyBackground(this);
 
   Label1 = new QLabel(
-      QStringLiteral("Než objekt přidáte, měli byste vědět, že máte málo objektů s těmito vlastnostmi :"), this);
+      tr("Než objekt přidáte, měli byste vědět, že máte málo objektů s těmito vlastnostmi :"), this);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
   QFont bold = Label1->font();
@@ -40,7 +40,7 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Label1->setFont(bold);
   Si = new QTableWidget(0, 2, this);
   Si->setObjectName(QStringLiteral("Si"));
-  Si->setHorizontalHeaderLabels({QStringLiteral("pouze"), QStringLiteral("s vlastností")});
+  Si->setHorizontalHeaderLabels({tr("pouze"), tr("s vlastností")});
   Si->verticalHeader()->hide();
   Si->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Si->setSelectionMode(QAbstractItemView::NoSelection);
@@ -57,7 +57,7 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Si->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setDefault(true);
-  Nechci = new QPushButton(QStringLiteral("Storno"), this);
+  Nechci = new QPushButton(tr("Storno"), this);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1, 1);

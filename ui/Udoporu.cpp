@@ -1,6 +1,7 @@
 #include "Udoporu.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -33,8 +34,10 @@ constexpr int kListWidth = 230;
 constexpr int kListHeight = 330;
 constexpr int kListTop = 36;
 
-const QString kListHint =
-    QStringLiteral("Pokud nesouhlasíte se zařazením objektu do skupiny, přetáhněte jej do jiné.");
+QString ListHint() {
+  return QCoreApplication::translate("kelo::ui::TDoporu",
+"Pokud nesouhlasíte se zařazením objektu do skupiny, přetáhněte jej do jiné.");
+}
 
 // A drop always goes to the window, also on the list the item came from,
 // where the list view would otherwise move the row itself or refuse a drop
@@ -65,8 +68,8 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   setFixedSize(kWindowWidth, kWindowHeight);
   ApplyBackground(this);
 
-  Label1 = new QLabel(QStringLiteral("Doporučuji :"), this);
-  Label2 = new QLabel(QStringLiteral("Nedoporučuji :"), this);
+  Label1 = new QLabel(tr("Doporučuji :"), this);
+  Label2 = new QLabel(tr("Nedoporučuji :"), this);
   for (QLabel* label : {Label1, Label2}) ApplyBoldText(label, Qt::black);
 
   const auto makeList = [this](const char* name, int list, bool dragAndDrop) {
@@ -78,7 +81,7 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setToolTip(kListHint);
+    view->setToolTip(ListHint());
     view->setFixedSize(kListWidth, kListHeight);
     if (dragAndDrop) {
       view->setDragEnabled(true);
@@ -100,15 +103,15 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   StyleList(h3, Qt::white, Qt::black);
 
   Upozorneni = new QLabel(
-      QStringLiteral("Žádný konstrukt nemá v této konzultaci váhu nad 20, o žádném objektu proto nelze rozhodnout."),
+      tr("Žádný konstrukt nemá v této konzultaci váhu nad 20, o žádném objektu proto nelze rozhodnout."),
       this);
   Upozorneni->setWordWrap(true);
   ApplyBoldText(Upozorneni, ObjectColor());
   Upozorneni->hide();
 
-  ok = new QPushButton(QStringLiteral("Hotovo"), this);
+  ok = new QPushButton(tr("Hotovo"), this);
   ok->setDefault(true);
-  Tisk = new QPushButton(QStringLiteral("Tisk"), this);
+  Tisk = new QPushButton(tr("Tisk"), this);
   connect(ok, &QPushButton::clicked, this, &QWidget::close);
   connect(Tisk, &QPushButton::clicked, this, &TDoporu::TiskClick);
   OnActivation(this, [this] { FormActivate(); });
@@ -171,7 +174,7 @@ void TDoporu::FormActivate() {
   if (builtFrom_ == now) return;
   builtFrom_ = std::move(now);
   Layout();
-  setWindowTitle(QStringLiteral("Konzultace ") + forms_.Konzul->ConsultationName());
+  setWindowTitle(tr("Konzultace %1").arg(forms_.Konzul->ConsultationName()));
   Recommendation recommendation = BuildRecommendation(forms_.Hlavni->Base(), *consultation);
   for (int list = 0; list < 3; ++list) lists_[list]->SetItems(std::move(recommendation.lists[list]));
   Upozorneni->setVisible(!recommendation.anyImportant);
@@ -191,10 +194,10 @@ void TDoporu::Upust(int sourceList, int row, int targetList) {
   TVysvetli& vysvetli = *forms_.Vysvetli;
   // The object goes by its position, never by its (possibly cut) name.
   vysvetli.Tag = object;
-  vysvetli.Udiv->setText(name + QStringLiteral(" se") + (negative ? QStringLiteral(" ") : QStringLiteral(" ne")) +
-                         QStringLiteral("hodí jako ") + forms_.Konzul->ConsultationName() + u'?');
-  vysvetli.Panel4->setText(negative ? QStringLiteral("stejné hodnoty jako u konzultace.")
-                                    : QStringLiteral("opačné hodnoty než u konzultace."));
+  vysvetli.Udiv->setText((negative ? tr("%1 se hodí jako %2?") : tr("%1 se nehodí jako %2?"))
+                             .arg(name, forms_.Konzul->ConsultationName()));
+  vysvetli.Panel4->setText(negative ? tr("stejné hodnoty jako u konzultace.")
+                                    : tr("opačné hodnoty než u konzultace."));
   vysvetli.exec();
   // Back to this window, not to the explanation's owner, the main window.
   if (isVisible()) {
@@ -222,7 +225,7 @@ void TDoporu::TiskClick() {
     printer.setDocName(QStringLiteral("KELO ") + forms_.Konzul->ConsultationName());
     QPainter painter;
     if (!painter.begin(&printer)) {
-      forms_.dialogs->Error(this, QStringLiteral("Zprávu nelze vytisknout na tiskárně ") +
+      forms_.dialogs->Error(this, tr("Zprávu nelze vytisknout na tiskárně ") +
                                       printerInfo.printerName());
       return;
     }
@@ -232,9 +235,9 @@ void TDoporu::TiskClick() {
     return;
   }
   // Without a printer the report would otherwise vanish without a word.
-  if (!forms_.dialogs->Confirm(this, QStringLiteral("Není nastavena žádná tiskárna. Uložit zprávu jako soubor PDF?")))
+  if (!forms_.dialogs->Confirm(this, tr("Není nastavena žádná tiskárna. Uložit zprávu jako soubor PDF?")))
     return;
-  const FileDialogRequest request{QStringLiteral("Uložit zprávu jako PDF"), QStringLiteral("Dokument PDF (*.pdf)"),
+  const FileDialogRequest request{tr("Uložit zprávu jako PDF"), tr("Dokument PDF (*.pdf)"),
                                   QStringLiteral("pdf"), QDir::currentPath(),
                                   forms_.Konzul->ConsultationName() + QStringLiteral(".pdf")};
   const auto chosen = forms_.dialogs->SaveFile(this, request);
@@ -244,7 +247,7 @@ void TDoporu::TiskClick() {
   // Ten thousand objects make many pages: drawn off the window's thread.
   Status status = Status::Ok();
   Progress progress;
-  if (!RunWithProgress(this, QStringLiteral("Ukládám zprávu..."), progress,
+  if (!RunWithProgress(this, tr("Ukládám zprávu..."), progress,
                        [&] { status = WriteReportPdf(content, std::filesystem::path(file.toStdString())); }))
     return;
   if (!status) forms_.Hlavni->ShowError(status);

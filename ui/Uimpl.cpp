@@ -1,6 +1,7 @@
 #include "Uimpl.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,16 +26,16 @@ namespace kelo::ui {
 namespace {
 
 constexpr int kStatusPanelWidth = 250;
-const QString kHint = QStringLiteral("Vyberte implikaci, která vám připadá pravdivá nebo nepravdivá.");
+QString Hint() { return QCoreApplication::translate("kelo::ui::TImpl", "Vyberte implikaci, která vám připadá pravdivá nebo nepravdivá."); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // "… a dalších 12 345 implikací vynecháno", in the number's Czech form.
 QString LeftOutText(std::size_t count) {
   const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
-  if (count == 1) return QStringLiteral("… a další %1 implikace vynechána").arg(number);
-  if (count <= 4) return QStringLiteral("… a další %1 implikace vynechány").arg(number);
-  return QStringLiteral("… a dalších %1 implikací vynecháno").arg(number);
+  if (count == 1) return QCoreApplication::translate("kelo::ui::TImpl", "… a další %1 implikace vynechána").arg(number);
+  if (count <= 4) return QCoreApplication::translate("kelo::ui::TImpl", "… a další %1 implikace vynechány").arg(number);
+  return QCoreApplication::translate("kelo::ui::TImpl", "… a dalších %1 implikací vynecháno").arg(number);
 }
 
 QListView* MakeList(QWidget* parent, NameListModel* model) {
@@ -43,7 +44,7 @@ QListView* MakeList(QWidget* parent, NameListModel* model) {
   view->setUniformItemSizes(true);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setToolTip(kHint);
+  view->setToolTip(Hint());
   return view;
 }
 
@@ -58,7 +59,7 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   resize(735, 431);
 
   Panel1 = new QLabel(
-      QStringLiteral("Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte."), this);
+      tr("Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte."), this);
   Panel1->setFixedHeight(49);
   Panel1->setAlignment(Qt::AlignCenter);
   ApplyBoldText(Panel1, Qt::black);
@@ -86,17 +87,17 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Panel2 = new QWidget(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFixedHeight(116);
-  vysledek = new QLabel(QStringLiteral("Tato vazba se dá\u00A0odstranit. Znáte objekt, který má vlastnost"), Panel2);
+  vysledek = new QLabel(tr("Tato vazba se dá\u00A0odstranit. Znáte objekt, který má vlastnost"), Panel2);
   vysledek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   vl1 = new QLabel(Panel2);
-  vysl = new QLabel(QStringLiteral("a zároveň vlastnost"), Panel2);
+  vysl = new QLabel(tr("a zároveň vlastnost"), Panel2);
   vysl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   vl2 = new QLabel(Panel2);
   for (QLabel* label : {vl1, vl2}) ApplyBoldText(label, ConstructColor());
   AnoNe = new QButtonGroup(this);
-  Ano = new QRadioButton(QStringLiteral("ano"), Panel2);
-  Ne = new QRadioButton(QStringLiteral("ne"), Panel2);
-  Plati = new QRadioButton(QStringLiteral("platí"), Panel2);
+  Ano = new QRadioButton(tr("ano"), Panel2);
+  Ne = new QRadioButton(tr("ne"), Panel2);
+  Plati = new QRadioButton(tr("platí"), Panel2);
   AnoNe->addButton(Ano, 0);
   AnoNe->addButton(Ne, 1);
   AnoNe->addButton(Plati, 2);
@@ -113,7 +114,7 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   panel2->addWidget(EmblemLabel(Panel2, 60), 0, Qt::AlignTop);
   panel2->addLayout(question, 1);
 
-  OKBtn = new QPushButton(QStringLiteral("Hotovo"), this);
+  OKBtn = new QPushButton(tr("Hotovo"), this);
   OKBtn->setDefault(true);
   Stavovy0 = new QLabel(this);
   Stavovy1 = new QLabel(this);
@@ -172,7 +173,7 @@ bool TImpl::FormActivate() {
   const KnowledgeBase& base = hlavni.Base();
   // Streamed, keeping only the rows shown: thousands of constructs make
   // millions of proposals.
-  if (!RunWithProgress(&hlavni, QStringLiteral("Hledám implikace mezi konstrukty..."), progress, [&] {
+  if (!RunWithProgress(&hlavni, tr("Hledám implikace mezi konstrukty..."), progress, [&] {
         ForEachImplication(
             base, accepted_,
             [&](const ImplicationProposal& proposal) {
@@ -189,7 +190,7 @@ bool TImpl::FormActivate() {
   proposalModel_->Reload();
 
   const bool none = proposals_.empty();
-  setWindowTitle(none ? QStringLiteral("Mezi konstrukty nejsou žádné implikace.") : QStringLiteral("   "));
+  setWindowTitle(none ? tr("Mezi konstrukty nejsou žádné implikace.") : QStringLiteral("   "));
   Panel1->setVisible(!none);
   Si->setVisible(!none);
   Nic->setText(windowTitle());
@@ -206,8 +207,8 @@ bool TImpl::FormActivate() {
 }
 
 void TImpl::ShowCounts() {
-  Stavovy0->setText(QStringLiteral("Počet platných implikací: ") + QString::number(accepted_.size()));
-  Stavovy1->setText(QStringLiteral("Nadto dalších implikací: ") + QString::number(proposals_.size() + leftOut_));
+  Stavovy0->setText(tr("Počet platných implikací: ") + QString::number(accepted_.size()));
+  Stavovy1->setText(tr("Nadto dalších implikací: ") + QString::number(proposals_.size() + leftOut_));
 }
 
 void TImpl::ClearAnswer() {
@@ -241,7 +242,7 @@ void TImpl::AnoNeClick(int item) {
   if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
   switch (item) {
     case 2: {  // "platí": the implication holds
-      const QString label = QStringLiteral("uznaná implikace %1").arg(Q(proposals_[static_cast<std::size_t>(row)].Text));
+      const QString label = tr("uznaná implikace %1").arg(Q(proposals_[static_cast<std::size_t>(row)].Text));
       accepted_.push_back(proposals_[static_cast<std::size_t>(row)].Text);
       proposals_.erase(proposals_.begin() + row);
       acceptedModel_->Reload();
@@ -292,7 +293,7 @@ void TImpl::OKBtnClick() {
 void TImpl::UznaneClick(int row) {
   if (row < 0 || row >= static_cast<int>(accepted_.size())) return;
   // Removed from the file too, or the next opening would bring it back.
-  const QString label = QStringLiteral("zrušená implikace %1").arg(Q(accepted_[static_cast<std::size_t>(row)]));
+  const QString label = tr("zrušená implikace %1").arg(Q(accepted_[static_cast<std::size_t>(row)]));
   accepted_.erase(accepted_.begin() + row);
   acceptedModel_->Reload();
   SaveAccepted(label);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@
 namespace kelo::ui {
 namespace {
 
-const QString kHint = QStringLiteral("Zadejte název konzultace nebo vyberte. Potom na něj dvakrát klikněte.");
+QString Hint() { return QCoreApplication::translate("kelo::ui::TKonzul", "Zadejte název konzultace nebo vyberte. Potom na něj dvakrát klikněte."); }
 
 QColor NameColor() { return QColor(0, 128, 0); }
 
@@ -39,7 +40,7 @@ QColor NameColor() { return QColor(0, 128, 0); }
 
 TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Konzul"));
-  setWindowTitle(QStringLiteral("Konzultace bude mít název :"));
+  setWindowTitle(tr("Konzultace bude mít název :"));
   setModal(true);
   ApplyBackground(this);
 
@@ -84,13 +85,13 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   ZP = new QLabel(Panel3);
   ZP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* label : {KP, T, ZP}) ApplyBoldText(label, ConstructColor());
-  vaha = new QGroupBox(QStringLiteral("V tomto případě je"), Panel3);
+  vaha = new QGroupBox(tr("V tomto případě je"), Panel3);
   ApplyBoldText(vaha, ConstructColor());
   vahaItems = new QButtonGroup(this);
   auto* weights = new QVBoxLayout(vaha);
   int item = 0;
-  for (const char* text : {"velmi důležité", "trochu důležité", "vůbec nedůležité"}) {
-    auto* button = new QRadioButton(QString::fromUtf8(text), vaha);
+  for (const QString& text : {tr("velmi důležité"), tr("trochu důležité"), tr("vůbec nedůležité")}) {
+    auto* button = new QRadioButton(text, vaha);
     vahaItems->addButton(button, item++);
     weights->addWidget(button);
   }
@@ -128,7 +129,7 @@ TKonzul::TKonzul(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
 }
 
 void TKonzul::SetHints(bool shown) {
-  const QString hint = shown ? kHint : QString();
+  const QString hint = shown ? Hint() : QString();
   for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1),
                           static_cast<QWidget*>(Testy), static_cast<QWidget*>(Testy->lineEdit())})
     widget->setToolTip(hint);
@@ -145,7 +146,7 @@ void TKonzul::ShowModal() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
   if (base.K().empty()) {
     forms_.dialogs->Notice(forms_.Hlavni,
-                           QStringLiteral("Báze nemá žádný konstrukt, podle kterého by šlo konzultovat."));
+                           tr("Báze nemá žádný konstrukt, podle kterého by šlo konzultovat."));
     return;
   }
   // Edits not saved on an earlier visit are gone. A file that cannot be read
@@ -286,7 +287,7 @@ void TKonzul::OKBtnClick() {
     return;
   }
   forms_.Hlavni->RememberChange(
-      QStringLiteral("konzultace %1").arg(QString::fromStdString(Ulozene.consultations()[static_cast<std::size_t>(Tag)].Name)),
+      tr("konzultace %1").arg(QString::fromStdString(Ulozene.consultations()[static_cast<std::size_t>(Tag)].Name)),
       std::move(undoable));
   accept();
   forms_.Doporu->ShowModeless();

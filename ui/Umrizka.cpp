@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -81,7 +82,7 @@ class GridTableModel final : public QAbstractTableModel {
         case Qt::ToolTipRole:
           // The whole name also where the column cuts it.
           return QString::fromStdString(own ? base_.K().name(k) : base_.K()[k].Opposite) +
-                 (grid_.Reversed[k] ? QStringLiteral("\nZobrazen obráceně: póly prohozeny") : QString());
+                 (grid_.Reversed[k] ? QCoreApplication::translate("kelo::ui::TMrizka", "\nZobrazen obráceně: póly prohozeny") : QString());
         default:
           return {};
       }
@@ -297,7 +298,7 @@ class MapView final : public QWidget {
 
 TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Mrizka"));
-  setWindowTitle(QStringLiteral("Mřížka"));
+  setWindowTitle(tr("Mřížka"));
   ApplyBackground(this);
   resize(1000, 700);
   setSizeGripEnabled(true);
@@ -305,8 +306,8 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
 
   Poradi = new QComboBox(this);
   Poradi->setObjectName(QStringLiteral("Poradi"));
-  Poradi->addItems({QStringLiteral("abecedně"), QStringLiteral("podle podobnosti")});
-  auto* poradiLabel = new QLabel(QStringLiteral("Pořadí:"), this);
+  Poradi->addItems({tr("abecedně"), tr("podle podobnosti")});
+  auto* poradiLabel = new QLabel(tr("Pořadí:"), this);
   Poznamka = new QLabel(this);
   Poznamka->setObjectName(QStringLiteral("Poznamka"));
   ApplyBoldText(Poznamka, ConstructColor());
@@ -395,13 +396,13 @@ TMrizka::TMrizka(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
     });
 
   Zalozky = new QTabWidget(this);
-  Zalozky->addTab(gridPage, QStringLiteral("Mřížka"));
-  Zalozky->addTab(Mapa, QStringLiteral("Mapa"));
+  Zalozky->addTab(gridPage, tr("Mřížka"));
+  Zalozky->addTab(Mapa, tr("Mapa"));
 
-  OK = new QPushButton(QStringLiteral("Hotovo"), this);
-  UlozitObrazek = new QPushButton(QStringLiteral("Uložit obrázek…"), this);
+  OK = new QPushButton(tr("Hotovo"), this);
+  UlozitObrazek = new QPushButton(tr("Uložit obrázek…"), this);
   UlozitObrazek->setAutoDefault(false);
-  Exportovat = new QPushButton(QStringLiteral("Exportovat mřížku…"), this);
+  Exportovat = new QPushButton(tr("Exportovat mřížku…"), this);
   Exportovat->setAutoDefault(false);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(UlozitObrazek);
@@ -458,7 +459,7 @@ void TMrizka::Rebuild() {
   GridArrangement arranged;
   Progress progress;
   const bool similarity = Poradi->currentIndex() == 1;
-  const bool done = RunWithProgress(this, QStringLiteral("Řadím mřížku podle podobnosti..."), progress,
+  const bool done = RunWithProgress(this, tr("Řadím mřížku podle podobnosti..."), progress,
                                     [&] { arranged = ArrangeGrid(base, similarity, similarity ? &progress : nullptr); });
   if (!done || arranged.BySimilarity != similarity) {
     const QSignalBlocker blocker(Poradi);
@@ -516,7 +517,7 @@ void TMrizka::ShowMap() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
   const QSize pixels = Mapa->Pixels();
   const qreal ratio = Mapa->devicePixelRatioF();
-  if (!RunWithProgress(this, QStringLiteral("Počítám mapu..."), progress, [&] {
+  if (!RunWithProgress(this, tr("Počítám mapu..."), progress, [&] {
         computed = ComputePrincipalMap(base);
         if (!pixels.isEmpty()) picture = MapPicture(base, computed, pixels, ratio);
       })) {
@@ -531,8 +532,8 @@ void TMrizka::ShowMap() {
 void TMrizka::UlozitObrazekClick() {
   const bool map = Zalozky->currentIndex() == 1;
   FileDialogRequest request;
-  request.title = map ? QStringLiteral("Uložit mapu jako obrázek") : QStringLiteral("Uložit mřížku jako obrázek");
-  request.filter = QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg);;Dokument PDF (*.pdf)");
+  request.title = map ? tr("Uložit mapu jako obrázek") : tr("Uložit mřížku jako obrázek");
+  request.filter = tr("Obrázek PNG (*.png);;Obrázek SVG (*.svg);;Dokument PDF (*.pdf)");
   request.defaultSuffix = QStringLiteral("png");
   request.directory = QDir::currentPath();
   const auto chosen = forms_.dialogs->SaveFile(this, request);
@@ -547,8 +548,8 @@ void TMrizka::UlozitObrazekClick() {
 
 void TMrizka::ExportovatClick() {
   FileDialogRequest request;
-  request.title = QStringLiteral("Exportovat mřížku pro jiný program");
-  request.filter = QStringLiteral("OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)");
+  request.title = tr("Exportovat mřížku pro jiný program");
+  request.filter = tr("OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)");
   request.defaultSuffix = QStringLiteral("txt");
   request.directory = QDir::currentPath();
   const auto chosen = forms_.dialogs->SaveFile(this, request);

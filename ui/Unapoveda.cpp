@@ -22,11 +22,13 @@
 #include "RtfReader.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "model/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {
 
 const QString kGuideFile = QStringLiteral("Help.rtf");
+const QString kEnglishGuideFile = QStringLiteral("Help.en.rtf");
 constexpr int kPictures = 6;
 
 Qt::Alignment ToQt(RtfAlignment alignment) {
@@ -59,7 +61,7 @@ QTextCharFormat ToQt(const RtfRun& run) {
 
 TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms) {
   setObjectName(QStringLiteral("Prirucka"));
-  setWindowTitle(QStringLiteral("Návod k postupu"));
+  setWindowTitle(tr("Návod k postupu"));
   ApplyBackground(this);
   resize(820, 620);
 
@@ -67,11 +69,11 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
   MenuTemat->setObjectName(QStringLiteral("MenuTemat"));
   MenuTemat->setNativeMenuBar(false);
   // No accelerator marks: a caption is exactly the text searched for.
-  MZahajeni = MenuTemat->addAction(QStringLiteral("Zahájení"));
-  MImplikace = MenuTemat->addAction(QStringLiteral("Implikace"));
-  MPodobnost = MenuTemat->addAction(QStringLiteral("Podobnost"));
-  MDoplneni = MenuTemat->addAction(QStringLiteral("Doplnění"));
-  MKonzultace = MenuTemat->addAction(QStringLiteral("Konzultace"));
+  MZahajeni = MenuTemat->addAction(tr("Zahájení"));
+  MImplikace = MenuTemat->addAction(tr("Implikace"));
+  MPodobnost = MenuTemat->addAction(tr("Podobnost"));
+  MDoplneni = MenuTemat->addAction(tr("Doplnění"));
+  MKonzultace = MenuTemat->addAction(tr("Konzultace"));
   for (QAction* topic : {MZahajeni, MImplikace, MPodobnost, MDoplneni, MKonzultace})
     connect(topic, &QAction::triggered, this, [this, topic] { Volba(topic); });
 
@@ -103,8 +105,14 @@ QStringList TPrirucka::GuideFiles() {
   // The working folder, beside the program (a build), and where an installed
   // kelo keeps its data (bin/../share/kelo).
   const QDir program(QCoreApplication::applicationDirPath());
-  return {kGuideFile, program.filePath(kGuideFile),
-          QDir::cleanPath(program.filePath(QStringLiteral("../share/kelo/") + kGuideFile))};
+  const QStringList folders{QString(), program.path(), QDir::cleanPath(program.filePath(QStringLiteral("../share/kelo")))};
+  // In English the English guide wherever it is, else the Czech one.
+  QStringList names{kGuideFile};
+  if (MessageLanguage() == Language::English) names.prepend(kEnglishGuideFile);
+  QStringList files;
+  for (const QString& name : names)
+    for (const QString& folder : folders) files << (folder.isEmpty() ? name : QDir(folder).filePath(name));
+  return files;
 }
 
 bool TPrirucka::LoadGuide(const QStringList& files) {
@@ -115,7 +123,7 @@ bool TPrirucka::LoadGuide(const QStringList& files) {
   if (!document) {
     const QString why = QString::fromStdString(document.message());
     forms_.dialogs->Error(forms_.Hlavni, why);
-    Navod->setPlainText(QStringLiteral("Návod k postupu se nepodařilo načíst.\n\n") + ErrorDisplayText(why));
+    Navod->setPlainText(tr("Návod k postupu se nepodařilo načíst.\n\n") + ErrorDisplayText(why));
     return false;
   }
   Show(*document);

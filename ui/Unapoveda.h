@@ -30,7 +30,8 @@ class TPrirucka final : public QWidget {
   TPrirucka(const TPrirucka&) = delete;
   TPrirucka& operator=(const TPrirucka&) = delete;
 
-  // "Help.rtf" in the working folder, then beside the program.
+  // "Help.rtf" in the working folder, beside the program, then in
+  // "../share/kelo" beside its folder; in English "Help.en.rtf" in each first.
   static QStringList GuideFiles();
 
   // Reads the first of `files` that exists, or the first of them when none

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "LanguageMenu.h"
 #include "Look.h"
 #include "NameListModel.h"
 #include "RecentBases.h"
@@ -52,14 +54,16 @@ constexpr int kListHeight = 340;
 constexpr int kListTop = 24;
 constexpr int kStatusPanelWidth = 250;
 
-const QString kBaseFilter = QStringLiteral("Báze znalostí KELO (*.tab)");
+QString BaseFilter() { return QCoreApplication::translate("kelo::ui::THlavni", "Báze znalostí KELO (*.tab)"); }
 // Grids of other tools and spreadsheets open as a new, unsaved base.
-const QString kOpenFilter = kBaseFilter + QStringLiteral(
-    ";;Mřížky jiných programů (*.txt *.xlsx *.xml *.dat *.grd *.csv);;Všechny soubory (*)");
+QString OpenFilter() {
+  return BaseFilter() + QCoreApplication::translate("kelo::ui::THlavni", 
+      ";;Mřížky jiných programů (*.txt *.xlsx *.xml *.dat *.grd *.csv);;Všechny soubory (*)");
+}
 
 std::filesystem::path ToPath(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
-QString CountText(const char* label, int count) { return QString::fromUtf8(label) + QString::number(count); }
+QString CountText(const QString& label, int count) { return label + QString::number(count); }
 
 }  // namespace
 
@@ -123,55 +127,57 @@ void THlavni::BuildLists() {
 }
 
 void THlavni::BuildMenu() {
-  auto* soubor = menuBar()->addMenu(QStringLiteral("&Soubor"));
+  auto* soubor = menuBar()->addMenu(tr("&Soubor"));
   soubor->setObjectName(QStringLiteral("Soubor1"));
   soubor_ = soubor;
-  NovaBaze = soubor->addAction(QStringLiteral("&Nový"), this, &THlavni::NovaBazeClick);
+  NovaBaze = soubor->addAction(tr("&Nový"), this, &THlavni::NovaBazeClick);
   NovaBaze->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  Otevrit = soubor->addAction(QStringLiteral("&Otevřít"), this, &THlavni::OtevritClick);
+  Otevrit = soubor->addAction(tr("&Otevřít"), this, &THlavni::OtevritClick);
   Otevrit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   soubor->addSeparator();
-  Ulozit = soubor->addAction(QStringLiteral("&Uložit"), this, [this] { UlozitClick(); });
+  Ulozit = soubor->addAction(tr("&Uložit"), this, [this] { UlozitClick(); });
   Ulozit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   soubor->addSeparator();
-  Konec = soubor->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
+  Konec = soubor->addAction(tr("&Konec"), this, &QWidget::close);
   Konec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   // The list is read again each time the menu opens, so a base another KELO
   // opened meanwhile is there too.
   connect(soubor, &QMenu::aboutToShow, this, &THlavni::RebuildRecentMenu);
   RebuildRecentMenu();
 
-  Upravy = menuBar()->addMenu(QStringLiteral("Úp&ravy"));
+  Upravy = menuBar()->addMenu(tr("Úp&ravy"));
   Upravy->setObjectName(QStringLiteral("Upravy"));
-  PrejmenovatObjekt = Upravy->addAction(QStringLiteral("&Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
-  OdstranitObjekt = Upravy->addAction(QStringLiteral("&Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
+  PrejmenovatObjekt = Upravy->addAction(tr("&Přejmenovat objekt…"), this, &THlavni::PrejmenovatObjektClick);
+  OdstranitObjekt = Upravy->addAction(tr("&Odstranit objekt…"), this, &THlavni::OdstranitObjektClick);
   Upravy->addSeparator();
   PrejmenovatKonstrukt =
-      Upravy->addAction(QStringLiteral("Přejmenovat &konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
+      Upravy->addAction(tr("Přejmenovat &konstrukt…"), this, &THlavni::PrejmenovatKonstruktClick);
   OdstranitKonstrukt =
-      Upravy->addAction(QStringLiteral("Odstranit kon&strukt…"), this, &THlavni::OdstranitKonstruktClick);
+      Upravy->addAction(tr("Odstranit kon&strukt…"), this, &THlavni::OdstranitKonstruktClick);
   Upravy->addSeparator();
-  Zpet = Upravy->addAction(QStringLiteral("&Zpět"), this, [this] { TakeStep(true); });
+  Zpet = Upravy->addAction(tr("&Zpět"), this, [this] { TakeStep(true); });
   Zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Znovu = Upravy->addAction(QStringLiteral("Z&novu"), this, [this] { TakeStep(false); });
+  Znovu = Upravy->addAction(tr("Z&novu"), this, [this] { TakeStep(false); });
   Znovu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   ShowHistory();
 
-  Implikace = menuBar()->addAction(QStringLiteral("&Implikace"), this, [this] { ModalFlow(&THlavni::ImplikaceClick); });
-  Podoba = menuBar()->addMenu(QStringLiteral("&Podobnost"));
-  ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
-  ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
-  Statistika = Podoba->addAction(QStringLiteral("&Statistika"), this, &THlavni::StatistikaClick);
-  Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
+  Implikace = menuBar()->addAction(tr("&Implikace"), this, [this] { ModalFlow(&THlavni::ImplikaceClick); });
+  Podoba = menuBar()->addMenu(tr("&Podobnost"));
+  ShodaO = Podoba->addAction(tr("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
+  ShodaK = Podoba->addAction(tr("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
+  Statistika = Podoba->addAction(tr("&Statistika"), this, &THlavni::StatistikaClick);
+  Konzultace = menuBar()->addAction(tr("&Konzultace"));
   connect(Konzultace, &QAction::triggered, this, [this] { ModalFlow(&THlavni::KonzultaceClick); });
-  Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));
-  DoplnOb = Doplnky->addAction(QStringLiteral("&objektu"), this, [this] { ModalFlow(&THlavni::DoplnObClick); });
-  DoplnKo = Doplnky->addAction(QStringLiteral("&konstruktu"), this, [this] { ModalFlow(&THlavni::DoplnKoClick); });
-  Mrizka = menuBar()->addAction(QStringLiteral("&Mřížka"), this, &THlavni::MrizkaClick);
-  Napoveda = menuBar()->addAction(QStringLiteral("Nápověda"), this, &THlavni::NapovedaClick);
+  Doplnky = menuBar()->addMenu(tr("&Doplnění"));
+  DoplnOb = Doplnky->addAction(tr("&objektu"), this, [this] { ModalFlow(&THlavni::DoplnObClick); });
+  DoplnKo = Doplnky->addAction(tr("&konstruktu"), this, [this] { ModalFlow(&THlavni::DoplnKoClick); });
+  Mrizka = menuBar()->addAction(tr("&Mřížka"), this, &THlavni::MrizkaClick);
+  Napoveda = menuBar()->addAction(tr("Nápověda"), this, &THlavni::NapovedaClick);
   Napoveda->setShortcut(QKeySequence(Qt::Key_F1));
-  Napoveda->setToolTip(QStringLiteral("Nápověda (F1)"));
-  OAplikaci = menuBar()->addAction(QStringLiteral("&O programu"), this, &THlavni::OAplikaciClick);
+  Napoveda->setToolTip(tr("Nápověda (F1)"));
+  OAplikaci = menuBar()->addAction(tr("&O programu"), this, &THlavni::OAplikaciClick);
+  Jazyk = AddLanguageMenu(*menuBar(), OAplikaci, MessageLanguage(),
+                          [this](const QString& text) { forms_.dialogs->Notice(this, text); });
 
   Ulozit->setEnabled(false);
   // Items whose windows the program does not have yet stay disabled.
@@ -226,7 +232,7 @@ std::pair<int, int> THlavni::ListLefts(int clientWidth, int listWidth) {
 void THlavni::closeEvent(QCloseEvent* event) {
   // A save that failed keeps the window, and the base, open; a cancelled
   // file dialog still closes.
-  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?")) &&
+  if (!base_.O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?")) &&
       UlozitClick() == SaveOutcome::Failed) {
     event->ignore();
     return;
@@ -332,9 +338,11 @@ void THlavni::ShodaKClick() {
 
 namespace {
 
-const QString kEditedElsewhere = QStringLiteral(
+QString EditedElsewhere() {
+  return QCoreApplication::translate("kelo::ui::THlavni", 
     "Báze je otevřena v jiném okně programu KELO. Zavřete ji tam a pak ji otevřete znovu; dvě okna by si "
     "navzájem přepsala změny.");
+}
 
 }  // namespace
 
@@ -345,7 +353,7 @@ void THlavni::ShowCaption() {
     setWindowModified(false);
     return;
   }
-  setWindowTitle(QStringLiteral("KELO – %1[*]").arg(QFileInfo(currentFileName_).fileName()));
+  setWindowTitle(tr("KELO – %1[*]").arg(QFileInfo(currentFileName_).fileName()));
   setWindowModified(base_.Stamp() != savedStamp_);
 }
 
@@ -465,7 +473,7 @@ void THlavni::OpenRecent(const QString& gridFile) {
   if (!QFileInfo::exists(gridFile)) {
     RecentBases::Forget(gridFile);
     RebuildRecentMenu();
-    forms_.dialogs->Notice(this, QStringLiteral("Báze znalostí %1 už neexistuje, byla odebrána ze seznamu.")
+    forms_.dialogs->Notice(this, tr("Báze znalostí %1 už neexistuje, byla odebrána ze seznamu.")
                                      .arg(QDir::toNativeSeparators(gridFile)));
     return;
   }
@@ -484,18 +492,18 @@ void THlavni::OpenStartArgument(const QStringList& arguments) {
   // As "Otevřít" does with the file chosen, whether it opens or not.
   QDir::setCurrent(file.absolutePath());
   if (!file.exists()) {
-    ShowError(QStringLiteral("Soubor %1 neexistuje.").arg(shown));
+    ShowError(tr("Soubor %1 neexistuje.").arg(shown));
     return;
   }
   if (!file.isFile() || !file.isReadable()) {
-    ShowError(QStringLiteral("Soubor %1 nelze číst.").arg(shown));
+    ShowError(tr("Soubor %1 nelze číst.").arg(shown));
     return;
   }
   OpenBase(file.absoluteFilePath());
 }
 
 THlavni::SaveOutcome THlavni::UlozitClick() {
-  FileDialogRequest request{QStringLiteral("Vyberte soubor nebo vpište nový."), kBaseFilter, QStringLiteral("tab"),
+  FileDialogRequest request{tr("Vyberte soubor nebo vpište nový."), BaseFilter(), QStringLiteral("tab"),
                             currentFileName_.isEmpty() ? QDir::currentPath()
                                                        : QFileInfo(currentFileName_).absolutePath(),
                             currentFileName_};
@@ -504,11 +512,11 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
   QFileInfo file(*chosen);
   if (file.suffix().isEmpty() && !file.fileName().endsWith(u'.')) file.setFile(*chosen + QStringLiteral(".tab"));
   QDir::setCurrent(file.absolutePath());
-  if (file.exists() && !forms_.dialogs->Confirm(this, QStringLiteral("Přepsat bázi znalostí?")))
+  if (file.exists() && !forms_.dialogs->Confirm(this, tr("Přepsat bázi znalostí?")))
     return SaveOutcome::Cancelled;
   if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
     // Saving over a base another KELO edits would be undone by its next save.
-    ShowError(kEditedElsewhere);
+    ShowError(EditedElsewhere());
     if (!currentFileName_.isEmpty()) (void)editing_.TryTake(ToPath(currentFileName_));
     return SaveOutcome::Failed;
   }
@@ -595,7 +603,7 @@ Status THlavni::StoreImplications(const std::vector<std::string>& accepted) {
 }
 
 bool THlavni::CloseBase() {
-  if (!base_.O().empty() && forms_.dialogs->Confirm(this, QStringLiteral("Uložit bázi znalostí?"))) {
+  if (!base_.O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?"))) {
     // A failed save ends the action here, so the base is not lost; a
     // cancelled save dialog does not.
     if (UlozitClick() == SaveOutcome::Failed) return false;
@@ -615,7 +623,7 @@ void THlavni::OtevritClick() {
   // Until an Open succeeds there is no base whose files an automatic save
   // could rightly overwrite.
   SetCurrentFileName(QString());
-  FileDialogRequest request{QStringLiteral("Vyberte uložený soubor"), kOpenFilter, QStringLiteral("tab"),
+  FileDialogRequest request{tr("Vyberte uložený soubor"), OpenFilter(), QStringLiteral("tab"),
                             QDir::currentPath(), QString()};
   auto chosen = forms_.dialogs->OpenFile(this, request);
   if (!chosen) return;
@@ -631,7 +639,7 @@ bool THlavni::OpenBase(const QString& gridFile) {
     return OpenForeignGrid(file.absoluteFilePath());
   }
   if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
-    ShowError(kEditedElsewhere);
+    ShowError(EditedElsewhere());
     return false;
   }
   // A large base takes a while to read: off the window's thread, into a base
@@ -640,7 +648,7 @@ bool THlavni::OpenBase(const QString& gridFile) {
   KnowledgeBase loaded;
   Status status = Status::Ok();
   Progress progress;
-  if (!RunWithProgress(this, QStringLiteral("Načítám bázi znalostí..."), progress,
+  if (!RunWithProgress(this, tr("Načítám bázi znalostí..."), progress,
                        [&] { status = LoadBase(ToPath(file.absoluteFilePath()), loaded); })) {
     editing_.Release();
     return false;
@@ -703,8 +711,8 @@ void THlavni::NovaBazeClick() {
 }
 
 void THlavni::ShowCounts() {
-  StavovyObjects->setText(CountText("Počet objektů: ", base_.O().size()));
-  StavovyConstructs->setText(CountText("Počet konstruktů: ", base_.K().size()));
+  StavovyObjects->setText(CountText(tr("Počet objektů: "), base_.O().size()));
+  StavovyConstructs->setText(CountText(tr("Počet konstruktů: "), base_.K().size()));
 }
 
 void THlavni::RefreshLists() {
@@ -763,7 +771,7 @@ void THlavni::ShowListMenu(QListView* view, const QPoint& at) {
 void THlavni::PrejmenovatObjektClick() {
   const int o = SelectedRow(O, base_.ObjectCount());
   if (o < 0) {
-    forms_.dialogs->Notice(this, QStringLiteral("Vyberte objekt v seznamu objektů."));
+    forms_.dialogs->Notice(this, tr("Vyberte objekt v seznamu objektů."));
     return;
   }
   // The naming dialog checks the name, renames and saves.
@@ -777,7 +785,7 @@ void THlavni::PrejmenovatObjektClick() {
 void THlavni::PrejmenovatKonstruktClick() {
   const int k = SelectedRow(K, base_.ConstructCount());
   if (k < 0) {
-    forms_.dialogs->Notice(this, QStringLiteral("Vyberte konstrukt v seznamu konstruktů."));
+    forms_.dialogs->Notice(this, tr("Vyberte konstrukt v seznamu konstruktů."));
     return;
   }
   Tag = 5;
@@ -790,17 +798,17 @@ void THlavni::PrejmenovatKonstruktClick() {
 void THlavni::OdstranitObjektClick() {
   const int o = SelectedRow(O, base_.ObjectCount());
   if (o < 0) {
-    forms_.dialogs->Notice(this, QStringLiteral("Vyberte objekt v seznamu objektů."));
+    forms_.dialogs->Notice(this, tr("Vyberte objekt v seznamu objektů."));
     return;
   }
   const QString name = QString::fromStdString(base_.O().name(o));
-  if (!forms_.dialogs->Confirm(this, QStringLiteral("Odstranit objekt %1?").arg(name))) return;
+  if (!forms_.dialogs->Confirm(this, tr("Odstranit objekt %1?").arg(name))) return;
   auto undoable = StateForUndo();
   KnowledgeBase before = base_;
   base_.RemoveObject(o);
   // A save that failed takes the removal back, so memory and files agree.
   if (SaveChanged() == SaveOutcome::Failed) base_ = std::move(before);
-  RememberChange(QStringLiteral("odstranění objektu %1").arg(name), std::move(undoable));
+  RememberChange(tr("odstranění objektu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
   SelectRowAfterRemoval(O, o);
@@ -809,11 +817,11 @@ void THlavni::OdstranitObjektClick() {
 void THlavni::OdstranitKonstruktClick() {
   const int k = SelectedRow(K, base_.ConstructCount());
   if (k < 0) {
-    forms_.dialogs->Notice(this, QStringLiteral("Vyberte konstrukt v seznamu konstruktů."));
+    forms_.dialogs->Notice(this, tr("Vyberte konstrukt v seznamu konstruktů."));
     return;
   }
   const QString name = QString::fromStdString(base_.K().name(k));
-  if (!forms_.dialogs->Confirm(this, QStringLiteral("Odstranit konstrukt %1 i s jeho hodnocením?").arg(name)))
+  if (!forms_.dialogs->Confirm(this, tr("Odstranit konstrukt %1 i s jeho hodnocením?").arg(name)))
     return;
   ConsultationTable consultations;
   auto accepted = LoadImplications();
@@ -838,7 +846,7 @@ void THlavni::OdstranitKonstruktClick() {
     unsavedConsultations_ = unsavedConsultations;
     unsavedImplications_ = unsavedImplications;
   }
-  RememberChange(QStringLiteral("odstranění konstruktu %1").arg(name), std::move(undoable));
+  RememberChange(tr("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
   SelectRowAfterRemoval(K, k);
@@ -914,13 +922,13 @@ void THlavni::ShowHistory() {
   // Every change and every step taken comes by here.
   ShowCaption();
   // A name with "&" would otherwise underline the letter after it.
-  const auto caption = [](const char* verb, const std::string& label) {
-    return QString::fromUtf8(verb) + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));
+  const auto caption = [](const QString& verb, const std::string& label) {
+    return verb + QStringLiteral(": ") + QString::fromStdString(label).replace(u'&', QStringLiteral("&&"));
   };
   Zpet->setEnabled(history_.CanUndo());
-  Zpet->setText(history_.CanUndo() ? caption("&Zpět", history_.NextUndo().label) : QStringLiteral("&Zpět"));
+  Zpet->setText(history_.CanUndo() ? caption(tr("&Zpět"), history_.NextUndo().label) : tr("&Zpět"));
   Znovu->setEnabled(history_.CanRedo());
-  Znovu->setText(history_.CanRedo() ? caption("Z&novu", history_.NextRedo().label) : QStringLiteral("Z&novu"));
+  Znovu->setText(history_.CanRedo() ? caption(tr("Z&novu"), history_.NextRedo().label) : tr("Z&novu"));
 }
 
 void THlavni::ForgetHistory() {

@@ -155,6 +155,7 @@ class THlavni final : public QMainWindow {
   QAction* Mrizka = nullptr;
   QAction* Napoveda = nullptr;
   QAction* OAplikaci = nullptr;
+  QMenu* Jazyk = nullptr;  // the windows' language, for the next start
 
  signals:
   // The base was emptied, before another one is opened or started: windows

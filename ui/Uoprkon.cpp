@@ -1,5 +1,6 @@
 #include "Uoprkon.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ QLabel* PolePanel(QWidget* parent) {
   panel->setAlignment(Qt::AlignCenter);
   panel->setMinimumHeight(32);
   panel->setCursor(Qt::PointingHandCursor);
-  panel->setToolTip(QStringLiteral("Klepnutím opravíte jméno konstruktu"));
+  panel->setToolTip(QCoreApplication::translate("kelo::ui::TOprKon", "Klepnutím opravíte jméno konstruktu"));
   ApplyBoldText(panel, ConstructColor());
   return panel;
 }

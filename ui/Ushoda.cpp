@@ -1,6 +1,7 @@
 #include "Ushoda.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@
 namespace kelo::ui {
 namespace {
 
-const QString kHint = QStringLiteral("Vyberte řádek, který chcete prozkoumat blíže.");
+QString Hint() { return QCoreApplication::translate("kelo::ui::TShody", "Vyberte řádek, který chcete prozkoumat blíže."); }
 constexpr int kStatusPanelWidth = 250;
 // The list opens scrolled so that this many of the most similar pairs show.
 constexpr int kShownAtEnd = 10;
@@ -36,18 +37,18 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // "… a dalších 12 345 dvojic vynecháno", in the number's Czech form.
 QString LeftOutText(std::size_t count) {
   const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
-  if (count == 1) return QStringLiteral("… a další %1 dvojice vynechána").arg(number);
-  if (count <= 4) return QStringLiteral("… a další %1 dvojice vynechány").arg(number);
-  return QStringLiteral("… a dalších %1 dvojic vynecháno").arg(number);
+  if (count == 1) return QCoreApplication::translate("kelo::ui::TShody", "… a další %1 dvojice vynechána").arg(number);
+  if (count <= 4) return QCoreApplication::translate("kelo::ui::TShody", "… a další %1 dvojice vynechány").arg(number);
+  return QCoreApplication::translate("kelo::ui::TShody", "… a dalších %1 dvojic vynecháno").arg(number);
 }
 
 }  // namespace
 
 TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Shody"));
-  setWindowTitle(QStringLiteral("Našla se ..."));
+  setWindowTitle(tr("Našla se ..."));
   setModal(true);
-  setToolTip(kHint);
+  setToolTip(Hint());
   ApplyBackground(this);
   resize(776, 433);
 
@@ -63,19 +64,19 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Si->setUniformItemSizes(true);
   Si->setSelectionMode(QAbstractItemView::SingleSelection);
   Si->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Si->setToolTip(kHint);
+  Si->setToolTip(Hint());
 
   // PanelK lies over the whole of PanelO: one of the two questions shows.
   PanelO = new QWidget(this);
   PanelO->setObjectName(QStringLiteral("PanelO"));
   question_ = new QStackedLayout(PanelO);
   objectQuestion_ = new QWidget(PanelO);
-  vysledek = new QLabel(QStringLiteral("Znáte konstrukt, který by od sebe objekty"), objectQuestion_);
+  vysledek = new QLabel(tr("Znáte konstrukt, který by od sebe objekty"), objectQuestion_);
   vysledek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   o1 = PoleLabel(objectQuestion_, ObjectColor(), true);
-  v = CentredLabel(QStringLiteral("a"), objectQuestion_);
+  v = CentredLabel(tr("a"), objectQuestion_);
   o2 = PoleLabel(objectQuestion_, ObjectColor(), false);
-  vysl = new QLabel(QStringLiteral("odlišil ?"), objectQuestion_);
+  vysl = new QLabel(tr("odlišil ?"), objectQuestion_);
   auto* objects = new QGridLayout(objectQuestion_);
   objects->addWidget(vysledek, 0, 0, 1, 3);
   objects->addWidget(o1, 1, 0);
@@ -91,21 +92,21 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   k3 = PoleLabel(PanelK, ConstructColor(), true);
   k4 = PoleLabel(PanelK, ConstructColor(), false);
   auto* constructs = new QGridLayout(PanelK);
-  constructs->addWidget(CentredLabel(QStringLiteral("Znáte objekt, který by měl zároveň vlastnost"), PanelK), 0, 0, 1, 3);
+  constructs->addWidget(CentredLabel(tr("Znáte objekt, který by měl zároveň vlastnost"), PanelK), 0, 0, 1, 3);
   constructs->addWidget(k1, 1, 0);
-  constructs->addWidget(CentredLabel(QStringLiteral("a"), PanelK), 1, 1);
+  constructs->addWidget(CentredLabel(tr("a"), PanelK), 1, 1);
   constructs->addWidget(k2, 1, 2);
-  constructs->addWidget(CentredLabel(QStringLiteral("nebo"), PanelK), 2, 0, 1, 3);
+  constructs->addWidget(CentredLabel(tr("nebo"), PanelK), 2, 0, 1, 3);
   constructs->addWidget(k3, 3, 0);
-  constructs->addWidget(CentredLabel(QStringLiteral("a"), PanelK), 3, 1);
+  constructs->addWidget(CentredLabel(tr("a"), PanelK), 3, 1);
   constructs->addWidget(k4, 3, 2);
   question_->addWidget(objectQuestion_);
   question_->addWidget(PanelK);
 
   AnoNeBox = new QWidget(this);
   AnoNe = new QButtonGroup(this);
-  Ano = new QRadioButton(QStringLiteral("ano"), AnoNeBox);
-  Ne = new QRadioButton(QStringLiteral("ne"), AnoNeBox);
+  Ano = new QRadioButton(tr("ano"), AnoNeBox);
+  Ne = new QRadioButton(tr("ne"), AnoNeBox);
   AnoNe->addButton(Ano, 0);
   AnoNe->addButton(Ne, 1);
   auto* answers = new QHBoxLayout(AnoNeBox);
@@ -113,7 +114,7 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   answers->addWidget(Ne);
   answers->addStretch();
 
-  OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  OK = new QPushButton(tr("Hotovo"), this);
   Stavovy = new QLabel(this);
   Stavovy->setFixedWidth(kStatusPanelWidth);
   Stavovy->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -161,7 +162,7 @@ bool TShody::FormActivate() {
   const auto kind = objects ? PairKind::Objects : PairKind::Constructs;
   // Streamed, keeping only the rows shown: ten thousand unrated objects
   // make fifty million pairs.
-  if (!RunWithProgress(forms_.Hlavni, QStringLiteral("Hledám podobné dvojice..."), progress, [&] {
+  if (!RunWithProgress(forms_.Hlavni, tr("Hledám podobné dvojice..."), progress, [&] {
         listed = ForEachSimilarPair(
             base, kind, [&](const SimilarPair& pair) { found.push_back(pair); }, std::size_t{1} << 17, &progress,
             MaxRows);
@@ -176,16 +177,16 @@ bool TShody::FormActivate() {
   Nic->setVisible(pairs_.empty());
   if (pairs_.empty()) {
     Si->hide();
-    setWindowTitle(objects ? QStringLiteral("Mezi objekty si žádné dva nejsou příliš podobné.")
-                           : QStringLiteral("Mezi konstrukty si žádné dva nejsou příliš podobné."));
+    setWindowTitle(objects ? tr("Mezi objekty si žádné dva nejsou příliš podobné.")
+                           : tr("Mezi konstrukty si žádné dva nejsou příliš podobné."));
     Nic->setText(windowTitle());
     Stavovy->setText(QStringLiteral(" "));
   } else {
     Si->show();
-    setWindowTitle(QStringLiteral("Našla se ..."));
+    setWindowTitle(tr("Našla se ..."));
     const int top = std::max(0, model_->rowCount() - kShownAtEnd);
     Si->scrollTo(model_->index(top, 0), QAbstractItemView::PositionAtTop);
-    Stavovy->setText(QStringLiteral("Počet podobných dvojic: ") + QString::number(listed));
+    Stavovy->setText(tr("Počet podobných dvojic: ") + QString::number(listed));
   }
   return true;
 }

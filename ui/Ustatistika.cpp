@@ -94,7 +94,7 @@ QString TableAsCsv(const QTableView* view) {
 
 TStatistika::TStatistika(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Statistika"));
-  setWindowTitle(QStringLiteral("Statistika"));
+  setWindowTitle(tr("Statistika"));
   resize(820, 560);
   ApplyBackground(this);
   auto* layout = new QVBoxLayout(this);
@@ -103,21 +103,21 @@ TStatistika::TStatistika(Forms& forms, QWidget* parent) : QDialog(parent), forms
 
   Konstrukty = NewTable(Zalozky, QStringLiteral("Konstrukty"));
   Konstrukty->setSortingEnabled(true);
-  Zalozky->addTab(Konstrukty, QStringLiteral("Konstrukty"));
+  Zalozky->addTab(Konstrukty, tr("Konstrukty"));
 
   Poradi = new QComboBox(Zalozky);
-  Poradi->addItems({QStringLiteral("abecedně"), QStringLiteral("podle podobnosti")});
+  Poradi->addItems({tr("abecedně"), tr("podle podobnosti")});
   Korelace = NewTable(Zalozky, QStringLiteral("Korelace"));
-  Zalozky->addTab(ChooserAbove(Poradi, Korelace), QStringLiteral("Korelace"));
+  Zalozky->addTab(ChooserAbove(Poradi, Korelace), tr("Korelace"));
   Objekt = new QComboBox(Zalozky);
   Vzdalenosti = NewTable(Zalozky, QStringLiteral("Vzdalenosti"));
-  Zalozky->addTab(ChooserAbove(Objekt, Vzdalenosti), QStringLiteral("Vzdálenosti objektů"));
+  Zalozky->addTab(ChooserAbove(Objekt, Vzdalenosti), tr("Vzdálenosti objektů"));
 
   auto* buttons = new QHBoxLayout;
   Souhrn = new QLabel(this);
   buttons->addWidget(Souhrn, 1);
-  Ulozit = new QPushButton(QStringLiteral("Uložit…"), this);
-  OK = new QPushButton(QStringLiteral("Hotovo"), this);
+  Ulozit = new QPushButton(tr("Uložit…"), this);
+  OK = new QPushButton(tr("Hotovo"), this);
   buttons->addWidget(Ulozit);
   buttons->addWidget(OK);
   layout->addLayout(buttons);
@@ -144,7 +144,7 @@ bool TStatistika::Recompute() {
   PrincipalMap map;
   // The correlations are what takes long on a large grid: each pair of
   // constructs over every object.
-  if (!RunWithProgress(this, QStringLiteral("Počítám statistiku..."), progress, [&] {
+  if (!RunWithProgress(this, tr("Počítám statistiku..."), progress, [&] {
         progress.total = base.ConstructCount() + 1;
         computed = std::make_unique<GridStatistics>(base);
         computed->ForEachCorrelation([&](int, int, std::optional<double> r) { intensity.Add(r); }, &progress);
@@ -176,7 +176,7 @@ bool TStatistika::Recompute() {
   spreads_ = spreads;
   distances_ = distances;
 
-  Souhrn->setText(QStringLiteral("Intenzita (průměr |r|): %1 · 1. osa mapy: %2 %")
+  Souhrn->setText(tr("Intenzita (průměr |r|): %1 · 1. osa mapy: %2 %")
                       .arg(CzechDecimal(intensity.Value()),
                            CzechDecimal(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
   // The numbers' column titles are long; they show whole.
@@ -220,8 +220,8 @@ QTableView* TStatistika::CurrentTable() const {
 
 void TStatistika::UlozitClick() {
   FileDialogRequest request;
-  request.title = QStringLiteral("Uložit tabulku");
-  request.filter = QStringLiteral("CSV (*.csv)");
+  request.title = tr("Uložit tabulku");
+  request.filter = tr("CSV (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
   request.directory = QDir::currentPath();
   const auto chosen = forms_.dialogs->SaveFile(this, request);

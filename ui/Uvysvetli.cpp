@@ -46,7 +46,7 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   Udiv->setMinimumHeight(32);
   Udiv->setWordWrap(true);
   ApplyBoldText(Udiv, ObjectColor());
-  Label1 = new QLabel(QStringLiteral("Poměr shodných hodnocení ku opačným je"), this);
+  Label1 = new QLabel(tr("Poměr shodných hodnocení ku opačným je"), this);
   Vysl = new QLabel(this);
   ApplyBoldText(Vysl, Qt::black);
 
@@ -65,21 +65,21 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   Zahlavi->setFont(bold);
   Zahlavi->setSectionResizeMode(QHeaderView::Fixed);
   Zahlavi->setStretchLastSection(false);
-  table_->setHorizontalHeaderLabels({QString(), QStringLiteral("Objekt"), QStringLiteral("Konzultace"),
-                                     QStringLiteral("Rozdíl")});
+  table_->setHorizontalHeaderLabels({QString(), tr("Objekt"), tr("Konzultace"),
+                                     tr("Rozdíl")});
   Tabul->setColumnWidth(0, kNameColumnWidth);
   for (int column = 1; column < 4; ++column) Tabul->setColumnWidth(column, kValueColumnWidth);
 
-  Panel1 = new QLabel(QStringLiteral("Náprava je možná buď opravou u objektu, nebo u zadání konzultace. "), this);
-  Panel3 = new QLabel(QStringLiteral("Ledaže byste znali konstrukt,  který by u objektu nabýval   "), this);
-  Panel4 = new QLabel(QStringLiteral("hodnoty."), this);
-  AnoNe = new QGroupBox(QStringLiteral("Znáte ?"), this);
+  Panel1 = new QLabel(tr("Náprava je možná buď opravou u objektu, nebo u zadání konzultace. "), this);
+  Panel3 = new QLabel(tr("Ledaže byste znali konstrukt,  který by u objektu nabýval   "), this);
+  Panel4 = new QLabel(tr("hodnoty."), this);
+  AnoNe = new QGroupBox(tr("Znáte ?"), this);
   ApplyBoldText(AnoNe, ConstructColor());
   AnoNeItems = new QButtonGroup(this);
   auto* answers = new QHBoxLayout(AnoNe);
   int item = 0;
-  for (const char* text : {"ano", "ne"}) {
-    auto* button = new QRadioButton(QString::fromLatin1(text), AnoNe);
+  for (const QString& text : {tr("ano"), tr("ne")}) {
+    auto* button = new QRadioButton(text, AnoNe);
     AnoNeItems->addButton(button, item++);
     answers->addWidget(button);
   }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,15 +33,15 @@ namespace {
 // Why the dialog cannot open, in the user's terms: a base without constructs
 // and a caller's stale object index are different troubles.
 QString NotRatableText(const KnowledgeBase& base) {
-  return base.K().empty() ? QStringLiteral("Báze nemá žádný konstrukt, na kterém by šlo objekt hodnotit.")
-                        : QStringLiteral("Objekt k hodnocení v bázi není.");
+  return base.K().empty() ? QCoreApplication::translate("kelo::ui::TZadejTab", "Báze nemá žádný konstrukt, na kterém by šlo objekt hodnotit.")
+                        : QCoreApplication::translate("kelo::ui::TZadejTab", "Objekt k hodnocení v bázi není.");
 }
 
 }  // namespace
 
 TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("ZadejTab"));
-  setWindowTitle(QStringLiteral("Objekt"));
+  setWindowTitle(tr("Objekt"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ApplyBackground(this);
 
@@ -299,7 +300,7 @@ void TZadejTab::MiraChange() {
   std::optional<BaseState> before;
   if (!hlavni.ContinuesChange(key)) before = hlavni.StateForUndo();
   hlavni.Base().SetValue(-Mira->value(), Tag, k);
-  hlavni.RememberChange(QStringLiteral("hodnocení %1 / %2")
+  hlavni.RememberChange(tr("hodnocení %1 / %2")
                             .arg(QString::fromStdString(hlavni.Base().O().name(Tag)),
                                  QString::fromStdString(hlavni.Base().K().name(k))),
                         std::move(before), key);

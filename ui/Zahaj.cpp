@@ -21,7 +21,7 @@ namespace kelo::ui {
 
 TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Zahaj"));
-  setWindowTitle(QStringLiteral("Zahájíme tím, že zadáme 5 objektů :"));
+  setWindowTitle(tr("Zahájíme tím, že zadáme 5 objektů :"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ApplyBackground(this);
 
@@ -40,14 +40,14 @@ TZahaj::TZahaj(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
     auto* row = new QHBoxLayout;
     row->addWidget(Edits[i], 1);
     row->addWidget(Duvody[i]);
-    fields->addRow(QStringLiteral("%1. objekt :").arg(i + 1), row);
+    fields->addRow(tr("%1. objekt :").arg(i + 1), row);
   }
   // Enter presses the focused button, else OK; the button Enter would press
   // shows the default frame.
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setAutoDefault(true);
   OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Storno"), this);
+  CancelBtn = new QPushButton(tr("Storno"), this);
   CancelBtn->setAutoDefault(true);
   auto* top = new QHBoxLayout;
   top->addLayout(fields, 1);
@@ -101,7 +101,7 @@ std::array<QString, 5> TZahaj::RefusalReasons(const std::array<StartEntryResult,
   std::array<QString, 5> reasons;
   for (int i = 0; i < 5; ++i) {
     const QString name = QString::fromStdString(TrimEntry(Edits[i]->text().toStdString()));
-    if (results[i].outcome == StartEntryOutcome::kEmpty) reasons[i] = QStringLiteral("Jméno chybí.");
+    if (results[i].outcome == StartEntryOutcome::kEmpty) reasons[i] = tr("Jméno chybí.");
     if (results[i].outcome == StartEntryOutcome::kUnstorable) reasons[i] = QString::fromStdString(results[i].message);
     if (name.isEmpty()) continue;
     // The files take the lower of two equal names; the user reads from the
@@ -109,7 +109,7 @@ std::array<QString, 5> TZahaj::RefusalReasons(const std::array<StartEntryResult,
     for (int earlier = 0; earlier < i; ++earlier) {
       const QString other = QString::fromStdString(TrimEntry(Edits[earlier]->text().toStdString()));
       if (name.compare(other, Qt::CaseInsensitive) == 0) {
-        reasons[i] = QStringLiteral("Stejné jméno jako %1. objekt.").arg(earlier + 1);
+        reasons[i] = tr("Stejné jméno jako %1. objekt.").arg(earlier + 1);
         break;
       }
     }
@@ -181,7 +181,7 @@ void TZahaj::RunStartSequence() {
     if (hlavni.Base().K().empty()) break;
   }
   hlavni.EnableBaseMenus();
-  forms_.dialogs->Notice(&hlavni, QStringLiteral("Nyní doporučuji zadané údaje uložit."));
+  forms_.dialogs->Notice(&hlavni, tr("Nyní doporučuji zadané údaje uložit."));
 }
 
 }  // namespace kelo::ui

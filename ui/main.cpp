@@ -1,13 +1,13 @@
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include "Application.h"
 #include "CommandLine.h"
 #include "Forms.h"
+#include "LanguageChoice.h"
 #include "Look.h"
+#include "Translations.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "model/TextSupport.h"
@@ -17,12 +17,12 @@ int main(int argc, char* argv[]) {
   kelo::ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KELO"));
   QApplication::setWindowIcon(kelo::ui::WindowIcon());
-  // The standard dialogs and buttons ("Ano", "Ne", "Storno") in Czech too.
-  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  QStringList arguments = QApplication::arguments();
+  namespace choice = kelo::ui::LanguageChoice;
+  const auto asked = choice::TakeOption(arguments);
+  kelo::ui::InstallLanguage(choice::Choose(asked ? choice::Parse(*asked) : std::nullopt, choice::Kept(),
+                                           QLocale::system().uiLanguages()),
+                            kelo::ui::TranslationFolders());
   // Without the converter or the Czech order every file would be garbled.
   if (const auto support = kelo::CheckTextSupport(); !support) {
     QMessageBox::critical(nullptr, QStringLiteral("KELO"), QString::fromStdString(support.message()));
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   kelo::ui::Forms forms;
   auto hlavni = kelo::ui::CreateForms(forms, dialogs);
   hlavni->showMaximized();
-  hlavni->OpenStartArgument(QApplication::arguments());
+  hlavni->OpenStartArgument(arguments);
   QApplication::exec();
   return 0;
 }
