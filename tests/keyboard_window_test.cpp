@@ -250,6 +250,9 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
       Click(novy->OKBtn);
     });
     for (int o = 0; o < (similarObjects ? objects : 1); ++o) script.Then(rating, [=] { Click(rating->OKBtn); });
+    // A construct left neutral is much like one of the sample's: the warning
+    // asks about the two, and "ne" lets them be.
+    if (similarObjects) script.Then(shody, [=] { QTest::mouseClick(shody->Ne, Qt::LeftButton); });
     const QString problem = script.Run([&] { (similarObjects ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));

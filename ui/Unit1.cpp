@@ -19,6 +19,7 @@
 #include "Forms.h"
 #include "Look.h"
 #include "NameListModel.h"
+#include "SimilarWarning.h"
 #include "RecentBases.h"
 #include "Uimpl.h"
 #include "Ushoda.h"
@@ -162,6 +163,10 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(QStringLiteral("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
   ShodaK = Podoba->addAction(QStringLiteral("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(QStringLiteral("&Statistika"), this, &THlavni::StatistikaClick);
+  Upozornovat = Podoba->addAction(tr("&Upozorňovat na podobné při hodnocení"));
+  Upozornovat->setCheckable(true);
+  Upozornovat->setChecked(SimilarWarning::Enabled());
+  connect(Upozornovat, &QAction::toggled, this, &SimilarWarning::SetEnabled);
   Konzultace = menuBar()->addAction(QStringLiteral("&Konzultace"));
   connect(Konzultace, &QAction::triggered, this, [this] { ModalFlow(&THlavni::KonzultaceClick); });
   Doplnky = menuBar()->addMenu(QStringLiteral("&Doplnění"));

@@ -18,6 +18,7 @@
 
 #include "Activation.h"
 #include "ConstructSearch.h"
+#include "ExactPosition.h"
 #include "Forms.h"
 #include "KeyboardChoice.h"
 #include "Look.h"
@@ -125,12 +126,6 @@ void TZadejTab::TakeObject() {
   object_ = Tag >= 0 && Tag < objects.size() ? objects.name(Tag) : std::string();
 }
 
-template <typename List>
-int TZadejTab::ExactPosition(const List& list, const std::string& name) {
-  const int position = list.IndexOf(name);
-  return position >= 0 && list.name(position) == name ? position : -1;
-}
-
 void TZadejTab::FollowRename(const std::string& from, const std::string& to) {
   if (isVisible() && object_ == from) object_ = to;
 }
@@ -183,7 +178,10 @@ void TZadejTab::ShowModal() {
   setModal(true);
   // The arrow keys change the rating from the start.
   Mira->setFocus();
+  blocking_ = true;
   exec();
+  blocking_ = false;
+  emit ModalEnded();
 }
 
 void TZadejTab::ShowModeless() {
