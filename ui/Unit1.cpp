@@ -906,10 +906,13 @@ void THlavni::TakeStep(bool back) {
     unsavedConsultations_.AssignConsultations(target.consultations, base_.ConstructCount());
     unsavedImplications_ = target.accepted;
   }
+  // A window holding an object renamed by the step keeps it.
+  const auto renamed = RenamedObject(current->base, base_);
   if (back)
     history_.Undone(std::move(*current));
   else
     history_.Redone(std::move(*current));
+  if (renamed) emit ObjectRenamed(renamed->first, renamed->second);
   RefreshLists();
   ShowCounts();
   ShowHistory();
