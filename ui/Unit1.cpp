@@ -883,6 +883,8 @@ void THlavni::RememberChange(const QString& label, std::optional<BaseState> befo
 
 void THlavni::TakeStep(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
+  // Reading the state and filling the lists again take a while on a large base too.
+  const WaitCursor waiting;
   auto current = ReadState();
   if (!current) {
     ShowError(current.status());

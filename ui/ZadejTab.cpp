@@ -12,9 +12,11 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "Activation.h"
 #include "ConstructSearch.h"
@@ -26,6 +28,7 @@
 #include "RatingSlider.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WaitCursor.h"
 
 namespace kelo::ui {
 namespace {
@@ -176,6 +179,7 @@ void TZadejTab::ShowModal() {
     hide();
   }
   setModal(true);
+  WaitWhileShowing();
   // The arrow keys change the rating from the start.
   Mira->setFocus();
   blocking_ = true;
@@ -193,11 +197,20 @@ void TZadejTab::ShowModeless() {
     FormActivate();
   } else {
     setModal(false);
+    WaitWhileShowing();
     Mira->setFocus();
     show();
   }
   raise();
   activateWindow();
+}
+
+void TZadejTab::WaitWhileShowing() {
+  // Hundreds of tabs take a while to build and lay out at the first showing:
+  // the wait cursor stays until the showing's first turn of the event loop.
+  const auto waiting = std::make_shared<WaitCursor>();
+  FollowConstructs();
+  QTimer::singleShot(0, this, [waiting] {});
 }
 
 void TZadejTab::FormActivate() {

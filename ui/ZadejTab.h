@@ -80,6 +80,8 @@ class TZadejTab final : public QDialog {
   bool RefuseIfNotRatable();
   // Rebuilds on an activation when the base, Tag or the wanted construct
   // changed since the last build.
+  // The wait cursor from here until the window shows.
+  void WaitWhileShowing();
   void FormActivate();
   void Rebuild();
   // Makes the tabs and the drop-down follow the construct list; leaves them
