@@ -661,6 +661,8 @@ bool THlavni::OpenBase(const QString& gridFile) {
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
+  // The keys go to the objects at once: Down and Enter rate the first one.
+  O->setFocus();
   EnableBaseMenus();
   ShowCounts();
   RecentBases::Remember(currentFileName_);
