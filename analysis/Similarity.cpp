@@ -270,6 +270,57 @@ bool DifferEarly(const NameKeys& x, const NameKeys& y) {
 
 }  // namespace
 
+namespace {
+
+// Σk |v(k, o) − v(k, index)| for every object o, a construct's row at a time
+// so the reads follow the grid's order.
+std::vector<std::int64_t> DistancesToObject(const RatingGrid& ratings, int index) {
+  std::vector<std::int64_t> distances(ratings.columns(), 0);
+  for (std::size_t k = 0; k < ratings.rows(); ++k) {
+    const int own = ratings.value(k, static_cast<std::size_t>(index));
+    for (std::size_t o = 0; o < distances.size(); ++o) distances[o] += std::abs(ratings.value(k, o) - own);
+  }
+  return distances;
+}
+
+std::optional<Found> MostSimilarObject(const KnowledgeBase& base, int index) {
+  const int m = base.ConstructCount();
+  if (m == 0) return std::nullopt;
+  const auto distances = DistancesToObject(base.Ratings(), index);
+  std::optional<Found> best;
+  for (int o = 0; o < static_cast<int>(distances.size()); ++o) {
+    if (o == index) continue;
+    const int s = Truncated(distances[static_cast<std::size_t>(o)], m);
+    if (s >= kObjectThreshold && (!best || s > best->similarity))
+      best = Found{std::min(o, index), std::max(o, index), s, false};
+  }
+  return best;
+}
+
+std::optional<Found> MostSimilarConstruct(const KnowledgeBase& base, int index) {
+  std::optional<Found> best;
+  for (int k = 0; k < base.ConstructCount(); ++k) {
+    if (k == index) continue;
+    // The measure is symmetric, but the pair's texts follow list order.
+    const int a = std::min(k, index), b = std::max(k, index);
+    const auto c = ConstructSimilarity(base, a, b);
+    if (c.Similarity >= kConstructThreshold && (!best || c.Similarity > best->similarity))
+      best = Found{a, b, c.Similarity, c.Reversed};
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<SimilarPair> MostSimilarTo(const KnowledgeBase& base, PairKind kind, int index) {
+  const bool objects = kind == PairKind::Objects;
+  const int count = objects ? base.ObjectCount() : base.ConstructCount();
+  if (index < 0 || index >= count) return std::nullopt;
+  const auto found = objects ? MostSimilarObject(base, index) : MostSimilarConstruct(base, index);
+  if (!found) return std::nullopt;
+  return NamePair(base, objects, *found);
+}
+
 std::vector<SimilarPair> FindSimilarPairs(const KnowledgeBase& base, PairKind kind, Progress* progress) {
   const bool objects = kind == PairKind::Objects;
   const auto found = objects ? SimilarObjects(base, progress) : SimilarConstructs(base, progress);

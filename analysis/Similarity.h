@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ std::size_t ForEachSimilarPair(const KnowledgeBase& base, PairKind kind,
 // text in the lists' case-blind order, so by rising similarity; equal texts
 // keep their visiting order.
 std::vector<int> ListOrder(const std::vector<SimilarPair>& pairs);
+
+// The pair of `index` with the other object or construct most like it, when
+// one reaches the kind's threshold (a tie goes to the first in list order of
+// the base). One pass over the ratings: for a single new entry of a large
+// base, where all pairs would take long.
+std::optional<SimilarPair> MostSimilarTo(const KnowledgeBase& base, PairKind kind, int index);
 
 // The list text's "%3d" field: the similarity right-aligned in three places.
 std::string SimilarityField(int similarity);

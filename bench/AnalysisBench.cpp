@@ -40,6 +40,15 @@ void BM_SimilarConstructs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * m * (m - 1) / 2);
 }
 
+// The check after one new entry has been rated: the last object or
+// construct against all the others.
+void BM_MostSimilarTo(benchmark::State& state) {
+  const auto& base = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const auto kind = state.range(2) != 0 ? PairKind::Constructs : PairKind::Objects;
+  const int last = (kind == PairKind::Objects ? base.ObjectCount() : base.ConstructCount()) - 1;
+  for (auto _ : state) benchmark::DoNotOptimize(MostSimilarTo(base, kind, last));
+}
+
 void BM_Implications(benchmark::State& state) {
   const auto& base = BaseOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
   std::size_t proposals = 0;
@@ -57,6 +66,7 @@ void BM_Implications(benchmark::State& state) {
 // constructs; 300 constructs × 10,000 objects (uniform, and weak ratings).
 BENCHMARK(BM_SimilarObjects)->Args({2000, 300})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimilarConstructs)->Args({10000, 300})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MostSimilarTo)->Args({10000, 300, 0})->Args({10000, 300, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Implications)->Args({10000, 300, 0})->Args({10000, 300, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

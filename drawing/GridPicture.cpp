@@ -171,20 +171,40 @@ TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown,
       tries = {QRectF(a - w / 2, d + 1, w, h), QRectF(a + 2, d - h - 1, w, h), QRectF(a - w - 2, d - h - 1, w, h)};
     else
       tries = {QRectF(d + 2, a - h / 2, w, h), QRectF(d - w - 2, a - h - 1, w, h), QRectF(d - w - 2, a + 1, w, h)};
+    bool placed = false;
     for (const QRectF& box : tries) {
       const double depthLow = columns ? box.top() : box.left(), depthHigh = columns ? box.bottom() : box.right();
       if (depthLow < nearEdge || depthHigh > farEdge || taken.Hits(box)) continue;
       taken.Add(box);
       out.Labels.emplace_back(box, label);
+      placed = true;
       break;
     }
+    if (!placed) out.Hidden.emplace_back(point(a, at[node]), label);
   }
   return out;
 }
 
+QString TreeLabelAt(const TreeLayout& layout, QPointF at) {
+  constexpr double kReach = 5;
+  double nearest = kReach * kReach;
+  QString found;
+  for (const auto& [join, label] : layout.Hidden) {
+    const QPointF d = join - at;
+    if (const double squared = QPointF::dotProduct(d, d); squared <= nearest) {
+      nearest = squared;
+      found = label;
+    }
+  }
+  return found;
+}
+
 void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
                double leafLine, double start, double cell, double depth, double from, double to) {
-  const TreeLayout layout = LayOutTree(tree, shown, columns, leafLine, start, cell, depth, from, to);
+  PaintTree(painter, LayOutTree(tree, shown, columns, leafLine, start, cell, depth, from, to));
+}
+
+void PaintTree(QPainter& painter, const TreeLayout& layout) {
   painter.setPen(QPen(QColor(60, 60, 60), 1));
   for (const QLineF& line : layout.Lines) painter.drawLine(line);
   painter.setFont(PictureFont(9));

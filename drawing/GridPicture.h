@@ -57,11 +57,17 @@ struct TreeLayout {
   std::vector<QLineF> Lines;
   // Percentages where they touch neither a branch nor one another.
   std::vector<std::pair<QRectF, QString>> Labels;
+  // The percentages left out for want of room, at their joins.
+  std::vector<std::pair<QPointF, QString>> Hidden;
 };
 TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown, bool columns, double leafLine,
                       double start, double cell, double depth, double from = -1e18, double to = 1e18);
 void PaintTree(QPainter& painter, const SimilarityTree& tree, const std::vector<int>& shown, bool columns,
                double leafLine, double start, double cell, double depth, double from = -1e18, double to = 1e18);
+void PaintTree(QPainter& painter, const TreeLayout& layout);
+// The percentage left out at the join nearest `at`, within a few pixels, or
+// empty: what the pointer shows there.
+QString TreeLabelAt(const TreeLayout& layout, QPointF at);
 
 // The map inside `area`: objects as named red points, each construct as a
 // line through the centre with its own pole's name at one end and its

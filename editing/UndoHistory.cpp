@@ -1,5 +1,6 @@
 #include "editing/UndoHistory.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "model/AcceptedImplications.h"
@@ -76,6 +77,22 @@ Result<BaseState> ReadBaseState(const KnowledgeBase& base, const fs::path& gridF
     state.accepted = std::move(*accepted);
   }
   return state;
+}
+
+std::optional<std::pair<std::string, std::string>> RenamedObject(const KnowledgeBase& from, const KnowledgeBase& to) {
+  if (from.ObjectCount() != to.ObjectCount()) return std::nullopt;
+  std::unordered_set<std::string> before;
+  before.reserve(static_cast<std::size_t>(from.ObjectCount()));
+  for (int o = 0; o < from.ObjectCount(); ++o) before.insert(from.O().name(o));
+  std::optional<std::pair<std::string, std::string>> renamed;
+  for (int o = 0; o < to.ObjectCount(); ++o) {
+    if (before.erase(to.O().name(o)) > 0) continue;
+    if (renamed) return std::nullopt;
+    renamed.emplace(std::string(), to.O().name(o));
+  }
+  if (!renamed || before.size() != 1) return std::nullopt;
+  renamed->first = *before.begin();
+  return renamed;
 }
 
 Result<bool> RestoreBaseState(KnowledgeBase& base, const BaseState& state, const BaseState& current, const fs::path& gridFile,

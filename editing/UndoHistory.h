@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "consultation/Consultations.h"
@@ -49,6 +51,12 @@ Result<BaseState> ReadBaseState(const KnowledgeBase& base, const std::filesystem
 // left as it was; the message names the file.
 Result<bool> RestoreBaseState(KnowledgeBase& base, const BaseState& state, const BaseState& current,
                         const std::filesystem::path& gridFile, FileSystem& fs = RealFileSystem());
+
+// A step changes one thing, so when the two bases list the same number of
+// objects and just one name differs, that object was renamed: its name in
+// `from` and in `to`. Windows that hold an object follow it by this across
+// a step taken back or done again.
+std::optional<std::pair<std::string, std::string>> RenamedObject(const KnowledgeBase& from, const KnowledgeBase& to);
 
 // The changes made to one base, each with the state before it, for taking
 // them back one by one and doing them again. Memory only.

@@ -230,6 +230,13 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
         if (o == 0) QTest::keyClick(rating->Mira, Qt::Key_Home);
         Click(rating->OKBtn);
       });
+    // Neutral but for one object, the new construct is much like one of the
+    // sample's: the same window asks about the two, and "ne" lets them be.
+    script.Then(shody, [&] {
+      QCOMPARE(ListNames(shody->Si).size(), 1);
+      QVERIFY(ListNames(shody->Si).first().contains(QStringLiteral("řeky")));
+      Click(shody->Ne);
+    });
     QCOMPARE(script.Run([&] { hlavni_->ShodaO->trigger(); }), QString());
     QVERIFY(!shody->isVisible());
     QCOMPARE(rated.size(), objects);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -376,6 +377,66 @@ TEST(FindSimilarPairsTest, AgreesWithThePlainMeasuresOnLargerBases) {
     EXPECT_GT(expected.size(), 5u);
     EXPECT_EQ(got, expected) << reach;
   }
+}
+
+// For one entry: the pair of the whole list that holds it with the highest
+// similarity, the first such in visiting order.
+std::optional<SimilarPair> BestOfList(const std::vector<SimilarPair>& pairs, int index) {
+  std::optional<SimilarPair> best;
+  for (const auto& p : pairs)
+    if ((p.First == index || p.Second == index) && (!best || p.Similarity > best->Similarity)) best = p;
+  return best;
+}
+
+TEST(MostSimilarToTest, FindsThePairTheWholeListShowsForOneEntry) {
+  std::mt19937 random(7);
+  const int n = 40, m = 30;
+  std::vector<std::string> objects;
+  for (int o = 0; o < n; ++o) objects.push_back(Numbered("o", 100 + o));
+  std::vector<ConstructRow> rows(m);
+  for (int k = 0; k < m; ++k) {
+    rows[k] = {Numbered("k", 100 + k), "ne", {}};
+    const int centre = static_cast<int>(random() % 201) - 100;
+    for (int o = 0; o < n; ++o)
+      rows[k].ratings.push_back(std::clamp(centre + static_cast<int>(random() % 81) - 40, -100, 100));
+  }
+  // Some constructs the reverse of the one before, some at random (alone),
+  // and one object far from every other.
+  for (int k = 1; k + 1 < m; k += 4)
+    for (int o = 0; o < n; ++o) {
+      rows[k].ratings[o] = -rows[k - 1].ratings[o];
+      rows[k + 1].ratings[o] = random() % 2 ? 100 : -100;
+    }
+  for (int k = 0; k < m; ++k) rows[k].ratings[0] = rows[k].ratings[1] > 0 ? -100 : 100;
+  const auto base = Grid(objects, rows);
+  for (const auto kind : {PairKind::Objects, PairKind::Constructs}) {
+    const auto all = FindSimilarPairs(base, kind);
+    const int count = kind == PairKind::Objects ? n : m;
+    int alone = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto expected = BestOfList(all, i);
+      const auto got = MostSimilarTo(base, kind, i);
+      alone += expected ? 0 : 1;
+      ASSERT_EQ(got.has_value(), expected.has_value()) << i;
+      if (!got) continue;
+      EXPECT_EQ(std::tie(got->First, got->Second, got->Similarity, got->Reversed),
+                std::tie(expected->First, expected->Second, expected->Similarity, expected->Reversed))
+          << i;
+      EXPECT_EQ(got->Texts, expected->Texts);
+      EXPECT_EQ(got->ListText, expected->ListText);
+    }
+    EXPECT_GT(alone, 0);
+    EXPECT_LT(alone, count);
+  }
+}
+
+TEST(MostSimilarToTest, NoPartnerOrAPositionOutsideTheListGivesNone) {
+  const auto base = Grid({"a", "b"}, {{"k", "ne", {100, -100}}});
+  EXPECT_FALSE(MostSimilarTo(base, PairKind::Objects, 0));
+  EXPECT_FALSE(MostSimilarTo(base, PairKind::Objects, 2));
+  EXPECT_FALSE(MostSimilarTo(base, PairKind::Constructs, 0));
+  EXPECT_FALSE(MostSimilarTo(base, PairKind::Constructs, -1));
+  EXPECT_FALSE(MostSimilarTo(Grid({"a", "b"}, {}), PairKind::Objects, 0));
 }
 
 TEST(ProgressTest, AnalysesReportTheirWorkAndStopWhenCancelled) {

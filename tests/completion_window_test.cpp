@@ -1,5 +1,6 @@
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QMenu>
 #include <QSlider>
 #include <QTabBar>
@@ -8,7 +9,9 @@
 
 #include "ModalScript.h"
 #include "Nkon.h"
+#include "Sloucen.h"
 #include "Udopl.h"
+#include "Ushoda.h"
 #include "WindowFixture.h"
 #include "ZadejTab.h"
 
@@ -160,12 +163,22 @@ class CompletionWindowTest : public QObject, private WindowFixture {
         if (i == 0) QTest::keyClick(Rating()->Mira, Qt::Key_Home);
         Click(Rating()->OKBtn);
       });
+    // Neutral but for one object, it is much like a construct of the sample's:
+    // the warning asks about the two; "ne" offers to merge them and, as the
+    // similar-pairs window does, sets the naming dialog's Tag back to 0.
+    int named = -1;
+    script.Then(forms_->Shody, [&, this] {
+      named = Novy()->Tag;
+      QTest::mouseClick(forms_->Shody->Ne, Qt::LeftButton);
+    });
     const QString problem = script.Run([this] { hlavni_->DoplnKo->trigger(); });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(rated, ListNames(hlavni_->O));
     const KnowledgeBase& base = hlavni_->Base();
     const int k = base.K().IndexOf("dobré jídlo");
-    QCOMPARE(Novy()->Tag, k);
+    QCOMPARE(named, k);
+    QVERIFY(forms_->Sloucen->isVisible());
+    forms_->Sloucen->close();
     QCOMPARE(base.ObjectValue(0, k), 100);
     QCOMPARE(base.ConstructValue(0, k), 100);
     QCOMPARE(hlavni_->StavovyConstructs->text(), QStringLiteral("Počet konstruktů: 11"));

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
@@ -366,10 +369,13 @@ class GridWindowTest : public QObject, private WindowFixture {
     const KnowledgeBase generated = objects > 0 ? bench::GenerateBase(objects, 12) : KnowledgeBase();
     const KnowledgeBase& base = objects > 0 ? generated : hlavni_->Base();
     const GridArrangement grid = ArrangeGrid(base, true);
+    // Columns of a few pixels crowd the percentages as thousands of objects do.
+    for (const double cell : {34.0, 4.0})
     for (bool columns : {true, false}) {
       const auto& tree = columns ? grid.ObjectTree : grid.ConstructTree;
       const auto& shown = columns ? grid.Objects : grid.Constructs;
-      const TreeLayout layout = LayOutTree(tree, shown, columns, 200, 0, 34, 110);
+      if (cell < 10 && (!columns || objects == 0)) continue;
+      const TreeLayout layout = LayOutTree(tree, shown, columns, 200, 0, cell, 110);
       QVERIFY(!layout.Labels.empty());
       std::vector<QRectF> boxes;
       for (const auto& label : layout.Labels) boxes.push_back(label.first);
@@ -378,6 +384,18 @@ class GridWindowTest : public QObject, private WindowFixture {
         const QRectF stroke = QRectF(line.p1(), line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
         for (const QRectF& box : boxes) QVERIFY(!box.intersects(stroke));
       }
+      // Every percentage is drawn or kept for the pointer at its join.
+      QCOMPARE(static_cast<qsizetype>(layout.Labels.size() + layout.Hidden.size()),
+               static_cast<qsizetype>(std::min<std::size_t>(tree.Joins.size(), std::numeric_limits<int>::max())));
+      if (cell < 10) QVERIFY(layout.Hidden.size() > layout.Labels.size());
+      for (const auto& [join, label] : layout.Hidden) {
+        const QString shown = TreeLabelAt(layout, join);
+        // Joins at one point may tell another of their percentages.
+        const bool same = std::any_of(layout.Hidden.begin(), layout.Hidden.end(),
+                                      [&](const auto& h) { return h.first == join && h.second == shown; });
+        QVERIFY2(same, qPrintable(label));
+      }
+      QCOMPARE(TreeLabelAt(layout, QPointF(-1000, -1000)), QString());
     }
   }
 

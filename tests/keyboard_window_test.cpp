@@ -95,6 +95,22 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
   }
   void cleanup() { DestroyWindows(); }
 
+  // An opened base has the keys on its objects, the first one current:
+  // Enter rates it.
+  void openedBaseGivesTheKeysToTheObjects() {
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hlavni_->O));
+    TZadejTab* rating = forms_->ZadejTab;
+    QString rated;
+    ModalScript script;
+    script.Then(rating, [&] {
+      rated = rating->Panel3->text();
+      rating->OKBtn->click();
+    });
+    const QString problem = script.Run([] { PressOnFocus(Qt::Key_Return, Qt::NoModifier); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(rated, QString::fromStdString(hlavni_->Base().O().name(0)));
+  }
+
   void listKeyAsksTheQuestion_data() {
     QTest::addColumn<bool>("implications");
     QTest::addColumn<int>("key");
@@ -250,6 +266,9 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
       Click(novy->OKBtn);
     });
     for (int o = 0; o < (similarObjects ? objects : 1); ++o) script.Then(rating, [=] { Click(rating->OKBtn); });
+    // A construct left neutral is much like one of the sample's: the warning
+    // asks about the two, and "Hotovo" lets them be.
+    if (similarObjects) script.Then(shody, [=] { Click(shody->OK); });
     const QString problem = script.Run([&] { (similarObjects ? hlavni_->ShodaO : hlavni_->ShodaK)->trigger(); });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));

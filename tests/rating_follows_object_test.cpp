@@ -23,7 +23,7 @@ class RatingFollowsObjectTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  public:
-  enum class Change { NewObject, RenameShown, RemoveShown, RemoveOther, UndoNewObject, UndoRemoval };
+  enum class Change { NewObject, RenameShown, RemoveShown, RemoveOther, UndoNewObject, UndoRemoval, UndoRename, RedoRename };
   Q_ENUM(Change)
 
  private:
@@ -93,6 +93,8 @@ class RatingFollowsObjectTest : public QObject, private WindowFixture {
     QTest::newRow("another before it removed") << "Barcelona" << Change::RemoveOther << "Barcelona";
     QTest::newRow("new object taken back") << "Aaa" << Change::UndoNewObject << "";
     QTest::newRow("removal before it taken back") << "Barcelona" << Change::UndoRemoval << "Barcelona";
+    QTest::newRow("rename taken back") << "Zanzibar" << Change::UndoRename << "Bali";
+    QTest::newRow("rename done again") << "Bali" << Change::RedoRename << "Zanzibar";
   }
   void followsItsObjectOrCloses() {
     QFETCH(QString, shown);
@@ -100,6 +102,11 @@ class RatingFollowsObjectTest : public QObject, private WindowFixture {
     QFETCH(QString, follows);
     if (change == Change::UndoNewObject) AddObject(shown);
     if (change == Change::UndoRemoval) Remove(QStringLiteral("Bali"));
+    if (change == Change::UndoRename || change == Change::RedoRename) {
+      Select(QStringLiteral("Bali"));
+      Name([this] { hlavni_->PrejmenovatObjekt->trigger(); }, QStringLiteral("Zanzibar"));
+    }
+    if (change == Change::RedoRename) hlavni_->Zpet->trigger();
     OpenRating(shown);
     TZadejTab* rating = forms_->ZadejTab;
     const QString construct = rating->ZP->text();
@@ -119,7 +126,11 @@ class RatingFollowsObjectTest : public QObject, private WindowFixture {
         break;
       case Change::UndoNewObject:
       case Change::UndoRemoval:
+      case Change::UndoRename:
         hlavni_->Zpet->trigger();
+        break;
+      case Change::RedoRename:
+        hlavni_->Znovu->trigger();
         break;
     }
     const std::vector<int> before = AllRatings();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <random>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,6 +238,41 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::Values(1u, 2u, 3u, 
 
 // Slider ticks on one cell make one step; another cell, or a step taken
 // back, starts a new one. A new change drops what could be redone.
+struct RenameCase {
+  const char* what;
+  std::vector<std::string> from, to;
+  std::optional<std::pair<std::string, std::string>> renamed;
+};
+
+class RenamedObjectTest : public ::testing::TestWithParam<RenameCase> {};
+
+TEST_P(RenamedObjectTest, OnlyOneNameChangedIsARename) {
+  const auto& c = GetParam();
+  const auto base = [](const std::vector<std::string>& names) {
+    KnowledgeBase b;
+    for (const auto& n : names) EXPECT_TRUE(b.AddNewObject(n).ok());
+    return b;
+  };
+  EXPECT_EQ(RenamedObject(base(c.from), base(c.to)), c.renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RenamedObjectTest,
+    ::testing::Values(
+        RenameCase{"renamed, moving in the list", {"Bali", "Paříž", "Řím"}, {"Paříž", "Řím", "Zanzibar"},
+                   std::make_pair(std::string("Bali"), std::string("Zanzibar"))},
+        RenameCase{"letter case only", {"bali", "Řím"}, {"Bali", "Řím"},
+                   std::make_pair(std::string("bali"), std::string("Bali"))},
+        RenameCase{"same names", {"Bali", "Řím"}, {"Bali", "Řím"}, std::nullopt},
+        RenameCase{"object added", {"Bali"}, {"Bali", "Řím"}, std::nullopt},
+        RenameCase{"object removed", {"Bali", "Řím"}, {"Řím"}, std::nullopt},
+        RenameCase{"two names changed", {"a", "b", "c"}, {"a", "x", "y"}, std::nullopt}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
 TEST(UndoHistoryTest, RatingTicksOfOneCellMakeOneStep) {
   UndoHistory history;
   BaseState state;

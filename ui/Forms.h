@@ -21,6 +21,7 @@ class TDoporu;
 class TVysvetli;
 class TMrizka;
 class TStatistika;
+class SimilarWarning;
 
 // The program's windows, created once at start in a fixed order and alive
 // until the end; each window reaches the others through here.
@@ -42,6 +43,7 @@ struct Forms {
   TVysvetli* Vysvetli = nullptr;
   TMrizka* Mrizka = nullptr;
   TStatistika* Statistika = nullptr;
+  SimilarWarning* Warning = nullptr;
 };
 
 // Creates every window, the main window first; the main window owns the

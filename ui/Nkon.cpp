@@ -11,6 +11,7 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "SimilarWarning.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
 #include "ZadejTab.h"
@@ -267,6 +268,7 @@ bool TNovy::ApplyMode() {
     case 2: {
       const auto position = base.AddNewObject(name);
       if (position.ok()) AddedObject = *position;
+      if (position.ok() && forms_.Warning) forms_.Warning->Expect(PairKind::Objects, base.O().name(*position));
       return position.ok();
     }
     case 3: {
@@ -286,6 +288,7 @@ bool TNovy::ApplyMode() {
         return false;
       }
       Tag = *position;
+      if (forms_.Warning) forms_.Warning->Expect(PairKind::Constructs, base.K().name(*position));
       return true;
     }
     case 5: {

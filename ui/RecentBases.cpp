@@ -4,15 +4,12 @@
 
 #include <memory>
 
+#include "Settings.h"
+
 namespace kelo::ui::RecentBases {
 namespace {
 
 const QString kKey = QStringLiteral("recent/bases");
-
-std::unique_ptr<QSettings> OpenSettings() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KELO"),
-                                     QStringLiteral("KELO"));
-}
 
 void Store(const QStringList& files) {
   const auto settings = OpenSettings();

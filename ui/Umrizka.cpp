@@ -201,6 +201,7 @@ class TreeStrip final : public QWidget {
   static constexpr int kDepth = 110;
   TreeStrip(const GridArrangement& grid, QTableView* table, bool columns, QWidget* parent)
       : QWidget(parent), grid_(grid), table_(table), columns_(columns) {
+    setObjectName(columns ? QStringLiteral("StromObjektu") : QStringLiteral("StromKonstruktu"));
     if (columns)
       setFixedHeight(kDepth);
     else
@@ -209,24 +210,39 @@ class TreeStrip final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (!grid_.BySimilarity || !table_->model() || table_->model()->rowCount() == 0) return;
+    if (!Shown()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(rect());
-    // Positions in the table's viewport, moved into this strip.
-    const QPoint viewport = table_->viewport()->mapTo(this->parentWidget(), QPoint(0, 0)) - pos();
-    if (columns_) {
-      const double start = viewport.x() + table_->columnViewportPosition(1);
-      PaintTree(painter, grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth, 0,
-                width());
-    } else {
-      const double start = viewport.y() + table_->rowViewportPosition(0);
-      PaintTree(painter, grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth, 0,
-                height());
-    }
+    PaintTree(painter, Layout());
+  }
+  // A percentage left out for want of room shows under the pointer at its join.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString label = Shown() ? TreeLabelAt(Layout(), help->pos()) : QString();
+    if (label.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), label, this);
+    return true;
   }
 
  private:
+  bool Shown() const { return grid_.BySimilarity && table_->model() && table_->model()->rowCount() > 0; }
+  // The tree as it lies in this strip, in the table's scrolled positions.
+  TreeLayout Layout() const {
+    const QPoint viewport = table_->viewport()->mapTo(this->parentWidget(), QPoint(0, 0)) - pos();
+    if (columns_) {
+      const double start = viewport.x() + table_->columnViewportPosition(1);
+      return LayOutTree(grid_.ObjectTree, grid_.Objects, true, height(), start, table_->columnWidth(1), kDepth, 0,
+                        width());
+    }
+    const double start = viewport.y() + table_->rowViewportPosition(0);
+    return LayOutTree(grid_.ConstructTree, grid_.Constructs, false, width(), start, table_->rowHeight(0), kDepth, 0,
+                      height());
+  }
+
   const GridArrangement& grid_;
   QTableView* table_;
   bool columns_;

@@ -21,6 +21,7 @@
 #include "LanguageMenu.h"
 #include "Look.h"
 #include "NameListModel.h"
+#include "SimilarWarning.h"
 #include "RecentBases.h"
 #include "Uimpl.h"
 #include "Ushoda.h"
@@ -166,6 +167,10 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(tr("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
   ShodaK = Podoba->addAction(tr("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(tr("&Statistika"), this, &THlavni::StatistikaClick);
+  Upozornovat = Podoba->addAction(tr("&Upozorňovat na podobné při hodnocení"));
+  Upozornovat->setCheckable(true);
+  Upozornovat->setChecked(SimilarWarning::Enabled());
+  connect(Upozornovat, &QAction::toggled, this, &SimilarWarning::SetEnabled);
   Konzultace = menuBar()->addAction(tr("&Konzultace"));
   connect(Konzultace, &QAction::triggered, this, [this] { ModalFlow(&THlavni::KonzultaceClick); });
   Doplnky = menuBar()->addMenu(tr("&Doplnění"));
@@ -664,6 +669,8 @@ bool THlavni::OpenBase(const QString& gridFile) {
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
+  // The keys go to the objects at once: Down and Enter rate the first one.
+  O->setFocus();
   EnableBaseMenus();
   ShowCounts();
   RecentBases::Remember(currentFileName_);
@@ -886,6 +893,8 @@ void THlavni::RememberChange(const QString& label, std::optional<BaseState> befo
 
 void THlavni::TakeStep(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
+  // Reading the state and filling the lists again take a while on a large base too.
+  const WaitCursor waiting;
   auto current = ReadState();
   if (!current) {
     ShowError(current.status());
@@ -909,10 +918,13 @@ void THlavni::TakeStep(bool back) {
     unsavedConsultations_.AssignConsultations(target.consultations, base_.ConstructCount());
     unsavedImplications_ = target.accepted;
   }
+  // A window holding an object renamed by the step keeps it.
+  const auto renamed = RenamedObject(current->base, base_);
   if (back)
     history_.Undone(std::move(*current));
   else
     history_.Redone(std::move(*current));
+  if (renamed) emit ObjectRenamed(renamed->first, renamed->second);
   RefreshLists();
   ShowCounts();
   ShowHistory();

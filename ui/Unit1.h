@@ -148,6 +148,8 @@ class THlavni final : public QMainWindow {
   QAction* ShodaO = nullptr;
   QAction* ShodaK = nullptr;
   QAction* Statistika = nullptr;
+  // Whether a new object or construct too like another is told while rating.
+  QAction* Upozornovat = nullptr;
   QAction* Konzultace = nullptr;
   QMenu* Doplnky = nullptr;
   QAction* DoplnOb = nullptr;

@@ -141,7 +141,25 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
 
 void TShody::ShowModal() {
   if (!FormActivate()) return;
+  RunModal();
+}
+
+void TShody::AskAbout(PairKind kind, SimilarPair pair) {
+  Tag = kind == PairKind::Objects ? 1 : 2;
+  FormActivate(std::move(pair));
+  Si->setCurrentIndex(model_->index(0, 0));
+  SiClick(0);
+  asked_ = true;
+  Ano->setFocus();
+  RunModal();
+  asked_ = false;
+}
+
+void TShody::RunModal() {
+  blocking_ = true;
   exec();
+  blocking_ = false;
+  emit ModalEnded();
 }
 
 void TShody::Select(QRadioButton* button) {
@@ -150,7 +168,8 @@ void TShody::Select(QRadioButton* button) {
   AnoNe->setExclusive(true);
 }
 
-bool TShody::FormActivate() {
+bool TShody::FormActivate(std::optional<SimilarPair> given) {
+  const bool asked = given.has_value();
   FormClose();
   PanelO->hide();
   AnoNeBox->hide();
@@ -162,7 +181,10 @@ bool TShody::FormActivate() {
   const auto kind = objects ? PairKind::Objects : PairKind::Constructs;
   // Streamed, keeping only the rows shown: ten thousand unrated objects
   // make fifty million pairs.
-  if (!RunWithProgress(forms_.Hlavni, tr("Hledám podobné dvojice..."), progress, [&] {
+  if (asked) {
+    found.push_back(std::move(*given));
+    listed = found.size();
+  } else if (!RunWithProgress(forms_.Hlavni, tr("Hledám podobné dvojice..."), progress, [&] {
         listed = ForEachSimilarPair(
             base, kind, [&](const SimilarPair& pair) { found.push_back(pair); }, std::size_t{1} << 17, &progress,
             MaxRows);
@@ -172,7 +194,8 @@ bool TShody::FormActivate() {
   leftOut_ = listed - pairs_.size();
   model_->Reload();
   // In objects mode only "ano" leads anywhere, so "ne" starts selected.
-  Select(objects ? Ne : nullptr);
+  // Asked while rating, nothing is chosen: "ne" about two objects acts too.
+  Select(objects && !asked ? Ne : nullptr);
 
   Nic->setVisible(pairs_.empty());
   if (pairs_.empty()) {
@@ -255,7 +278,11 @@ void TShody::AnoNeClick(int item) {
     accept();
     return;
   }
-  if (objects) return;
+  if (objects) {
+    // Asked while rating, "ne" only lets the two objects be.
+    if (asked_) accept();
+    return;
+  }
   // No object tells the two constructs apart: offer to merge them.
   const SimilarPair& pair = pairs_[static_cast<std::size_t>(row)];
   forms_.Sloucen->Open(MergePair{pair.Texts[0], pair.Texts[1], pair.Texts[2], pair.Texts[3], pair.Reversed});

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "analysis/Similarity.h"
@@ -39,6 +40,11 @@ class TShody final : public QDialog {
   // Computes the pairs (off the window's thread, with progress and cancel on
   // a large base) and shows the dialog modally; nothing when cancelled.
   void ShowModal();
+  // Shows the question for one pair found outside the list, as if it had
+  // been chosen there, modally; "ne" about two objects just closes it.
+  void AskAbout(PairKind kind, SimilarPair pair);
+  // Whether a showing is still blocking, also on its way out after a close.
+  bool Blocking() const { return blocking_; }
 
   // The list holds at most this many pairs, the most similar ones; a last
   // row says how many were left out.
@@ -70,11 +76,17 @@ class TShody final : public QDialog {
   // In place of the list when no pair is similar enough.
   QLabel* Nic = nullptr;
 
+ signals:
+  // A modal showing has returned.
+  void ModalEnded();
+
  protected:
   void done(int result) override;
 
  private:
-  bool FormActivate();
+  // Computes the pairs, or takes the one `given`, and shows them.
+  bool FormActivate(std::optional<SimilarPair> given = std::nullopt);
+  void RunModal();
   void SiClick(int position);
   void AnoNeClick(int item);
   void FormClose();
@@ -88,6 +100,9 @@ class TShody final : public QDialog {
   QStackedLayout* question_ = nullptr;
   QWidget* objectQuestion_ = nullptr;
   bool hints_ = true;
+  bool blocking_ = false;
+  // The pair was found while rating, not chosen from the list.
+  bool asked_ = false;
 };
 
 }  // namespace kelo::ui

@@ -8,7 +8,12 @@ namespace kelo::ui {
 // lives, for work that keeps the window's thread busy; nests.
 class WaitCursor final {
  public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  // Told to the window system at once: the work that follows keeps the event
+  // loop from passing it on, and the cursor would change only when it is over.
+  WaitCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::sync();
+  }
   ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;

@@ -13,12 +13,15 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "Activation.h"
 #include "ConstructSearch.h"
+#include "ExactPosition.h"
 #include "Forms.h"
 #include "KeyboardChoice.h"
 #include "Look.h"
@@ -26,6 +29,7 @@
 #include "RatingSlider.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WaitCursor.h"
 
 namespace kelo::ui {
 namespace {
@@ -126,12 +130,6 @@ void TZadejTab::TakeObject() {
   object_ = Tag >= 0 && Tag < objects.size() ? objects.name(Tag) : std::string();
 }
 
-template <typename List>
-int TZadejTab::ExactPosition(const List& list, const std::string& name) {
-  const int position = list.IndexOf(name);
-  return position >= 0 && list.name(position) == name ? position : -1;
-}
-
 void TZadejTab::FollowRename(const std::string& from, const std::string& to) {
   if (isVisible() && object_ == from) object_ = to;
 }
@@ -182,9 +180,13 @@ void TZadejTab::ShowModal() {
     hide();
   }
   setModal(true);
+  WaitWhileShowing();
   // The arrow keys change the rating from the start.
   Mira->setFocus();
+  blocking_ = true;
   exec();
+  blocking_ = false;
+  emit ModalEnded();
 }
 
 void TZadejTab::ShowModeless() {
@@ -196,11 +198,20 @@ void TZadejTab::ShowModeless() {
     FormActivate();
   } else {
     setModal(false);
+    WaitWhileShowing();
     Mira->setFocus();
     show();
   }
   raise();
   activateWindow();
+}
+
+void TZadejTab::WaitWhileShowing() {
+  // Hundreds of tabs take a while to build and lay out at the first showing:
+  // the wait cursor stays until the showing's first turn of the event loop.
+  const auto waiting = std::make_shared<WaitCursor>();
+  FollowConstructs();
+  QTimer::singleShot(0, this, [waiting] {});
 }
 
 void TZadejTab::FormActivate() {

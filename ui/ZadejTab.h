@@ -44,6 +44,11 @@ class TZadejTab final : public QDialog {
   // The same without blocking the other windows.
   void ShowModeless();
 
+  // The name of the object rated last.
+  const std::string& RatedObject() const { return object_; }
+  // Whether ShowModal is still blocking, also on its way out after a close.
+  bool Blocking() const { return blocking_; }
+
   QLabel* Panel3 = nullptr;
   QTabBar* Sesit = nullptr;
   // Beside the tabs: every construct, searchable by number or any part of
@@ -54,6 +59,10 @@ class TZadejTab final : public QDialog {
   QLabel* T = nullptr;
   QLabel* KP = nullptr;
   QPushButton* OKBtn = nullptr;
+
+ signals:
+  // ShowModal has returned.
+  void ModalEnded();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -67,13 +76,12 @@ class TZadejTab final : public QDialog {
   // it where it now stands, or closes when it is gone.
   void FollowObject();
   void FollowRename(const std::string& from, const std::string& to);
-  // The position of the name in `list`, exactly as written, or -1.
-  template <typename List>
-  static int ExactPosition(const List& list, const std::string& name);
   // Tells the user why there is nothing to rate; true when so.
   bool RefuseIfNotRatable();
   // Rebuilds on an activation when the base, Tag or the wanted construct
   // changed since the last build.
+  // The wait cursor from here until the window shows.
+  void WaitWhileShowing();
   void FormActivate();
   void Rebuild();
   // Makes the tabs and the drop-down follow the construct list; leaves them
@@ -92,6 +100,7 @@ class TZadejTab final : public QDialog {
   std::vector<std::pair<std::string, std::string>> shownPoles_;
   // Base stamp, object and wanted construct the dialog was last built from.
   std::optional<std::tuple<std::uint64_t, int, int>> builtFrom_;
+  bool blocking_ = false;
 };
 
 }  // namespace kelo::ui
