@@ -103,18 +103,6 @@
         <source>Hodnocení se neliší: mapa nemá osy.</source>
         <translation>The ratings do not differ: the map has no axes.</translation>
     </message>
-    <message>
-        <source>Obrázek %1 by byl příliš velký.</source>
-        <translation>The picture %1 would be too large.</translation>
-    </message>
-    <message>
-        <source>Obrázek se ukládá jako .png, .svg nebo .pdf: %1</source>
-        <translation>A picture is saved as .png, .svg or .pdf: %1</translation>
-    </message>
-    <message>
-        <source>Obrázek %1 se nepodařilo nakreslit.</source>
-        <translation>The picture %1 could not be drawn.</translation>
-    </message>
 </context>
 <context>
     <name>kelo::ui::LanguageMenu</name>
@@ -140,10 +128,6 @@
 </context>
 <context>
     <name>kelo::ui::ReportPdf</name>
-    <message>
-        <source>Soubor %1 nelze zapsat.</source>
-        <translation>The file %1 cannot be written.</translation>
-    </message>
     <message>
         <source>KONZULTACE %1</source>
         <translation>CONSULTATION %1</translation>
@@ -450,6 +434,10 @@
     <message>
         <source>odstranění konstruktu %1</source>
         <translation>deleting construct %1</translation>
+    </message>
+    <message>
+        <source>&amp;Upozorňovat na podobné při hodnocení</source>
+        <translation>&amp;Warn of look-alikes while rating</translation>
     </message>
 </context>
 <context>
