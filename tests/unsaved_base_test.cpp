@@ -19,6 +19,7 @@
 #include "ModalScript.h"
 #include "WindowFixture.h"
 #include "Nkon.h"
+#include "SimilarWarning.h"
 #include "Sloucen.h"
 #include "Udoporu.h"
 #include "Ukonzul.h"
@@ -181,6 +182,9 @@ class UnsavedBaseTest : public QObject, private WindowFixture {
 
  private slots:
   void init() {
+    // The constructs added here are rated alike on purpose; the warning while
+    // rating has a test of its own.
+    SimilarWarning::SetEnabled(false);
     CreateWindows(QStringLiteral(KELO_TEST_DATA), {});
     QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
   }

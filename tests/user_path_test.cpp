@@ -23,6 +23,7 @@
 
 #include "ModalScript.h"
 #include "Nkon.h"
+#include "SimilarWarning.h"
 #include "Sloucen.h"
 #include "Udoporu.h"
 #include "Uimpl.h"
@@ -71,7 +72,12 @@ class UserPathTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
-  void init() { CreateWindows(QStringLiteral(KELO_EXAMPLES), {"dovolena.tab", "dovolena.O", "dovolena.kon"}); }
+  void init() {
+    // The new construct is alike an old one on purpose; the warning while
+    // rating has a test of its own.
+    SimilarWarning::SetEnabled(false);
+    CreateWindows(QStringLiteral(KELO_EXAMPLES), {"dovolena.tab", "dovolena.O", "dovolena.kon"});
+  }
   void cleanup() {
     if (forms_->Doporu->isVisible()) forms_->Doporu->close();
     DestroyWindows();
