@@ -126,6 +126,27 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QVERIFY(!about->isVisible());
   }
 
+  // Esc closes the guide from its text and from its topics, and only the guide.
+  void escapeClosesTheGuide_data() {
+    QTest::addColumn<bool>("fromTopic");
+    QTest::newRow("text") << false;
+    QTest::newRow("after a topic") << true;
+  }
+  void escapeClosesTheGuide() {
+    QFETCH(bool, fromTopic);
+    OpenGuide();
+    if (fromTopic) ClickTopic(Guide()->MPodobnost);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr && Guide()->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(!Guide()->isVisible());
+    QVERIFY(hlavni_->isVisible());
+    // Shown again, it is where the reader left it.
+    const int caret = Caret();
+    OpenGuide();
+    QCOMPARE(Caret(), caret);
+  }
+
   // A guide that cannot be read: the error display says why once, and the
   // guide's own text says so; topics keep the caret inside the text.
   void unreadableGuideIsReportedOnce_data() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -97,6 +98,9 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuTemat);
   layout->addLayout(body);
+
+  // A reader who came by the keyboard leaves by it, as from the dialogs.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
   LoadGuide(GuideFiles());
 }
