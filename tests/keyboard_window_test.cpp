@@ -19,6 +19,9 @@
 
 #include "ModalScript.h"
 #include "Nkon.h"
+#include "Sloucen.h"
+#include "Udopl.h"
+#include "Udoporu.h"
 #include "Uimpl.h"
 #include "Ukonzul.h"
 #include "Ushoda.h"
@@ -40,6 +43,9 @@ void ClickRow(QListView* view, int row) {
   view->scrollTo(index);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
+
+// The flows of dialogs that leave a window open beside the main one.
+enum class Flow { ImplicationAno, Advice, Consultation, Merge };
 
 }  // namespace
 
@@ -275,6 +281,81 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->Base().ObjectCount() + hlavni_->Base().ConstructCount(), objects + constructs + 1);
     PressOnFocus(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(hlavni_->Base().ObjectCount() + hlavni_->Base().ConstructCount(), objects + constructs);
+  }
+
+  // A flow that leaves a window open beside the main one (the rating dialog,
+  // the recommendation, the merge question) gives that window the keys; a
+  // merge done by keys alone gives them back to the main window.
+  void flowsLeaveTheKeysWithTheWindowLeftOpen_data() {
+    QTest::addColumn<Flow>("flow");
+    QTest::newRow("implications, ano: a counterexample named") << Flow::ImplicationAno;
+    QTest::newRow("advice, OK: an object named") << Flow::Advice;
+    QTest::newRow("consultation, OK") << Flow::Consultation;
+    QTest::newRow("similar constructs, ne: merged") << Flow::Merge;
+  }
+  void flowsLeaveTheKeysWithTheWindowLeftOpen() {
+    QFETCH(Flow, flow);
+    TNovy* novy = forms_->Novy;
+    const auto nameIt = [=] {
+      Type(novy->Edit1, QStringLiteral("nový"));
+      Click(novy->OKBtn);
+    };
+    ModalScript script;
+    QAction* action = nullptr;
+    QWidget* left = nullptr;
+    switch (flow) {
+      case Flow::ImplicationAno:
+        action = hlavni_->Implikace;
+        left = forms_->ZadejTab;
+        script.Then(forms_->Impl, [this] {
+          ClickRow(forms_->Impl->Si, 0);
+          QTest::mouseClick(forms_->Impl->Ano, Qt::LeftButton);
+        });
+        script.Then(novy, nameIt);
+        break;
+      case Flow::Advice:
+        action = hlavni_->DoplnOb;
+        left = forms_->ZadejTab;
+        script.Then(forms_->Dopln, [this] { Click(forms_->Dopln->OKBtn); });
+        script.Then(novy, nameIt);
+        break;
+      case Flow::Consultation:
+        action = hlavni_->Konzultace;
+        left = forms_->Doporu;
+        script.Then(forms_->Konzul, [this] {
+          QLineEdit* line = forms_->Konzul->Testy->lineEdit();
+          Type(line, QStringLiteral("nová"));
+          QTest::mouseDClick(line, Qt::LeftButton);
+          QCoreApplication::sendPostedEvents();
+          Click(forms_->Konzul->OKBtn);
+        });
+        break;
+      case Flow::Merge:
+        action = hlavni_->ShodaK;
+        left = forms_->Sloucen;
+        script.Then(forms_->Shody, [this] {
+          ClickRow(forms_->Shody->Si, 0);
+          QTest::mouseClick(forms_->Shody->Ne, Qt::LeftButton);
+        });
+        break;
+    }
+    const int constructs = hlavni_->Base().ConstructCount();
+    const QString problem = script.Run([action] { action->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTRY_COMPARE(QApplication::activeWindow(), left);
+    QVERIFY(left->isAncestorOf(QApplication::focusWidget()));
+    if (flow == Flow::Merge) {
+      // Enter for "Ano", the first name, then Tab to "OK" and Space.
+      PressOnFocus(Qt::Key_Return, Qt::NoModifier);
+      QVERIFY(forms_->Sloucen->Moznosti->isVisible());
+      forms_->Sloucen->Moznosti->hidePopup();
+      forms_->Sloucen->Moznosti->setCurrentIndex(0);
+      PressOnFocus(Qt::Key_Tab, Qt::NoModifier);
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      QCOMPARE(hlavni_->Base().ConstructCount(), constructs - 1);
+      QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));
+    }
+    left->hide();
   }
 
   // Each item of "Úpravy" has an access key, none the same.

@@ -34,6 +34,7 @@
 #include "About.h"
 #include "BackgroundWork.h"
 #include "Nkon.h"
+#include "Sloucen.h"
 #include "Udopl.h"
 #include "Unapoveda.h"
 #include "Uoprkon.h"
@@ -304,16 +305,18 @@ void THlavni::DoplnKoClick() {
 }
 
 void THlavni::ModalFlow(void (THlavni::*flow)()) {
+  // A merge question left open from before is not this flow's to wake.
+  QWidget* merge = forms_.Sloucen && !forms_.Sloucen->isVisible() ? forms_.Sloucen : nullptr;
   (this->*flow)();
   // A flow of dialogs shown in turn can end with the active window one that
   // was just hidden or destroyed, and then no key works until a click. Once
   // the last one is gone, the window the flow left open gets the keys: the
-  // rating dialog or the recommendation, else this one.
-  QTimer::singleShot(0, this, [this] {
+  // rating dialog, the recommendation or the merge question, else this one.
+  QTimer::singleShot(0, this, [this, merge] {
     // A dialog opened meanwhile keeps the keys.
     if (QApplication::activeModalWidget()) return;
     QWidget* left = nullptr;
-    for (QWidget* window : {static_cast<QWidget*>(forms_.ZadejTab), static_cast<QWidget*>(forms_.Doporu)})
+    for (QWidget* window : {static_cast<QWidget*>(forms_.ZadejTab), static_cast<QWidget*>(forms_.Doporu), merge})
       if (!left && window && window->isVisible()) left = window;
     if (!left) left = this;
     left->raise();
