@@ -325,8 +325,16 @@ class EveryExport : public ForeignExchange, public ::testing::WithParamInterface
 
 TEST_P(EveryExport, ImportsAgainToTheSameBase) {
   std::vector<std::filesystem::path> bases = {std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab"};
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELO_TEST_DATA))
-    if (entry.path().extension() == ".tab") bases.push_back(entry.path());
+  for (auto entry = std::filesystem::recursive_directory_iterator(KELO_TEST_DATA);
+       entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+    // The edits' files keep rating forms and line orders of their own on
+    // purpose: no other tool's file gives those back.
+    if (entry->is_directory() && entry->path().filename() == "edits") {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->path().extension() == ".tab") bases.push_back(entry->path());
+  }
   std::size_t exported = 0;
   for (const auto& base : bases) {
     SCOPED_TRACE(base.string());
