@@ -1,6 +1,7 @@
 // What the history of changes costs on a large base: taking the state
 // before a change, putting it back over the files, and the memory the kept
-// steps take against their estimate.
+// steps take against their estimate; and opening and saving the base with
+// its companions as one document.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 
 #include "GeneratedBase.h"
+#include "editing/BaseDocument.h"
 #include "editing/UndoHistory.h"
 #include "model/BaseFiles.h"
 
@@ -23,13 +25,21 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// A large base with its files, opened as a window opens it.
+BaseDocument OpenedDocument(const TemporaryFolder& folder, const benchmark::State& state) {
+  const auto grid = folder.path() / "velka.tab";
+  if (!SaveBase(GenerateBase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), grid).ok())
+    std::abort();
+  BaseDocument document;
+  if (!document.Open(grid).ok()) std::abort();
+  return document;
+}
+
 void BM_StateBeforeChange(benchmark::State& state) {
   TemporaryFolder folder;
-  const auto grid = folder.path() / "velka.tab";
-  KnowledgeBase base = GenerateBase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!SaveBase(base, grid).ok()) std::abort();
+  BaseDocument document = OpenedDocument(folder, state);
   for (auto _ : state) {
-    auto taken = ReadBaseState(base, grid, true);
+    auto taken = document.State();
     if (!taken.ok()) std::abort();
     benchmark::DoNotOptimize(taken);
   }
@@ -39,20 +49,44 @@ BENCHMARK(BM_StateBeforeChange)->Args({10000, 300})->Unit(benchmark::kMillisecon
 // A rating taken back: memory only, or with the grid written again.
 void BM_TakeBackRating(benchmark::State& state) {
   TemporaryFolder folder;
-  const auto grid = folder.path() / "velka.tab";
-  KnowledgeBase base = GenerateBase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!SaveBase(base, grid).ok()) std::abort();
-  const bool inFiles = state.range(2) != 0;
-  auto before = ReadBaseState(base, grid, inFiles);
+  BaseDocument document = OpenedDocument(folder, state);
+  KnowledgeBase& base = document.Base();
+  if (state.range(2) == 0) base.SetValue(base.ObjectValue(0, 0) == 7 ? 8 : 7, 0, 0);
+  auto before = document.State();
   if (!before.ok()) std::abort();
   for (auto _ : state) {
     base.SetValue(base.ObjectValue(0, 0) == 7 ? 8 : 7, 0, 0);
-    auto current = ReadBaseState(base, grid, false);
-    if (!current.ok()) std::abort();
-    if (!RestoreBaseState(base, *before, *current, grid).ok()) std::abort();
+    if (!document.Restore(*before).ok()) std::abort();
   }
 }
 BENCHMARK(BM_TakeBackRating)->Args({10000, 300, 0})->Args({10000, 300, 1})->Unit(benchmark::kMillisecond);
+
+// The window's open and save of a large base with a saved consultation and
+// an accepted implication beside it.
+void BM_OpenDocument(benchmark::State& state) {
+  TemporaryFolder folder;
+  BaseDocument opened = OpenedDocument(folder, state);
+  ConsultationTable table;
+  table.AssignConsultations({}, opened.Base().ConstructCount());
+  table.FindOrAddConsultation("Léto");
+  if (!opened.StoreConsultations(table).ok() || !opened.StoreImplications({"Když a, tedy b."}).ok()) std::abort();
+  for (auto _ : state) {
+    BaseDocument document;
+    if (!document.Open(opened.GridFile()).ok()) std::abort();
+    benchmark::DoNotOptimize(document);
+  }
+}
+BENCHMARK(BM_OpenDocument)->Args({10000, 300})->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocument(benchmark::State& state) {
+  TemporaryFolder folder;
+  BaseDocument document = OpenedDocument(folder, state);
+  for (auto _ : state) {
+    document.Base().SetValue(document.Base().ObjectValue(0, 0) == 7 ? 8 : 7, 0, 0);
+    if (!document.Save().ok()) std::abort();
+  }
+}
+BENCHMARK(BM_SaveDocument)->Args({10000, 300})->Unit(benchmark::kMillisecond);
 
 // Thirty changes recorded under the default budget: how many steps stay, and
 // what they take in memory against the estimate.

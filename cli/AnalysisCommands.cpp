@@ -49,9 +49,10 @@ int Similar(const CliArgs& args, PairKind kind, std::ostream& out, std::ostream&
 
 int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const std::filesystem::path gridFile(args[0]);
-  KnowledgeBase base;
-  if (!LoadOrReport(gridFile, base, err)) return 1;
-  auto accepted = LoadAcceptedKeys(ImplicationsFileName(gridFile));
+  // The grid and its accepted implications as one save left them.
+  BaseDocument document;
+  if (!OpenOrReport(gridFile, BaseParts::kGrid | BaseParts::kImplications, document, err)) return 1;
+  auto accepted = document.Implications();
   if (!accepted) {
     Report(err, accepted.message());
     return 1;
@@ -59,7 +60,7 @@ int ImplicationsCommand(const CliArgs& args, std::ostream& out, std::ostream& er
   LineWriter lines(out);
   Progress progress;
   const TerminalProgress bar(progress);
-  ForEachImplication(base, *accepted, [&](const ImplicationProposal& proposal) { lines.Line(proposal.Text); },
+  ForEachImplication(document.Base(), *accepted, [&](const ImplicationProposal& proposal) { lines.Line(proposal.Text); },
                      &progress);
   return 0;
 }

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "model/BaseFiles.h"
+#include "editing/BaseDocument.h"
 #include "model/KnowledgeBase.h"
 
 namespace kelo {
@@ -27,12 +28,24 @@ inline void Report(std::ostream& err, const std::string& message) {
   if (message.empty() || message.back() != '\n') err << '\n';
 }
 
-// Opens the base for a command; on failure reports why and returns false.
-inline bool LoadOrReport(const std::filesystem::path& gridFile, KnowledgeBase& base, std::ostream& err) {
-  if (auto status = LoadBase(gridFile, base); !status) {
+// Opens the parts of the base a command needs, under one read lock; on
+// failure, of the grid or of a companion, reports why and returns false.
+inline bool OpenOrReport(const std::filesystem::path& gridFile, BaseParts parts, BaseDocument& document,
+                         std::ostream& err) {
+  Status status = document.Open(gridFile, parts);
+  if (status) status = document.CompanionsStatus();
+  if (!status) {
     Report(err, status.message());
     return false;
   }
+  return true;
+}
+
+// Opens the grid alone for a command; on failure reports why and returns false.
+inline bool LoadOrReport(const std::filesystem::path& gridFile, KnowledgeBase& base, std::ostream& err) {
+  BaseDocument document;
+  if (!OpenOrReport(gridFile, BaseParts::kGrid, document, err)) return false;
+  base = std::move(document.Base());
   return true;
 }
 

@@ -5,25 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "consultation/Consultations.h"
+#include "editing/BaseDocument.h"
 #include "model/BaseLock.h"
-#include "model/FileSystem.h"
-#include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
-
-// A base opened to be changed and saved again: the grid, its saved
-// consultations (read in list order) and its accepted implications, with what
-// of them a save has to write.
-struct EditedBase {
-  std::filesystem::path gridFile;
-  KnowledgeBase base;
-  ConsultationTable consultations;
-  std::vector<std::string> accepted;
-  bool consultationsChanged = false;
-  bool acceptedChanged = false;
-};
 
 // Holds the base for one change by kelo-cli (an edit, an import over it) from
 // its load to the end of its save, as a window holds it while the base is
@@ -31,13 +16,9 @@ struct EditedBase {
 // after reporting on `err` that another program edits the base.
 bool TakeForEdit(const std::filesystem::path& gridFile, EditingLock& editing, std::ostream& err);
 
-// Reads all three; a file that cannot be read is an error naming it.
-Status OpenEditedBase(const std::filesystem::path& gridFile, EditedBase& into);
-
-// Writes the companions that changed (and the consultations whenever the
-// grid is to be written sorted) with the grid and its object names, all in
-// one save: on failure none changes, and the message names the file.
-Status SaveEditedBase(EditedBase& edited, FileSystem& fs = RealFileSystem());
+// Opens the base for one change by kelo-cli, whole, holding it as
+// TakeForEdit does; false after reporting why not on `err`.
+bool OpenForEdit(const std::filesystem::path& gridFile, BaseDocument& into, std::ostream& err);
 
 // kelo-cli rename-object FILE.tab OLD NEW, remove-object FILE.tab NAME and
 // remove-construct FILE.tab NAME. Names are found without regard to letter

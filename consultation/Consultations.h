@@ -28,6 +28,7 @@ struct Consultation {
 
   int Weight(int k) const;
   int WishedValue(int k) const;
+  bool operator==(const Consultation&) const = default;
 };
 
 // The saved consultations of the open knowledge base, in file order, with one

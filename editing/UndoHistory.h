@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
-#include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
 
@@ -36,21 +35,6 @@ bool SameCompanions(const BaseState& a, const BaseState& b);
 // About what a state takes in memory: every rating is counted as held
 // twice in 32 bits, every list item with its record and name as measured.
 std::size_t EstimatedBytes(const BaseState& state);
-
-// The state of a base whose files are `gridFile` and its companions;
-// `gridInFiles` says whether the grid file holds the base as it is. A
-// companion that cannot be read is an error naming it.
-Result<BaseState> ReadBaseState(const KnowledgeBase& base, const std::filesystem::path& gridFile, bool gridInFiles);
-
-// Puts `state` back over `current` (as ReadBaseState gave it): `base` becomes
-// state.base, the consultations and implications files what they were (a file
-// that did not exist is removed), and the grid file is saved when the state
-// was in the files then, or when its lists differ from the grid's (a save of
-// names lies between them). Returns whether the grid file now holds the
-// base. Should any file fail, the files written are put back and `base` is
-// left as it was; the message names the file.
-Result<bool> RestoreBaseState(KnowledgeBase& base, const BaseState& state, const BaseState& current,
-                        const std::filesystem::path& gridFile, FileSystem& fs = RealFileSystem());
 
 // A step changes one thing, so when the two bases list the same number of
 // objects and just one name differs, that object was renamed: its name in

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "model/BaseFileNames.h"
-#include "model/Cp1250.h"
 #include "model/CzechCollation.h"
 #include "model/TextFile.h"
 
@@ -54,18 +53,6 @@ Status SaveAcceptedImplications(const std::filesystem::path& file, const std::ve
   auto bytes = EncodeTextLines(file, accepted);
   if (!bytes) return bytes.status();
   return WriteFilesAtomically({CompanionContent(file, std::move(*bytes))}, fs);
-}
-
-Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file) {
-  std::unordered_set<std::string> keys;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error) && !error) return keys;
-  auto reader = LineReader::Open(file);
-  if (!reader) return reader.status();
-  std::string_view line;
-  while (reader->Next(line)) keys.insert(MatchKey(DecodeCp1250(line)));
-  if (!reader->status()) return reader->status();
-  return keys;
 }
 
 }  // namespace kelo

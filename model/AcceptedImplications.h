@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "model/FileSystem.h"
@@ -39,9 +38,5 @@ Status SaveAcceptedImplications(const std::filesystem::path& file, const std::ve
 
 // Whether `text` equals one of `accepted` without regard to letter case.
 bool IsAccepted(const std::vector<std::string>& accepted, std::string_view text);
-
-// The case-blind keys of the accepted implications in `file`, each once: a
-// file of millions of repeated or empty lines takes no room for them.
-Result<std::unordered_set<std::string>> LoadAcceptedKeys(const std::filesystem::path& file);
 
 }  // namespace kelo

@@ -69,9 +69,9 @@ class EditCliTest : public testing::TempFolderTest {
     return bytes;
   }
 
-  EditedBase Reopen() const {
-    EditedBase edited;
-    const auto status = OpenEditedBase(grid, edited);
+  BaseDocument Reopen() const {
+    BaseDocument edited;
+    const auto status = edited.Open(grid);
     EXPECT_TRUE(status.ok()) << status.message();
     return edited;
   }
@@ -83,12 +83,12 @@ class EditCliTest : public testing::TempFolderTest {
 TEST_F(EditCliTest, RenameObjectFindsItWithoutRegardToCaseAndItsRatingsFollow) {
   ASSERT_EQ(Run({"rename-object", grid.string(), "VLAK", "Aerolinka"}), 0) << err.str();
   EXPECT_EQ(out.str(), "Objekt „Vlak“ přejmenován na „Aerolinka“.\n");
-  const EditedBase edited = Reopen();
-  ASSERT_EQ(edited.base.ObjectCount(), 3);
-  EXPECT_EQ(edited.base.O().name(0), "Aerolinka");
+  BaseDocument edited = Reopen();
+  ASSERT_EQ(edited.Base().ObjectCount(), 3);
+  EXPECT_EQ(edited.Base().O().name(0), "Aerolinka");
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(edited.base.ObjectValue(0, k), 20 + k + 1);
-    EXPECT_EQ(edited.base.ConstructValue(0, k), 20 + k + 1);
+    EXPECT_EQ(edited.Base().ObjectValue(0, k), 20 + k + 1);
+    EXPECT_EQ(edited.Base().ConstructValue(0, k), 20 + k + 1);
   }
   EXPECT_EQ(ReadBytes(CompanionFileName(grid, ".O")), "Aerolinka\r\nAuto\r\nKolo\r\n");
 }
@@ -109,8 +109,8 @@ TEST_F(EditCliTest, RemoveConstructTakesItsConsultationColumnAndImplications) {
   const auto implications = *LoadAcceptedImplications(ImplicationsFileName(grid));
   EXPECT_EQ(implications, (std::vector<std::string>{implicationsBefore[1], implicationsBefore[3]}));
   // The pair left keeps its accepted implication out of the proposals.
-  const EditedBase edited = Reopen();
-  EXPECT_EQ(FindImplications(edited.base, implications).size() + 1, FindImplications(edited.base, {}).size());
+  BaseDocument edited = Reopen();
+  EXPECT_EQ(FindImplications(edited.Base(), implications).size() + 1, FindImplications(edited.Base(), {}).size());
 }
 
 struct Refusal {
@@ -152,13 +152,16 @@ TEST_F(EditCliTest, AFailedSaveChangesNoneOfTheFourFiles) {
   // Created in this order by the one save.
   const char* const files[] = {"auta.tab", "auta.O", "auta.kon", "auta.imp"};
   for (int failing = 1; failing <= 4; ++failing) {
-    EditedBase edited = Reopen();
-    edited.base.RemoveConstruct(0);
-    edited.consultations.RemoveColumn(0);
-    edited.accepted.pop_back();
-    edited.consultationsChanged = edited.acceptedChanged = true;
+    BaseDocument edited = Reopen();
+    ConsultationTable consultations;
+    ASSERT_TRUE(edited.ConsultationsInto(consultations).ok());
+    auto accepted = *edited.Implications();
+    edited.Base().RemoveConstruct(0);
+    consultations.RemoveColumn(0);
+    accepted.pop_back();
+    ASSERT_TRUE(edited.ChangeCompanions(&consultations, &accepted).ok());
     testing::FailingFileSystem full(testing::Step::kCreate, failing, "No space left on device");
-    const auto status = SaveEditedBase(edited, full);
+    const auto status = edited.Save(full);
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.message().find(files[failing - 1]), std::string::npos) << status.message();
     EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << status.message();

@@ -23,6 +23,7 @@
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "cli/EditCommands.h"
+#include "editing/BaseDocument.h"
 #include "editing/GridEdits.h"
 #include "editing/Merge.h"
 #include "editing/UndoHistory.h"
@@ -222,6 +223,36 @@ struct Edit {
 
 std::ostream& operator<<(std::ostream& os, const Edit& e) { return os << e.label; }
 
+// A base opened whole for one change, as kelo-cli's edits open it: its
+// document, copies of its companions to change, and which of them changed,
+// handed to the document at the save.
+struct EditedBase {
+  BaseDocument document;
+  KnowledgeBase& base = document.Base();
+  ConsultationTable consultations;
+  std::vector<std::string> accepted;
+  bool consultationsChanged = false;
+  bool acceptedChanged = false;
+};
+
+Status OpenEditedBase(const fs::path& grid, EditedBase& into) {
+  if (auto status = into.document.Open(grid); !status) return status;
+  if (auto names = into.document.ConsultationsInto(into.consultations); !names) return names.status();
+  auto accepted = into.document.Implications();
+  if (!accepted) return accepted.status();
+  into.accepted = std::move(*accepted);
+  return Status::Ok();
+}
+
+Status SaveEditedBase(EditedBase& edited, FileSystem& fs = RealFileSystem()) {
+  if (auto status = edited.document.ChangeCompanions(edited.consultationsChanged ? &edited.consultations : nullptr,
+                                                     edited.acceptedChanged ? &edited.accepted : nullptr);
+      !status)
+    return status;
+  edited.consultationsChanged = edited.acceptedChanged = false;
+  return edited.document.Save(fs);
+}
+
 // Opens the base, lets `change` change it, saves it through `fs`.
 Status EditAndSave(const fs::path& grid, FileSystem& fs, const std::function<void(EditedBase&)>& change) {
   EditedBase edited;
@@ -243,7 +274,7 @@ std::optional<BaseState> stateBeforeRemoval;
 void SaveRemoval(const fs::path& grid) {
   EditedBase edited;
   ASSERT_TRUE(OpenEditedBase(grid, edited).ok());
-  auto before = ReadBaseState(edited.base, grid, true);
+  auto before = edited.document.State();
   ASSERT_TRUE(before.ok()) << before.message();
   stateBeforeRemoval = std::move(*before);
   RemoveFirstConstruct(edited);
@@ -253,19 +284,16 @@ void SaveRemoval(const fs::path& grid) {
 Status UndoRemoval(const fs::path& grid, FileSystem& fs) {
   EditedBase edited;
   if (auto status = OpenEditedBase(grid, edited); !status) return status;
-  auto now = ReadBaseState(edited.base, grid, true);
-  if (!now) return now.status();
-  return RestoreBaseState(edited.base, *stateBeforeRemoval, *now, grid, fs).status();
+  return edited.document.Restore(*stateBeforeRemoval, fs).status();
 }
 
 Status RedoRemoval(const fs::path& grid, FileSystem& fs) {
   EditedBase edited;
   if (auto status = OpenEditedBase(grid, edited); !status) return status;
-  auto before = ReadBaseState(edited.base, grid, true);
-  if (!before) return before.status();
-  RemoveFirstConstruct(edited);
-  const BaseState after{edited.base, edited.consultations.consultations(), edited.accepted, true, true, true};
-  return RestoreBaseState(edited.base, after, *before, grid, fs).status();
+  KnowledgeBase base = edited.base;
+  RemoveConstructWithCompanions(base, edited.consultations, edited.accepted, 0);
+  const BaseState after{std::move(base), edited.consultations.consultations(), edited.accepted, true, true, true};
+  return edited.document.Restore(after, fs).status();
 }
 
 const Edit kEdits[] = {
@@ -608,9 +636,9 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, WindowHoldsBase, ::testing::ValuesIn(kHeld
 TEST_F(EditsAtOnce, ReadsBesideRemoveConstructNeverSeeAMix) {
   const fs::path grid = runs / "b.tab";
   WriteBytes(CompanionFileName(grid, ".kon"), "L\xe9to\r\n100\t100\r\n100\t-100\r\n");
-  EditedBase whole;
+  EditedBase whole, removed;
   ASSERT_TRUE(OpenEditedBase(grid, whole).ok());
-  EditedBase removed = whole;
+  ASSERT_TRUE(OpenEditedBase(grid, removed).ok());
   RemoveConstructWithCompanions(removed.base, removed.consultations, removed.accepted, 0);
   removed.consultationsChanged = true;
   std::set<std::string> outputs;

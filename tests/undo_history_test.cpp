@@ -13,6 +13,7 @@
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "editing/Merge.h"
+#include "editing/BaseDocument.h"
 #include "editing/UndoHistory.h"
 #include "consultation/Consultations.h"
 #include "model/BaseFiles.h"
@@ -57,15 +58,15 @@ std::string Files(const fs::path& grid) {
 class Session {
  public:
   explicit Session(fs::path grid) : grid_(std::move(grid)) {
-    EXPECT_TRUE(LoadBase(grid_, base_).ok());
+    EXPECT_TRUE(document_.Open(grid_).ok());
   }
 
-  KnowledgeBase& base() { return base_; }
+  KnowledgeBase& base() { return document_.Base(); }
+  BaseDocument& document() { return document_; }
   const fs::path& grid() const { return grid_; }
-  bool inFiles = true;
 
   BaseState State() {
-    auto state = ReadBaseState(base_, grid_, inFiles);
+    auto state = document_.State();
     EXPECT_TRUE(state.ok()) << state.message();
     return std::move(*state);
   }
@@ -73,20 +74,14 @@ class Session {
   // The grid with its companions, as the naming dialog saves after a change.
   void Save(const ConsultationTable& table, const std::vector<std::string>& accepted, bool hadConsultations,
             bool writeAccepted) {
-    if (hadConsultations) {
-      ASSERT_TRUE(table.SaveConsultations(ConsultationsFileName(grid_)).ok());
-    }
-    if (writeAccepted) {
-      ASSERT_TRUE(SaveAcceptedImplications(ImplicationsFileName(grid_), accepted).ok());
-    }
-    ASSERT_TRUE(SaveBase(base_, grid_).ok());
-    base_.FilesInListOrder();
-    inFiles = true;
+    ASSERT_TRUE(document_.ChangeCompanions(hadConsultations ? &table : nullptr, writeAccepted ? &accepted : nullptr)
+                    .ok());
+    ASSERT_TRUE(document_.Save().ok());
   }
 
   std::string Memory() {
     const BaseState state = State();
-    std::string text = Dump(base_);
+    std::string text = Dump(base());
     for (const auto& c : state.consultations) {
       text += "C " + c.Name;
       for (std::size_t k = 0; k < c.Weights.size(); ++k) text += " " + c.Weights[k] + "/" + c.Profile[k];
@@ -100,9 +95,8 @@ class Session {
   void Step(UndoHistory& history, bool back) {
     BaseState current = State();
     const BaseState& target = back ? history.NextUndo().state : history.NextRedo().state;
-    auto saved = RestoreBaseState(base_, target, current, grid_);
+    auto saved = document_.Restore(target);
     ASSERT_TRUE(saved.ok()) << saved.message();
-    inFiles = *saved;
     if (back)
       history.Undone(std::move(current));
     else
@@ -111,7 +105,7 @@ class Session {
 
  private:
   fs::path grid_;
-  KnowledgeBase base_;
+  BaseDocument document_;
 };
 
 // One random change; returns its label, or nothing when the base cannot
@@ -129,7 +123,6 @@ std::string RandomChange(Session& session, std::mt19937& random, int serial) {
     case 1: {
       const int o = pick(base.ObjectCount()), k = pick(base.ConstructCount());
       base.SetValue(pick(201) - 100, o, k);
-      session.inFiles = false;
       return "rating";
     }
     case 2:
@@ -180,14 +173,14 @@ std::string RandomChange(Session& session, std::mt19937& random, int serial) {
       const auto proposals = FindImplications(base, accepted);
       if (proposals.empty()) return {};
       accepted.push_back(proposals[pick(static_cast<int>(proposals.size()))].Text);
-      EXPECT_TRUE(SaveAcceptedImplications(ImplicationsFileName(session.grid()), accepted).ok());
+      EXPECT_TRUE(session.document().StoreImplications(accepted).ok());
       return "implication";
     }
     default: {
       table.FindOrAddConsultation(pick(2) == 0 ? "Rodinná dovolená u moře" : "Konzultace " + tag);
       table.SetWishedValue(pick(base.ConstructCount()), pick(201) - 100);
       table.SetWeight(pick(base.ConstructCount()), pick(3));
-      EXPECT_TRUE(table.SaveConsultations(ConsultationsFileName(session.grid()), base.FileOrder()).ok());
+      EXPECT_TRUE(session.document().StoreConsultations(table).ok());
       return "consultation";
     }
   }
@@ -326,9 +319,8 @@ TEST_F(UndoFilesTest, FailedRestoreLeavesFilesAndBase) {
   session.Save(table, before.accepted, true, false);
   before.accepted.clear();
   const std::string files = Files(session.grid()), memory = session.Memory();
-  const BaseState current = session.State();
   kelo::testing::FailingFileSystem failing(kelo::testing::Step::kRename, 2);
-  auto restored = RestoreBaseState(session.base(), before, current, session.grid(), failing);
+  auto restored = session.document().Restore(before, failing);
   ASSERT_FALSE(restored.ok());
   EXPECT_NE(restored.message().find("dovolena"), std::string::npos) << restored.message();
   EXPECT_EQ(Files(session.grid()), files);

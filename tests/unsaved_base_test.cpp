@@ -128,7 +128,7 @@ class UnsavedBaseTest : public QObject, private WindowFixture {
   QStringList WishOnEachConstruct(const QString& file) {
     ConsultationTable table;
     if (file.isEmpty()) {
-      if (!hlavni_->LoadConsultations(table).ok()) return {"unreadable"};
+      if (!hlavni_->Document().ConsultationsInto(table).ok()) return {"unreadable"};
     } else {
       const QStringList lines = Decoded(Bytes(file));
       if (lines.size() != 3) return lines;

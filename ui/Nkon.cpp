@@ -179,7 +179,7 @@ void TNovy::OKBtnClick() {
   // (and a renamed one its accepted implications): ApplyMode stages them to
   // go in the grid's own save. Should that fail, the change is taken back and
   // the dialog stays open; the files never changed.
-  staged_.clear();
+  staged_ = false;
   const KnowledgeBase before = hlavni.Base();
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
   auto undoable = hlavni.StateForUndo();
@@ -190,10 +190,13 @@ void TNovy::OKBtnClick() {
   const auto remember = [&] { hlavni.RememberChange(label, std::move(undoable)); };
   // A base never saved asks for its file here; cancelled, it keeps the change
   // in memory and stays unsaved.
-  const bool withCompanions = !staged_.empty();
-  if (Mode() > 1 && hlavni.SaveChangedWith(std::exchange(staged_, {})) == THlavni::SaveOutcome::Failed) {
+  const bool withCompanions = std::exchange(staged_, false) && hlavni.HasFiles();
+  if (Mode() > 1 && hlavni.SaveChanged() == THlavni::SaveOutcome::Failed) {
     if (withCompanions) {
-      hlavni.Base() = before;
+      if (undoable)
+        hlavni.Document().PutBack(*undoable);
+      else
+        hlavni.Base() = before;
       Tag = tagBefore;
       RenamedConstruct = renamedBefore;
       remember();
@@ -212,12 +215,11 @@ void TNovy::OKBtnClick() {
 }
 
 bool TNovy::Stage(const ConsultationTable* consultations, const std::vector<std::string>* accepted) {
-  auto changed = forms_.Hlavni->ChangedCompanions(consultations, accepted);
-  if (!changed) {
-    forms_.Hlavni->ShowError(changed.status());
+  if (auto changed = forms_.Hlavni->Document().ChangeCompanions(consultations, accepted); !changed) {
+    forms_.Hlavni->ShowError(changed);
     return false;
   }
-  staged_ = std::move(*changed);
+  staged_ = consultations || accepted;
   return true;
 }
 
@@ -274,7 +276,7 @@ bool TNovy::ApplyMode() {
     case 3: {
       // Read before the construct is added, so each column stays its own.
       ConsultationTable consultations;
-      if (auto names = hlavni.LoadConsultations(consultations); !names) {
+      if (auto names = hlavni.Document().ConsultationsInto(consultations); !names) {
         hlavni.ShowError(names.status());
         return false;
       }
@@ -295,9 +297,9 @@ bool TNovy::ApplyMode() {
       if (RenamedConstruct < 0 || RenamedConstruct >= base.K().size()) return false;
       const int from = RenamedConstruct;
       const std::string oldName = base.K().name(from), oldOpposite = base.K()[from].Opposite;
-      auto accepted = hlavni.LoadImplications();
+      auto accepted = hlavni.Document().Implications();
       ConsultationTable consultations;
-      auto names = hlavni.LoadConsultations(consultations);
+      auto names = hlavni.Document().ConsultationsInto(consultations);
       if (!accepted || !names) {
         hlavni.ShowError(!accepted ? accepted.status() : names.status());
         return false;

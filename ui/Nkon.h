@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
-#include "model/FileSystem.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,9 +59,8 @@ class TNovy final : public QDialog {
   void OKBtnClick();
   // Applies the mode to the knowledge base; false when the name was refused.
   bool ApplyMode();
-  // Keeps the companions a change rewrote for the save that follows it (or,
-  // for a base without files, in the main window's memory); false after
-  // showing why they cannot be written.
+  // Hands the companions a change rewrote to the base's document, for the
+  // save that follows it; false after showing why they cannot be written.
   bool Stage(const ConsultationTable* consultations, const std::vector<std::string>* accepted);
   // Names the change for the history: "nový objekt X", "přejmenování ...".
   QString StepLabel() const;
@@ -71,8 +69,9 @@ class TNovy final : public QDialog {
   void KeepSize(int mode);
 
   Forms& forms_;
-  // What ApplyMode rewrote beside the grid, for the save that follows it.
-  std::vector<FileContent> staged_;
+  // Whether ApplyMode changed companions, which the save that follows it
+  // writes with the grid.
+  bool staged_ = false;
 };
 
 }  // namespace kelo::ui

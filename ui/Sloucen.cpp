@@ -145,14 +145,14 @@ void TSloucen::NeClick() {
   // cannot all be written is taken back whole, and the grid and its
   // companions never disagree.
   ConsultationTable consultations;
-  if (auto names = hlavni.LoadConsultations(consultations); !names) {
+  if (auto names = hlavni.Document().ConsultationsInto(consultations); !names) {
     hide();
     hlavni.ShowError(names.status());
     return;
   }
   // The merge drops the removed construct's accepted implications and
   // writes the kept one's in its new names.
-  auto accepted = hlavni.LoadImplications();
+  auto accepted = hlavni.Document().Implications();
   if (!accepted) {
     hide();
     hlavni.ShowError(accepted.status());
@@ -175,14 +175,19 @@ void TSloucen::NeClick() {
     consultations.MoveColumn(outcome->KeptBefore, outcome->KeptAfter);
   // Saved at once, like every other change of names. A base never saved asks
   // for its file; cancelled, it keeps the merge in memory.
-  auto changed = hlavni.ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations,
-                                          *accepted != acceptedBefore ? &*accepted : nullptr);
-  const bool withCompanions = changed && !changed->empty();
-  const auto saved = changed ? hlavni.SaveChangedWith(std::move(*changed)) : THlavni::SaveOutcome::Failed;
-  if (!changed) hlavni.ShowError(changed.status());
+  const ConsultationTable* changedConsultations = consultations.consultations().empty() ? nullptr : &consultations;
+  const std::vector<std::string>* changedAccepted = *accepted != acceptedBefore ? &*accepted : nullptr;
+  const Status changed = hlavni.Document().ChangeCompanions(changedConsultations, changedAccepted);
+  // Without files the companions wait in memory with the merge for the
+  // first save; with files they are only good together with the grid.
+  const bool withCompanions = changed && hlavni.HasFiles() && (changedConsultations || changedAccepted);
+  const auto saved = changed ? hlavni.SaveChanged() : THlavni::SaveOutcome::Failed;
+  if (!changed) hlavni.ShowError(changed);
   if (!changed || (saved == THlavni::SaveOutcome::Failed && withCompanions)) {
-    base = std::move(before);
-    if (!hlavni.HasFiles()) (void)hlavni.StoreImplications(acceptedBefore);
+    if (undoable)
+      hlavni.Document().PutBack(*undoable);
+    else
+      base = std::move(before);
   }
   hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();

@@ -153,7 +153,7 @@ const Consultation* TDoporu::CurrentConsultation() {
   // Constructs added or renamed elsewhere have realigned the file's columns;
   // reading it again keeps every wish on its construct.
   const int constructs = forms_.Hlavni->Base().K().size();
-  auto names = forms_.Hlavni->LoadConsultations(konzul.Ulozene);
+  auto names = forms_.Hlavni->Document().ConsultationsInto(konzul.Ulozene);
   if (!names) {
     forms_.Hlavni->ShowError(names.status());
     konzul.Tag = -1;

@@ -156,7 +156,7 @@ bool TImpl::FormActivate() {
   THlavni& hlavni = *forms_.Hlavni;
   // An unreadable file is not replaced: the next "platí" would overwrite the
   // implications it holds. A base never saved keeps them in memory.
-  auto accepted = hlavni.LoadImplications();
+  auto accepted = hlavni.Document().Implications();
   if (!accepted) {
     hlavni.ShowError(accepted.status());
     return false;
@@ -281,7 +281,7 @@ void TImpl::AnoNeClick(int item) {
 
 void TImpl::SaveAccepted(const QString& label) {
   auto undoable = forms_.Hlavni->StateForUndo();
-  if (auto status = forms_.Hlavni->StoreImplications(accepted_); !status) forms_.Hlavni->ShowError(status);
+  if (auto status = forms_.Hlavni->Document().StoreImplications(accepted_); !status) forms_.Hlavni->ShowError(status);
   forms_.Hlavni->RememberChange(label, std::move(undoable));
 }
 

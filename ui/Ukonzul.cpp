@@ -151,7 +151,7 @@ void TKonzul::ShowModal() {
   }
   // Edits not saved on an earlier visit are gone. A file that cannot be read
   // keeps the dialog shut: its OK would overwrite the saved consultations.
-  auto names = forms_.Hlavni->LoadConsultations(Ulozene);
+  auto names = forms_.Hlavni->Document().ConsultationsInto(Ulozene);
   if (!names) {
     forms_.Hlavni->ShowError(names.status());
     return;
@@ -282,7 +282,7 @@ void TKonzul::OKBtnClick() {
   // A failed save keeps the dialog open, so the entry is not lost.
   // A base never saved keeps them in memory until its first save.
   auto undoable = forms_.Hlavni->StateForUndo();
-  if (auto status = forms_.Hlavni->StoreConsultations(Ulozene); !status) {
+  if (auto status = forms_.Hlavni->Document().StoreConsultations(Ulozene); !status) {
     forms_.Hlavni->ShowError(status);
     return;
   }

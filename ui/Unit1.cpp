@@ -67,9 +67,18 @@ std::filesystem::path ToPath(const QString& file) { return std::filesystem::path
 
 QString CountText(const QString& label, int count) { return label + QString::number(count); }
 
+// The window's documents read a companion each time a dialog needs it, so a
+// file changed beside the program is what the next dialog shows.
+BaseDocument WindowDocument(KnowledgeBase base = {}) {
+  BaseDocument document(std::move(base));
+  document.ReadCompanionsWhenAsked();
+  return document;
+}
+
 }  // namespace
 
-THlavni::THlavni(Forms& forms, QWidget* parent) : QMainWindow(parent), forms_(forms) {
+THlavni::THlavni(Forms& forms, QWidget* parent)
+    : QMainWindow(parent), forms_(forms), document_(WindowDocument()) {
   setObjectName(QStringLiteral("Hlavni"));
   setWindowTitle(QStringLiteral("K E L O"));
   setWindowIcon(WindowIcon());
@@ -111,11 +120,11 @@ void THlavni::BuildLists() {
     view->hide();
     return view;
   };
-  objectModel_ = new NameListModel([this] { return base_.O().size(); },
-                                   [this](int o) { return QString::fromStdString(base_.O().name(o)); },
+  objectModel_ = new NameListModel([this] { return Base().O().size(); },
+                                   [this](int o) { return QString::fromStdString(Base().O().name(o)); },
                                    ObjectColor(), this);
-  constructModel_ = new NameListModel([this] { return base_.K().size(); },
-                                      [this](int k) { return QString::fromStdString(base_.K().name(k)); },
+  constructModel_ = new NameListModel([this] { return Base().K().size(); },
+                                      [this](int k) { return QString::fromStdString(Base().K().name(k)); },
                                       ConstructColor(), this);
   O = makeList("O", objectModel_, ObjectColor());
   K = makeList("K", constructModel_, ConstructColor());
@@ -238,7 +247,7 @@ std::pair<int, int> THlavni::ListLefts(int clientWidth, int listWidth) {
 void THlavni::closeEvent(QCloseEvent* event) {
   // A save that failed keeps the window, and the base, open; a cancelled
   // file dialog still closes.
-  if (!base_.O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?")) &&
+  if (!Base().O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?")) &&
       UlozitClick() == SaveOutcome::Failed) {
     event->ignore();
     return;
@@ -269,7 +278,7 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event) {
 void THlavni::OClick(int position) {
   TZadejTab& rating = *forms_.ZadejTab;
   rating.Tag = position;
-  rating.Panel3->setText(QString::fromStdString(base_.O().name(position)));
+  rating.Panel3->setText(QString::fromStdString(Base().O().name(position)));
   rating.ShowModal();
 }
 
@@ -281,7 +290,7 @@ void THlavni::KClick(int position) {
 
 void THlavni::DoplnObClick() {
   Tag = 2;
-  auto advice = CompletionAdvice(base_);
+  auto advice = CompletionAdvice(Base());
   if (advice.empty()) {
     // Without advice the new object stays neutral until rated from the list.
     forms_.Novy->exec();
@@ -297,9 +306,9 @@ void THlavni::DoplnKoClick() {
   // Each object is rated on the new construct, whose tab the naming
   // dialog's Tag names.
   TZadejTab& rating = *forms_.ZadejTab;
-  for (int i = 0; i < base_.O().size(); ++i) {
+  for (int i = 0; i < Base().O().size(); ++i) {
     rating.Tag = i;
-    rating.Panel3->setText(QString::fromStdString(base_.O().name(i)));
+    rating.Panel3->setText(QString::fromStdString(Base().O().name(i)));
     rating.ShowModal();
   }
 }
@@ -356,98 +365,37 @@ QString EditedElsewhere() {
 
 void THlavni::ShowCaption() {
   // Named after the base open, marked while it has changes not yet saved.
-  if (currentFileName_.isEmpty()) {
+  if (!HasFiles()) {
     setWindowTitle(QStringLiteral("K E L O"));
     setWindowModified(false);
     return;
   }
-  setWindowTitle(tr("KELO – %1[*]").arg(QFileInfo(currentFileName_).fileName()));
-  setWindowModified(base_.Stamp() != savedStamp_);
+  setWindowTitle(tr("KELO – %1[*]").arg(QFileInfo(CurrentFileName()).fileName()));
+  setWindowModified(!document_.GridSaved());
 }
 
-void THlavni::SetCurrentFileName(const QString& file) {
-  currentFileName_ = file;
+void THlavni::ForgetFiles() {
+  document_ = WindowDocument();
   ShowCaption();
-  if (file.isEmpty())
-    editing_.Release();
-  else
-    (void)editing_.TryTake(ToPath(file));
 }
 
-bool THlavni::SaveBase() { return WriteBase(Companions::Same, currentFileName_); }
-
-Result<std::vector<FileContent>> THlavni::CompanionsWithGrid(Companions companions, const QString& previousFileName,
-                                                              std::vector<FileContent> changed) const {
-  const auto grid = ToPath(currentFileName_);
-  std::vector<FileContent> files = std::move(changed);
-  const auto wanted = [&](const std::filesystem::path& file) {
-    return std::none_of(files.begin(), files.end(), [&](const FileContent& f) { return f.target == file; });
-  };
-  const auto add = [&](const std::filesystem::path& file, Result<std::string> bytes) -> Status {
-    if (!bytes) return bytes.status();
-    files.push_back(CompanionContent(file, std::move(*bytes)));
-    return Status::Ok();
-  };
-  const auto consultations = ConsultationsFileName(grid), implications = ImplicationsFileName(grid);
-  std::error_code error;
-  if (companions == Companions::First) {
-    if (!unsavedConsultations_.consultations().empty() && wanted(consultations))
-      if (auto s = add(consultations, unsavedConsultations_.FileBytes(consultations)); !s) return s;
-    if (!unsavedImplications_.empty() && wanted(implications))
-      if (auto s = add(implications, EncodeTextLines(implications, unsavedImplications_)); !s) return s;
-  }
-  // Saved under another name, the base takes its consultations and accepted
-  // implications along, or they would seem lost.
-  if (companions == Companions::Moved) {
-    const auto from = ToPath(previousFileName);
-    if (std::filesystem::exists(ConsultationsFileName(from), error) && wanted(consultations)) {
-      ConsultationTable table;
-      if (auto names = table.LoadConsultations(ConsultationsFileName(from), base_.ConstructCount(), base_.FileOrder());
-          !names)
-        return names.status();
-      if (auto s = add(consultations, table.FileBytes(consultations)); !s) return s;
-    }
-    if (std::filesystem::exists(ImplicationsFileName(from), error) && wanted(implications)) {
-      auto accepted = LoadAcceptedImplications(ImplicationsFileName(from));
-      if (!accepted) return accepted.status();
-      if (auto s = add(implications, EncodeTextLines(implications, *accepted)); !s) return s;
-    }
-  }
-  // The grid is written sorted: its consultations follow it.
-  if (companions == Companions::Same && !base_.FileOrder().empty() && std::filesystem::exists(consultations, error) &&
-      wanted(consultations)) {
-    ConsultationTable table;
-    if (auto names = table.LoadConsultations(consultations, base_.ConstructCount(), base_.FileOrder()); !names)
-      return names.status();
-    if (auto s = add(consultations, table.FileBytes(consultations)); !s) return s;
-  }
-  return files;
-}
-
-bool THlavni::WriteBase(Companions companions, const QString& previousFileName, std::vector<FileContent> changed) {
-  const auto grid = ToPath(currentFileName_);
-  // The companions go in the grid's own save, so the files on disk never
-  // disagree, whenever a kill or a full disk stops it.
-  auto files = CompanionsWithGrid(companions, previousFileName, std::move(changed));
-  Status status = files.status();
-  if (files) {
+bool THlavni::SaveBase() {
+  Status status = [&] {
     const WaitCursor waiting;
-    status = SaveBaseFiles(grid, &base_, std::move(*files));
-  }
+    return document_.Save();
+  }();
   if (!status) {
     ShowError(status);
     return false;
   }
-  base_.FilesInListOrder();
-  savedStamp_ = base_.Stamp();
-  ShowCaption();
-  if (companions == Companions::First) {
-    unsavedConsultations_ = ConsultationTable();
-    unsavedImplications_.clear();
-  }
-  RecentBases::Remember(currentFileName_);
-  RebuildRecentMenu();
+  Written();
   return true;
+}
+
+void THlavni::Written() {
+  ShowCaption();
+  RecentBases::Remember(CurrentFileName());
+  RebuildRecentMenu();
 }
 
 void THlavni::RebuildRecentMenu() {
@@ -486,13 +434,13 @@ void THlavni::OpenRecent(const QString& gridFile) {
     return;
   }
   if (!CloseBase()) return;
-  SetCurrentFileName(QString());
+  ForgetFiles();
   OpenBase(gridFile);
 }
 
 void THlavni::OpenStartArgument(const QStringList& arguments) {
   if (arguments.size() < 2 || arguments[1].isEmpty()) return;
-  SetCurrentFileName(QString());
+  ForgetFiles();
   // The readers name the companion they failed on, in English; here the user
   // typed the grid file's name, so that is the one named.
   const QFileInfo file(QFileInfo(arguments[1]).absoluteFilePath());
@@ -511,10 +459,9 @@ void THlavni::OpenStartArgument(const QStringList& arguments) {
 }
 
 THlavni::SaveOutcome THlavni::UlozitClick() {
+  const QString current = CurrentFileName();
   FileDialogRequest request{tr("Vyberte soubor nebo vpište nový."), BaseFilter(), QStringLiteral("tab"),
-                            currentFileName_.isEmpty() ? QDir::currentPath()
-                                                       : QFileInfo(currentFileName_).absolutePath(),
-                            currentFileName_};
+                            current.isEmpty() ? QDir::currentPath() : QFileInfo(current).absolutePath(), current};
   auto chosen = forms_.dialogs->SaveFile(this, request);
   if (!chosen) return SaveOutcome::Cancelled;
   QFileInfo file(*chosen);
@@ -522,22 +469,31 @@ THlavni::SaveOutcome THlavni::UlozitClick() {
   QDir::setCurrent(file.absolutePath());
   if (file.exists() && !forms_.dialogs->Confirm(this, tr("Přepsat bázi znalostí?")))
     return SaveOutcome::Cancelled;
-  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+  if (!document_.TakeEditingLock(ToPath(file.absoluteFilePath()))) {
     // Saving over a base another KELO edits would be undone by its next save.
     ShowError(EditedElsewhere());
-    if (!currentFileName_.isEmpty()) (void)editing_.TryTake(ToPath(currentFileName_));
+    if (HasFiles()) (void)document_.TakeEditingLock(document_.GridFile());
     return SaveOutcome::Failed;
   }
-  const QString previous = currentFileName_;
-  const Companions companions = previous.isEmpty()                        ? Companions::First
-                                : previous == file.absoluteFilePath() ? Companions::Same
-                                                                          : Companions::Moved;
-  SetCurrentFileName(file.absoluteFilePath());
-  if (WriteBase(companions, previous)) return SaveOutcome::Saved;
-  // Nothing was written under the new name: the base still belongs to its
-  // files, or to none (its consultations then stay in memory).
-  SetCurrentFileName(previous);
-  return SaveOutcome::Failed;
+  // Under another name the base takes its consultations and accepted
+  // implications along, in the grid's own save, so the files on disk never
+  // disagree, whenever a kill or a full disk stops it.
+  const Status status = [&] {
+    const WaitCursor waiting;
+    return document_.SaveAs(ToPath(file.absoluteFilePath()));
+  }();
+  if (!status) {
+    ShowError(status);
+    // Nothing was written under the new name: the base still belongs to its
+    // files, or to none (its consultations then stay in memory).
+    if (HasFiles())
+      (void)document_.TakeEditingLock(document_.GridFile());
+    else
+      document_.ReleaseEditingLock();
+    return SaveOutcome::Failed;
+  }
+  Written();
+  return SaveOutcome::Saved;
 }
 
 THlavni::SaveOutcome THlavni::SaveChanged() {
@@ -545,80 +501,13 @@ THlavni::SaveOutcome THlavni::SaveChanged() {
   return SaveBase() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-THlavni::SaveOutcome THlavni::SaveChangedWith(std::vector<FileContent> companions) {
-  if (!HasFiles()) return UlozitClick();
-  return WriteBase(Companions::Same, currentFileName_, std::move(companions)) ? SaveOutcome::Saved
-                                                                               : SaveOutcome::Failed;
-}
-
-Result<std::vector<FileContent>> THlavni::ChangedCompanions(const ConsultationTable* consultations,
-                                                            const std::vector<std::string>* accepted) {
-  std::vector<FileContent> files;
-  if (!HasFiles()) {
-    Status status = consultations ? StoreConsultations(*consultations) : Status::Ok();
-    if (status && accepted) status = StoreImplications(*accepted);
-    if (!status) return status;
-    return files;
-  }
-  if (consultations) {
-    // In list order: the grid is written sorted in the same save.
-    auto bytes = consultations->FileBytes(ConsultationsFile());
-    if (!bytes) return bytes.status();
-    files.push_back(CompanionContent(ConsultationsFile(), std::move(*bytes)));
-  }
-  if (accepted) {
-    const auto file = ImplicationsFileName(ToPath(currentFileName_));
-    auto bytes = EncodeTextLines(file, *accepted);
-    if (!bytes) return bytes.status();
-    files.push_back(CompanionContent(file, std::move(*bytes)));
-  }
-  return files;
-}
-
-std::filesystem::path THlavni::ConsultationsFile() const {
-  return HasFiles() ? ConsultationsFileName(ToPath(currentFileName_)) : std::filesystem::path();
-}
-
-Result<std::vector<std::string>> THlavni::LoadConsultations(ConsultationTable& into) const {
-  if (!HasFiles()) {
-    auto consultations = unsavedConsultations_.consultations();
-    return into.AssignConsultations(std::move(consultations), base_.ConstructCount());
-  }
-  return into.LoadConsultations(ConsultationsFile(), base_.ConstructCount(), base_.FileOrder());
-}
-
-Status THlavni::StoreConsultations(const ConsultationTable& table) {
-  if (!HasFiles()) {
-    auto consultations = table.consultations();
-    unsavedConsultations_.AssignConsultations(std::move(consultations), table.ColumnCount());
-    return Status::Ok();
-  }
-  // Until the grid is saved sorted, its consultations keep its line order.
-  return table.SaveConsultations(ConsultationsFile(), base_.FileOrder());
-}
-
-Result<std::vector<std::string>> THlavni::LoadImplications() const {
-  if (!HasFiles()) return unsavedImplications_;
-  return LoadAcceptedImplications(ImplicationsFileName(ToPath(currentFileName_)));
-}
-
-Status THlavni::StoreImplications(const std::vector<std::string>& accepted) {
-  if (!HasFiles()) {
-    unsavedImplications_ = accepted;
-    return Status::Ok();
-  }
-  return SaveAcceptedImplications(ImplicationsFileName(ToPath(currentFileName_)), accepted);
-}
-
 bool THlavni::CloseBase() {
-  if (!base_.O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?"))) {
+  if (!Base().O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?"))) {
     // A failed save ends the action here, so the base is not lost; a
     // cancelled save dialog does not.
     if (UlozitClick() == SaveOutcome::Failed) return false;
   }
-  base_.Clear();
-  unsavedConsultations_ = ConsultationTable();
-  unsavedImplications_.clear();
+  Base().Clear();
   ForgetHistory();
   ++baseNumber_;
   RefreshLists();
@@ -630,7 +519,7 @@ void THlavni::OtevritClick() {
   if (!CloseBase()) return;
   // Until an Open succeeds there is no base whose files an automatic save
   // could rightly overwrite.
-  SetCurrentFileName(QString());
+  ForgetFiles();
   FileDialogRequest request{tr("Vyberte uložený soubor"), OpenFilter(), QStringLiteral("tab"),
                             QDir::currentPath(), QString()};
   auto chosen = forms_.dialogs->OpenFile(this, request);
@@ -646,29 +535,25 @@ bool THlavni::OpenBase(const QString& gridFile) {
        file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)) {
     return OpenForeignGrid(file.absoluteFilePath());
   }
-  if (!editing_.TryTake(ToPath(file.absoluteFilePath()))) {
+  // A large base takes a while to read: off the window's thread, into a
+  // document of its own, since the lists keep painting the one shown.
+  // "Storno" keeps what was there.
+  BaseDocument opened = WindowDocument();
+  if (!opened.TakeEditingLock(ToPath(file.absoluteFilePath()))) {
     ShowError(EditedElsewhere());
     return false;
   }
-  // A large base takes a while to read: off the window's thread, into a base
-  // of its own, since the lists keep painting the one shown. "Storno" keeps
-  // what was there.
-  KnowledgeBase loaded;
   Status status = Status::Ok();
   Progress progress;
   if (!RunWithProgress(this, tr("Načítám bázi znalostí..."), progress,
-                       [&] { status = LoadBase(ToPath(file.absoluteFilePath()), loaded); })) {
-    editing_.Release();
+                       [&] { status = opened.Open(ToPath(file.absoluteFilePath())); }))
     return false;
-  }
   if (!status.ok()) {
-    editing_.Release();
     ShowError(status);
     return false;
   }
-  base_ = std::move(loaded);
-  savedStamp_ = base_.Stamp();
-  SetCurrentFileName(file.absoluteFilePath());
+  document_ = std::move(opened);
+  ShowCaption();
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
@@ -676,7 +561,7 @@ bool THlavni::OpenBase(const QString& gridFile) {
   O->setFocus();
   EnableBaseMenus();
   ShowCounts();
-  RecentBases::Remember(currentFileName_);
+  RecentBases::Remember(CurrentFileName());
   RebuildRecentMenu();
   return true;
 }
@@ -694,7 +579,8 @@ bool THlavni::OpenForeignGrid(const QString& fileName) {
     ShowError(imported.status());
     return false;
   }
-  base_ = std::move(imported->base);
+  document_ = WindowDocument(std::move(imported->base));
+  ShowCaption();
   ForgetHistory();
   RefreshLists();
   ShowLists(true, true);
@@ -712,7 +598,7 @@ void THlavni::NovaBazeClick() {
   if (!CloseBase()) return;
   Tag = 1;
   ShowLists(false, false);
-  SetCurrentFileName(QString());
+  ForgetFiles();
   // Modal, though the handler returns at once: a base opened meanwhile would
   // otherwise receive the start sequence's objects.
   forms_.Zahaj->setWindowModality(Qt::ApplicationModal);
@@ -721,8 +607,8 @@ void THlavni::NovaBazeClick() {
 }
 
 void THlavni::ShowCounts() {
-  StavovyObjects->setText(CountText(tr("Počet objektů: "), base_.O().size()));
-  StavovyConstructs->setText(CountText(tr("Počet konstruktů: "), base_.K().size()));
+  StavovyObjects->setText(CountText(tr("Počet objektů: "), Base().O().size()));
+  StavovyConstructs->setText(CountText(tr("Počet konstruktů: "), Base().K().size()));
 }
 
 void THlavni::RefreshLists() {
@@ -779,7 +665,7 @@ void THlavni::ShowListMenu(QListView* view, const QPoint& at) {
 }
 
 void THlavni::PrejmenovatObjektClick() {
-  const int o = SelectedRow(O, base_.ObjectCount());
+  const int o = SelectedRow(O, Base().ObjectCount());
   if (o < 0) {
     forms_.dialogs->Notice(this, tr("Vyberte objekt v seznamu objektů."));
     return;
@@ -793,7 +679,7 @@ void THlavni::PrejmenovatObjektClick() {
 }
 
 void THlavni::PrejmenovatKonstruktClick() {
-  const int k = SelectedRow(K, base_.ConstructCount());
+  const int k = SelectedRow(K, Base().ConstructCount());
   if (k < 0) {
     forms_.dialogs->Notice(this, tr("Vyberte konstrukt v seznamu konstruktů."));
     return;
@@ -806,18 +692,18 @@ void THlavni::PrejmenovatKonstruktClick() {
 }
 
 void THlavni::OdstranitObjektClick() {
-  const int o = SelectedRow(O, base_.ObjectCount());
+  const int o = SelectedRow(O, Base().ObjectCount());
   if (o < 0) {
     forms_.dialogs->Notice(this, tr("Vyberte objekt v seznamu objektů."));
     return;
   }
-  const QString name = QString::fromStdString(base_.O().name(o));
+  const QString name = QString::fromStdString(Base().O().name(o));
   if (!forms_.dialogs->Confirm(this, tr("Odstranit objekt %1?").arg(name))) return;
   auto undoable = StateForUndo();
-  KnowledgeBase before = base_;
-  base_.RemoveObject(o);
+  KnowledgeBase before = Base();
+  Base().RemoveObject(o);
   // A save that failed takes the removal back, so memory and files agree.
-  if (SaveChanged() == SaveOutcome::Failed) base_ = std::move(before);
+  if (SaveChanged() == SaveOutcome::Failed) Base() = std::move(before);
   RememberChange(tr("odstranění objektu %1").arg(name), std::move(undoable));
   RefreshLists();
   ShowCounts();
@@ -825,36 +711,35 @@ void THlavni::OdstranitObjektClick() {
 }
 
 void THlavni::OdstranitKonstruktClick() {
-  const int k = SelectedRow(K, base_.ConstructCount());
+  const int k = SelectedRow(K, Base().ConstructCount());
   if (k < 0) {
     forms_.dialogs->Notice(this, tr("Vyberte konstrukt v seznamu konstruktů."));
     return;
   }
-  const QString name = QString::fromStdString(base_.K().name(k));
+  const QString name = QString::fromStdString(Base().K().name(k));
   if (!forms_.dialogs->Confirm(this, tr("Odstranit konstrukt %1 i s jeho hodnocením?").arg(name)))
     return;
   ConsultationTable consultations;
-  auto accepted = LoadImplications();
-  if (auto names = LoadConsultations(consultations); !names || !accepted) {
+  auto accepted = document_.Implications();
+  if (auto names = document_.ConsultationsInto(consultations); !names || !accepted) {
     ShowError(!names ? names.status() : accepted.status());
     return;
   }
   auto undoable = StateForUndo();
-  KnowledgeBase before = base_;
-  const ConsultationTable unsavedConsultations = unsavedConsultations_;
-  const std::vector<std::string> unsavedImplications = unsavedImplications_;
+  if (!undoable) {
+    ShowError(document_.State().status());
+    return;
+  }
   const auto acceptedBefore = accepted->size();
-  RemoveConstructWithCompanions(base_, consultations, *accepted, k);
+  RemoveConstructWithCompanions(Base(), consultations, *accepted, k);
   // The companions go in the grid's own save; should it fail, none changed
   // and the base takes the construct back.
-  auto changed = ChangedCompanions(consultations.consultations().empty() ? nullptr : &consultations,
-                                   accepted->size() != acceptedBefore ? &*accepted : nullptr);
-  const bool saved = changed ? SaveChangedWith(std::move(*changed)) != SaveOutcome::Failed : false;
+  Status changed = document_.ChangeCompanions(consultations.consultations().empty() ? nullptr : &consultations,
+                                              accepted->size() != acceptedBefore ? &*accepted : nullptr);
+  const bool saved = changed ? SaveChanged() != SaveOutcome::Failed : false;
   if (!saved) {
-    if (!changed) ShowError(changed.status());
-    base_ = std::move(before);
-    unsavedConsultations_ = unsavedConsultations;
-    unsavedImplications_ = unsavedImplications;
+    if (!changed) ShowError(changed);
+    document_.PutBack(*undoable);
   }
   RememberChange(tr("odstranění konstruktu %1").arg(name), std::move(undoable));
   RefreshLists();
@@ -863,20 +748,9 @@ void THlavni::OdstranitKonstruktClick() {
 }
 
 std::optional<BaseState> THlavni::StateForUndo() {
-  auto state = ReadState();
+  auto state = document_.State();
   if (!state) return std::nullopt;
   return std::move(*state);
-}
-
-Result<BaseState> THlavni::ReadState() const {
-  if (!HasFiles())
-    return BaseState{base_,
-                     unsavedConsultations_.consultations(),
-                     unsavedImplications_,
-                     !unsavedConsultations_.consultations().empty(),
-                     !unsavedImplications_.empty(),
-                     false};
-  return ReadBaseState(base_, ToPath(currentFileName_), base_.Stamp() == savedStamp_);
 }
 
 void THlavni::RememberChange(const QString& label, std::optional<BaseState> before, const std::string& key) {
@@ -886,8 +760,8 @@ void THlavni::RememberChange(const QString& label, std::optional<BaseState> befo
   }
   // A change refused or taken back after a failed save is no step; one that
   // only wrote a companion file is.
-  if (before->base.Stamp() == base_.Stamp()) {
-    const auto now = ReadState();
+  if (before->base.Stamp() == Base().Stamp()) {
+    const auto now = document_.State();
     if (!now || SameCompanions(*before, *now)) return;
   }
   history_.Record(label.toStdString(), std::move(*before), key);
@@ -898,31 +772,18 @@ void THlavni::TakeStep(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
   // Reading the state and filling the lists again take a while on a large base too.
   const WaitCursor waiting;
-  auto current = ReadState();
+  auto current = document_.State();
   if (!current) {
     ShowError(current.status());
     return;
   }
   const BaseState& target = back ? history_.NextUndo().state : history_.NextRedo().state;
-  if (HasFiles()) {
-    const auto saved = [&] {
-      const WaitCursor waiting;
-      return RestoreBaseState(base_, target, *current, ToPath(currentFileName_));
-    }();
-    if (!saved) {
-      ShowError(saved.status());
-      return;
-    }
-    if (*saved) savedStamp_ = base_.Stamp();
-  } else {
-    base_ = target.base;
-    base_.Restamp();
-    unsavedConsultations_ = ConsultationTable();
-    unsavedConsultations_.AssignConsultations(target.consultations, base_.ConstructCount());
-    unsavedImplications_ = target.accepted;
+  if (auto restored = document_.Restore(target); !restored) {
+    ShowError(restored.status());
+    return;
   }
   // A window holding an object renamed by the step keeps it.
-  const auto renamed = RenamedObject(current->base, base_);
+  const auto renamed = RenamedObject(current->base, Base());
   if (back)
     history_.Undone(std::move(*current));
   else

@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "editing/BaseDocument.h"
 #include "editing/UndoHistory.h"
-#include "consultation/Consultations.h"
-#include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"
 #include "model/Status.h"
 
@@ -40,54 +39,41 @@ class THlavni final : public QMainWindow {
   THlavni(const THlavni&) = delete;
   THlavni& operator=(const THlavni&) = delete;
 
-  KnowledgeBase& Base() { return base_; }
-  const KnowledgeBase& Base() const { return base_; }
+  KnowledgeBase& Base() { return document_.Base(); }
+  const KnowledgeBase& Base() const { return document_.Base(); }
+  // The base with its companions: other windows read and change the saved
+  // consultations and accepted implications through it.
+  BaseDocument& Document() { return document_; }
 
   // The mode of the naming dialog: 1 triad, 2 new object, 3 new construct,
   // 5 new name and opposite, 6 new object name.
   int Tag = 0;
 
   // The grid file that saving writes; empty for a base never saved.
-  const QString& CurrentFileName() const { return currentFileName_; }
+  QString CurrentFileName() const { return QString::fromStdString(document_.GridFile().string()); }
 
-  // Writes the base under the current file name; a failure goes to the error
-  // display. Returns whether the files were written.
+  // Writes the base, with the companions changed beside it, under the current
+  // file name; a failure goes to the error display. Returns whether the
+  // files were written.
   bool SaveBase();
   enum class SaveOutcome { Saved, Cancelled, Failed };
   // Lets the user choose the file, asks before overwriting, saves. Cancelled
   // when the user cancels the dialog or refuses to overwrite. A failed save
   // leaves the current file name as it was.
   SaveOutcome UlozitClick();
-  // The save after a change of names: a base never saved asks for its file as
-  // "Uložit" does, and stays unsaved, with the change, when the user cancels.
+  // The save after a change of names (and of the companions with it): a base
+  // never saved asks for its file as "Uložit" does, and stays unsaved, with
+  // the change, when the user cancels.
   SaveOutcome SaveChanged();
-  // SaveChanged for a change that also rewrote companions: with files, they
-  // go in the same save as the grid (all written, or none); without, the
-  // caller has kept them in memory for the first save.
-  SaveOutcome SaveChangedWith(std::vector<FileContent> companions);
-  // The bytes of a changed consultation table (in the list order the grid is
-  // saved in) and accepted list, for SaveChangedWith; without files they are
-  // kept in memory instead and nothing is returned.
-  Result<std::vector<FileContent>> ChangedCompanions(const ConsultationTable* consultations,
-                                                     const std::vector<std::string>* accepted);
 
   // Whether the base has files yet; a base never saved has no companion
-  // files: its consultations and accepted implications are kept here and
-  // written with it at its first save.
-  bool HasFiles() const { return !currentFileName_.isEmpty(); }
+  // files: its document keeps its consultations and accepted implications
+  // and writes them with it at its first save.
+  bool HasFiles() const { return document_.HasFiles(); }
   // Counts the bases emptied, so a window working for one base can tell that
   // another was opened or started meanwhile.
   int BaseNumber() const { return baseNumber_; }
 
-  // The saved consultations of the open base, read in the order of its
-  // constructs; their names, sorted. A file that cannot be read is an error
-  // and leaves `into` as it was.
-  Result<std::vector<std::string>> LoadConsultations(ConsultationTable& into) const;
-  Status StoreConsultations(const ConsultationTable& table);
-  Result<std::vector<std::string>> LoadImplications() const;
-  Status StoreImplications(const std::vector<std::string>& accepted);
-  // The consultations file of the current file name (none without one).
-  std::filesystem::path ConsultationsFile() const;
   // Offers to save a non-empty base, then empties it. Returns false when a
   // save the user asked for failed: the base is then kept.
   bool CloseBase();
@@ -205,38 +191,25 @@ class THlavni final : public QMainWindow {
   void TakeStep(bool back);
   void ShowHistory();
   void ForgetHistory();
-  Result<BaseState> ReadState() const;
   void ShodaOClick();
   void ShodaKClick();
   void KonzultaceClick();
-  void SetCurrentFileName(const QString& file);
+  // The base has no files (closed, or not yet opened): nothing an automatic
+  // save could rightly overwrite.
+  void ForgetFiles();
   // "K E L O" without a file; else the file's name, marked while changed.
   void ShowCaption();
-  // What happens to the companion files when the grid is written: the same
-  // file again, another name (the base's files were `previousFileName`), or
-  // the first save of a base kept in memory.
-  enum class Companions { Same, Moved, First };
-  bool WriteBase(Companions companions, const QString& previousFileName, std::vector<FileContent> changed = {});
-  // Every companion WriteBase writes beside the grid, `changed` first.
-  Result<std::vector<FileContent>> CompanionsWithGrid(Companions companions, const QString& previousFileName,
-                                                      std::vector<FileContent> changed) const;
+  // After the base was written: the caption and the recent bases follow.
+  void Written();
   // Another tool's grid or a CSV as a new base without a file name.
   bool OpenForeignGrid(const QString& fileName);
   void RebuildRecentMenu();
   void OpenRecent(const QString& gridFile);
 
   Forms& forms_;
-  KnowledgeBase base_;
-  QString currentFileName_;
+  BaseDocument document_;
   int baseNumber_ = 0;
-  ConsultationTable unsavedConsultations_;
-  std::vector<std::string> unsavedImplications_;
   UndoHistory history_;
-  // The base as the grid file holds it, after an open or a save.
-  std::uint64_t savedStamp_ = 0;
-  // Held while this window edits the base named by currentFileName_, so a
-  // second KELO does not open it beside.
-  EditingLock editing_;
   QMenu* soubor_ = nullptr;
   QLabel* Image1 = nullptr;
   QLabel* Image3 = nullptr;
