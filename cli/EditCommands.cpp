@@ -10,9 +10,9 @@
 #include "elicitation/Naming.h"
 #include "model/BaseFiles.h"
 #include "model/BaseLock.h"
-#include "model/TextFile.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/TextFile.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

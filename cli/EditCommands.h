@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/BaseLock.h"
-#include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

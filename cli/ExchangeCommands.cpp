@@ -8,9 +8,9 @@
 #include "cli/EditCommands.h"
 #include "exchange/GridCsv.h"
 #include "exchange/GridXlsx.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 #include "model/BaseFileNames.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
 
 namespace kelo {
 

@@ -8,8 +8,8 @@
 #include "cli/ExchangeCommands.h"
 #include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

@@ -3,9 +3,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "foundation/TextFile.h"
 #include "model/AcceptedImplications.h"
 #include "model/BaseFiles.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "foundation/Cp1250.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/TextFile.h"
 #include "model/BaseFileNames.h"
-#include "model/Cp1250.h"
-#include "model/CzechCollation.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 

@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 // The accepted implications: their texts and the base's file that keeps them.
 

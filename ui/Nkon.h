@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
 
 class QLabel;
 class QLineEdit;

@@ -16,7 +16,7 @@
 #include "consultation/Consultations.h"
 #include "model/BaseLock.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 class QAction;
 class QLabel;
