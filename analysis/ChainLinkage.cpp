@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "model/UninitializedBytes.h"
+#include "foundation/UninitializedBytes.h"
 
 namespace kelo {
 namespace {

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "analysis/PairKernels.h"
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
 
 namespace kelo {
 namespace {

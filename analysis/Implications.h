@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "analysis/Progress.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/AcceptedImplications.h"
-#include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

@@ -10,7 +10,7 @@
 
 #include "analysis/Implications.h"
 #include "analysis/PairKernels.h"
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
 
 namespace kelo {
 namespace {

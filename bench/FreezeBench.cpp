@@ -16,12 +16,12 @@
 #include "consultation/ReportLayout.h"
 #include "drawing/ReportPdf.h"
 #include "model/BaseFiles.h"
-#include "ui/Forms.h"
-#include "ui/Uimpl.h"
-#include "ui/Umrizka.h"
-#include "ui/Unit1.h"
-#include "ui/Ushoda.h"
-#include "ui/UserDialogs.h"
+#include "ui/analysis/Uimpl.h"
+#include "ui/analysis/Umrizka.h"
+#include "ui/analysis/Ushoda.h"
+#include "ui/main/Forms.h"
+#include "ui/main/Unit1.h"
+#include "ui/widgets/UserDialogs.h"
 
 namespace kelo::ui {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "bench/GeneratedBase.h"
 #include "bench/SilentDialogs.h"
-#include "ui/Forms.h"
-#include "ui/Unit1.h"
-#include "ui/UserDialogs.h"
-#include "ui/ZadejTab.h"
+#include "ui/elicitation/ZadejTab.h"
+#include "ui/main/Forms.h"
+#include "ui/main/Unit1.h"
+#include "ui/widgets/UserDialogs.h"
 
 namespace kelo::ui {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserDialogs.h"
+#include "ui/widgets/UserDialogs.h"
 
 namespace kelo::ui {
 

@@ -10,8 +10,8 @@
 #include "consultation/Recommendation.h"
 #include "consultation/ReportLayout.h"
 #include "model/KnowledgeBase.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

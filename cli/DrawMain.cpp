@@ -7,8 +7,8 @@
 #include "cli/ConsultationCommands.h"
 #include "cli/PictureCommand.h"
 #include "cli/StandardOutput.h"
-#include "model/MessageLanguage.h"
-#include "model/TextSupport.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/TextSupport.h"
 
 constexpr const char* kUsage =
     kelo::Translatable("kelo-draw: kreslí pro kelo-cli; spouštějte kelo-cli picture nebo kelo-cli report");

@@ -6,8 +6,8 @@
 #include "analysis/Implications.h"
 #include "cli/CliSupport.h"
 #include "elicitation/Naming.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -38,26 +38,18 @@ int SaveOrReport(BaseDocument& edited, std::ostream& err) {
 // An edit waits this long for another program's edit of the base to end.
 constexpr std::chrono::seconds kEditWait{10};
 
-void ReportEditedElsewhere(const fs::path& gridFile, std::ostream& err) {
+}  // namespace
+
+bool TakeForEdit(const fs::path& gridFile, BaseDocument& document, std::ostream& err) {
+  if (document.TakeEditingLock(gridFile, kEditWait)) return true;
   Report(err, Filled(Translated("%1: bázi právě upravuje jiný program (je otevřena v okně programu KELO, nebo ji "
                                 "mění jiný příkaz kelo-cli). Nic se nezměnilo; zkuste to znovu, až skončí."),
                      gridFile.string()));
-}
-
-}  // namespace
-
-bool TakeForEdit(const fs::path& gridFile, EditingLock& editing, std::ostream& err) {
-  if (editing.TakeWaiting(gridFile, kEditWait)) return true;
-  ReportEditedElsewhere(gridFile, err);
   return false;
 }
 
 bool OpenForEdit(const fs::path& gridFile, BaseDocument& into, std::ostream& err) {
-  if (!into.TakeEditingLock(gridFile, kEditWait)) {
-    ReportEditedElsewhere(gridFile, err);
-    return false;
-  }
-  return OpenOrReport(gridFile, BaseParts::kAll, into, err);
+  return TakeForEdit(gridFile, into, err) && OpenOrReport(gridFile, BaseParts::kAll, into, err);
 }
 
 int RenameObjectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

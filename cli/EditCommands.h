@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "editing/BaseDocument.h"
-#include "model/BaseLock.h"
 
 namespace kelo {
 
@@ -14,7 +13,7 @@ namespace kelo {
 // its load to the end of its save, as a window holds it while the base is
 // open: waits a few seconds for another kelo-cli change, then gives up. False
 // after reporting on `err` that another program edits the base.
-bool TakeForEdit(const std::filesystem::path& gridFile, EditingLock& editing, std::ostream& err);
+bool TakeForEdit(const std::filesystem::path& gridFile, BaseDocument& document, std::ostream& err);
 
 // Opens the base for one change by kelo-cli, whole, holding it as
 // TakeForEdit does; false after reporting why not on `err`.

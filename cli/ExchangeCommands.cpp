@@ -2,15 +2,14 @@
 
 #include <cctype>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "cli/CliSupport.h"
 #include "cli/EditCommands.h"
 #include "exchange/GridCsv.h"
 #include "exchange/GridXlsx.h"
-#include "model/BaseFileNames.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 
@@ -32,32 +31,35 @@ int ExportCommand(const std::filesystem::path& gridFile, const std::filesystem::
 
 bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err) {
   // A leftover companion would join the new base unasked.
-  for (const auto& file : FilesOfBase(gridFile)) {
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
-      Report(err, Filled(Translated("%1 už existuje; přepíše se jen s volbou --force"), file.string()));
-      return true;
-    }
-  }
-  return false;
+  const auto there = BaseDocument::FirstFileThere(gridFile);
+  if (there.empty()) return false;
+  Report(err, Filled(Translated("%1 už existuje; přepíše se jen s volbou --force"), there.string()));
+  return true;
+}
+
+Status SaveImported(BaseDocument& document, KnowledgeBase base, const std::filesystem::path& gridFile) {
+  // Written as a base without files saved under a name: whatever companion
+  // lay there goes in the same save.
+  document.Base() = std::move(base);
+  return document.SaveAs(gridFile);
 }
 
 int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::path& gridFile, bool force,
                   std::ostream& out, std::ostream& err) {
-  EditingLock editing;
-  if (!TakeForEdit(gridFile, editing, err)) return 1;
+  BaseDocument document;
+  if (!TakeForEdit(gridFile, document, err)) return 1;
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto base = ImportGridCsv(csvFile);
   if (!base) {
     Report(err, base.message());
     return 1;
   }
-  if (auto status = SaveBaseAnew(*base, gridFile); !status) {
+  const int objects = base->ObjectCount(), constructs = base->ConstructCount();
+  if (auto status = SaveImported(document, std::move(*base), gridFile); !status) {
     Report(err, status.message());
     return 1;
   }
-  out << Filled(Translated("Báze znalostí uložena. Počet objektů: %1, počet konstruktů: %2."), base->ObjectCount(),
-                base->ConstructCount())
+  out << Filled(Translated("Báze znalostí uložena. Počet objektů: %1, počet konstruktů: %2."), objects, constructs)
       << '\n';
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "editing/BaseDocument.h"
+
 namespace kelo {
 
 // kelo-cli export FILE.tab OUT.csv|OUT.xlsx: the grid as CSV (model/GridCsv.h)
@@ -22,5 +24,10 @@ int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::p
 // files exists: an import makes a base whole, and without --force it
 // replaces nothing.
 bool RefuseExistingBase(const std::filesystem::path& gridFile, std::ostream& err);
+
+// Writes an imported `base` as the new base `gridFile` through `document`
+// (which holds its editing lock), in one save that also removes any
+// consultations or implications file lying there.
+Status SaveImported(BaseDocument& document, KnowledgeBase base, const std::filesystem::path& gridFile);
 
 }  // namespace kelo

@@ -6,8 +6,8 @@
 
 #include "cli/DrawingProgram.h"
 #include "cli/ForeignCommands.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 // kelo-cli's export and import: kelo-exchange, which links the exchange
 // formats' libraries, takes the process over with the same words, so the

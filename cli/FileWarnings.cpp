@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "model/Cp1250.h"
-#include "model/CzechCollation.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
-#include "model/TextFile.h"
+#include "foundation/Cp1250.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/TextFile.h"
 
 namespace kelo {
 

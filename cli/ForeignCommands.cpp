@@ -2,14 +2,14 @@
 
 #include <cctype>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "cli/EditCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -60,8 +60,8 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   }
   // The import replaces the base: not under a window or another kelo-cli
   // change of it.
-  EditingLock editing;
-  if (!TakeForEdit(gridFile, editing, err)) return 1;
+  BaseDocument document;
+  if (!TakeForEdit(gridFile, document, err)) return 1;
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
   auto imported = ImportForeignBytes(format, *bytes, in, options);
   if (!imported) {
@@ -69,12 +69,13 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     return 1;
   }
   for (const std::string& notice : imported->notices) out << Filled(Translated("Upozornění: %1"), notice) << '\n';
-  if (auto status = SaveBaseAnew(imported->base, gridFile); !status) {
+  const int objects = imported->base.ObjectCount(), constructs = imported->base.ConstructCount();
+  if (auto status = SaveImported(document, std::move(imported->base), gridFile); !status) {
     Report(err, status.message());
     return 1;
   }
   out << Filled(Translated("Báze znalostí uložena (%1). Počet objektů: %2, počet konstruktů: %3."),
-                ForeignFormatName(format), imported->base.ObjectCount(), imported->base.ConstructCount())
+                ForeignFormatName(format), objects, constructs)
       << '\n';
   return 0;
 }

@@ -3,8 +3,8 @@
 #include "analysis/SimilarityOrder.h"
 #include "drawing/GridPicture.h"
 #include "drawing/HeadlessGui.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

@@ -1,6 +1,6 @@
 #include "cli/TerminalProgress.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 #include <algorithm>
 #include <cstdlib>

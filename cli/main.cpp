@@ -6,8 +6,8 @@
 
 #include "cli/Commands.h"
 #include "cli/StandardOutput.h"
-#include "model/MessageLanguage.h"
-#include "model/TextSupport.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/TextSupport.h"
 
 int main(int argc, char** argv) {
   kelo::SetMessageLanguage(kelo::LanguageFromEnvironment());

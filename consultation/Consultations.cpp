@@ -4,14 +4,14 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/Cp1250.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/TextFile.h"
 #include "model/BaseFiles.h"
-#include "model/Cp1250.h"
-#include "model/CzechCollation.h"
-#include "model/Filled.h"
 #include "model/KnowledgeBase.h"
-#include "model/MessageLanguage.h"
 #include "model/RatingTexts.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/ConstructFileOrder.h"
-#include "model/FileSystem.h"
-#include "model/Status.h"
 
 namespace kelo {
 

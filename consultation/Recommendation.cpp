@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/CzechCollation.h"
-#include "model/WorkBeside.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/WorkBeside.h"
 
 namespace kelo {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "foundation/ShownName.h"
 #include "model/BaseFiles.h"
 #include "model/KnowledgeBase.h"
 #include "model/RatingRows.h"
-#include "model/ShownName.h"
 
 namespace kelo {
 

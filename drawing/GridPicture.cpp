@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/FileSystem.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {

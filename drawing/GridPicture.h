@@ -11,8 +11,8 @@
 
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 class QPainter;
 

@@ -12,8 +12,8 @@
 
 #include "HeadlessGui.h"
 #include "ReportPainter.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {

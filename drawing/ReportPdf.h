@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "consultation/ReportLayout.h"
-#include "model/FileSystem.h"
-#include "model/Status.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 
 namespace kelo::ui {
 

@@ -1,12 +1,12 @@
 #include "editing/BaseDocument.h"
 
 #include <system_error>
-#include <tuple>
+#include <type_traits>
 #include <utility>
 
+#include "foundation/TextFile.h"
 #include "model/AcceptedImplications.h"
 #include "model/BaseFileNames.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 namespace fs = std::filesystem;
@@ -175,6 +175,14 @@ Status BaseDocument::Open(const fs::path& gridFile, BaseParts parts, std::size_t
   savedStamp_ = base_.Stamp();
   companions_ = std::move(companions);
   return Status::Ok();
+}
+
+fs::path BaseDocument::FirstFileThere(const fs::path& gridFile) {
+  for (const auto& file : FilesOfBase(gridFile)) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file, error))) return file;
+  }
+  return {};
 }
 
 fs::path BaseDocument::FileOf(BaseParts part) const {

@@ -4,16 +4,17 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "consultation/Consultations.h"
 #include "editing/UndoHistory.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/BaseFiles.h"
 #include "model/BaseLock.h"
-#include "model/FileSystem.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 
@@ -72,6 +73,10 @@ class BaseDocument {
   // The grid file; empty for a base never saved.
   const std::filesystem::path& GridFile() const { return gridFile_; }
   bool HasFiles() const { return !gridFile_.empty(); }
+  // The first file of the base whose grid file is `gridFile` (the grid or a
+  // companion) that is there in any form, a broken link too; empty when none
+  // is: a base written anew there would take such a companion for its own.
+  static std::filesystem::path FirstFileThere(const std::filesystem::path& gridFile);
   // The file of a companion part (kConsultations, kImplications), for a
   // message that names it.
   std::filesystem::path FileOf(BaseParts part) const;

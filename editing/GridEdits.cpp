@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "foundation/CzechCollation.h"
 #include "model/AcceptedImplications.h"
-#include "model/CzechCollation.h"
 
 namespace kelo {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

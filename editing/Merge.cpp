@@ -3,9 +3,9 @@
 #include "editing/GridEdits.h"
 
 #include "elicitation/Naming.h"
-#include "model/CzechCollation.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 #include "model/NameRule.h"
 
 namespace kelo {

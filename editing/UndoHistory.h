@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "consultation/Consultations.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
 
 namespace kelo {
 namespace {

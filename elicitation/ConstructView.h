@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ShownName.h"
 #include "model/KnowledgeBase.h"
-#include "model/ShownName.h"
 
 namespace kelo {
 

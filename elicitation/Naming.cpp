@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/CzechCollation.h"
-#include "model/MessageLanguage.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/MessageLanguage.h"
 #include "model/NameRule.h"
 
 namespace kelo {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

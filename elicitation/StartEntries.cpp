@@ -1,6 +1,6 @@
 #include "elicitation/StartEntries.h"
 
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 #include "model/NameRule.h"
 
 namespace kelo {

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "model/Cp1250.h"
-#include "model/ShownName.h"
-#include "model/CzechCollation.h"
+#include "foundation/Cp1250.h"
+#include "foundation/ShownName.h"
+#include "foundation/CzechCollation.h"
 #include "model/NameRule.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace foreign {

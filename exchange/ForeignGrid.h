@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
 #include "model/NameRule.h"
 #include "exchange/ForeignGrid.h"
 #include "model/RatingTexts.h"
-#include "model/ShownName.h"
-#include "model/TextFile.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/ShownName.h"
+#include "foundation/TextFile.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

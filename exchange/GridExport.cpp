@@ -8,8 +8,8 @@
 #include "exchange/GridSuiteXml.h"
 #include "exchange/GridXlsx.h"
 #include "exchange/RepGridText.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

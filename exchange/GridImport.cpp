@@ -6,8 +6,8 @@
 #include "exchange/GridSuiteXml.h"
 #include "exchange/RepGridText.h"
 #include "exchange/RepGridXlsx.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

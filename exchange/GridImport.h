@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "exchange/ForeignGrid.h"
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

@@ -1,8 +1,8 @@
 #include "exchange/GridXlsx.h"
 
 #include "exchange/ForeignGrid.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 #include <xlsxwriter.h>
 

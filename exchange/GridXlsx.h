@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 namespace kelo {
 

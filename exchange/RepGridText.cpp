@@ -1,6 +1,6 @@
 #include "exchange/RepGridText.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 #include <array>
 #include <optional>

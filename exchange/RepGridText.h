@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
 #include "exchange/ForeignGrid.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

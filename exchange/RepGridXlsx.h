@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "exchange/ForeignGrid.h"
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

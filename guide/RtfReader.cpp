@@ -7,9 +7,9 @@
 #include <limits>
 #include <unordered_set>
 
-#include "model/Cp1250.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Cp1250.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

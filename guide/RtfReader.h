@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 // The reader of the guide's Rich Text Format. It is plain C++ without Qt, so
 // its own core test can drive it; the guide window turns what it returns into

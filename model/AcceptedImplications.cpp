@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "foundation/CzechCollation.h"
+#include "foundation/TextFile.h"
 #include "model/BaseFileNames.h"
-#include "model/CzechCollation.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
 
 // The accepted implications: their texts and the base's file that keeps them.
 

@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "BaseLock.h"
-#include "Cp1250.h"
-#include "CzechCollation.h"
 #include "GridLines.h"
 #include "RatingRows.h"
-#include "TextFile.h"
-#include "WorkBeside.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Cp1250.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/TextFile.h"
+#include "foundation/WorkBeside.h"
 
 namespace kelo {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "BaseFileNames.h"
 #include "BaseLock.h"
-#include "FileSystem.h"
 #include "KnowledgeBase.h"
 #include "RatingRows.h"
-#include "Status.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

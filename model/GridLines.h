@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "Cp1250.h"
 #include "RatingGrid.h"
 #include "RatingRows.h"
 #include "RatingTexts.h"
 #include "Records.h"
-#include "Status.h"
-#include "TextFile.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Cp1250.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/Status.h"
+#include "foundation/TextFile.h"
 
 namespace kelo::grid_lines {
 

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "Cp1250.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Cp1250.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

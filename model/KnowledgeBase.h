@@ -11,7 +11,7 @@
 #include "ConstructFileOrder.h"
 #include "Records.h"
 #include "SortedList.h"
-#include "Status.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

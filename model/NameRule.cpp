@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
-#include "model/ShownName.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+#include "foundation/ShownName.h"
 
 namespace kelo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 namespace kelo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "UninitializedBytes.h"
+#include "foundation/UninitializedBytes.h"
 
 namespace kelo {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "CzechCollation.h"
+#include "foundation/CzechCollation.h"
 
 namespace kelo {
 

@@ -1,7 +1,7 @@
 # Fails when the English catalogue lacks a message the sources translate, or
 # holds one left empty or fuzzy. Run with -DPO=en.po -DROOT=<source tree>
 # -DWORK=<scratch folder>.
-set(folders model consultation elicitation analysis editing exchange guide cli drawing)
+set(folders foundation model consultation elicitation analysis editing exchange guide cli drawing)
 set(sources "")
 foreach(folder ${folders})
   file(GLOB found RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
 
 namespace kelo::testing {
 

@@ -13,7 +13,7 @@
 #include "editing/Merge.h"
 #include "analysis/Similarity.h"
 #include "consultation/Consultations.h"
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
 
 namespace kelo {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FailingFileSystem.h"
+#include "foundation/TextFile.h"
 #include "model/BaseFiles.h"
 #include "model/RatingTexts.h"
-#include "model/TextFile.h"
 
 namespace kelo {
 namespace {

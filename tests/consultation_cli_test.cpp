@@ -9,8 +9,8 @@
 
 #include "cli/Commands.h"
 #include "consultation/Consultations.h"
+#include "foundation/Cp1250.h"
 #include "model/BaseFiles.h"
-#include "model/Cp1250.h"
 
 namespace kelo {
 namespace {

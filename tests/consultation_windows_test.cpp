@@ -31,7 +31,7 @@
 #include "WindowFixture.h"
 #include "ZadejTab.h"
 #include "consultation/Recommendation.h"
-#include "model/Cp1250.h"
+#include "foundation/Cp1250.h"
 
 namespace kelo::ui {
 namespace {

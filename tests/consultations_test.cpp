@@ -12,7 +12,7 @@
 
 #include "FailingFileSystem.h"
 #include "consultation/Consultations.h"
-#include "model/Cp1250.h"
+#include "foundation/Cp1250.h"
 
 namespace kelo {
 namespace {

@@ -23,8 +23,8 @@
 #include "analysis/Implications.h"
 #include "consultation/Consultations.h"
 #include "exchange/GridExport.h"
+#include "foundation/Cp1250.h"
 #include "model/BaseFiles.h"
-#include "model/Cp1250.h"
 #ifdef KELO_REPORT_PDF
 #include "ReportPdf.h"
 #endif

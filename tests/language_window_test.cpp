@@ -33,7 +33,7 @@
 #include "WindowFixture.h"
 #include "ZadejTab.h"
 #include "Translations.h"
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 Q_DECLARE_METATYPE(kelo::Language)
 Q_DECLARE_METATYPE(std::optional<kelo::Language>)

@@ -19,8 +19,8 @@
 
 #include "TempFolder.h"
 #include "analysis/Similarity.h"
+#include "foundation/TextFile.h"
 #include "model/KnowledgeBase.h"
-#include "model/TextFile.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELO_UNDER_ASAN 1

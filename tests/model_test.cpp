@@ -11,12 +11,12 @@
 #include <optional>
 #include <utility>
 
-#include "model/CzechCollation.h"
+#include "foundation/CzechCollation.h"
+#include "foundation/TextSupport.h"
+#include "foundation/UninitializedBytes.h"
 #include "model/KnowledgeBase.h"
 #include "model/RatingGrid.h"
 #include "model/RatingTexts.h"
-#include "model/TextSupport.h"
-#include "model/UninitializedBytes.h"
 
 namespace kelo {
 namespace {

@@ -26,7 +26,7 @@
 #include "Uoprkon.h"
 #include "ZadejTab.h"
 #include "Zahaj.h"
-#include "model/Cp1250.h"
+#include "foundation/Cp1250.h"
 
 namespace kelo::ui {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "analysis/Implications.h"
-#include "model/TextFile.h"
+#include "foundation/TextFile.h"
 
 namespace {
 

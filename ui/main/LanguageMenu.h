@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "model/MessageCatalogue.h"
+#include "foundation/MessageCatalogue.h"
 
 #include <string>
 #include <system_error>

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 

@@ -1,6 +1,6 @@
 #include "CzechCollation.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

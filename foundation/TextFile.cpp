@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "Cp1250.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

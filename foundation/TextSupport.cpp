@@ -2,8 +2,8 @@
 
 #include "Cp1250.h"
 #include "CzechCollation.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

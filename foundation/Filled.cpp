@@ -1,4 +1,4 @@
-#include "model/Filled.h"
+#include "foundation/Filled.h"
 
 namespace kelo {
 

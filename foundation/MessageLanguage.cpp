@@ -1,4 +1,4 @@
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 #include <libintl.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/MessageCatalogue.h"
+#include "foundation/MessageCatalogue.h"
 
 namespace kelo {
 namespace {

@@ -27,7 +27,7 @@
 #include "UserDialogs.h"
 #include "analysis/PrincipalMap.h"
 #include "analysis/SimilarityOrder.h"
-#include "model/FileSystem.h"
+#include "foundation/FileSystem.h"
 
 namespace kelo::ui {
 namespace {

@@ -23,7 +23,7 @@
 #include "RtfReader.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 

@@ -1,6 +1,6 @@
 #include "Cp1250.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>

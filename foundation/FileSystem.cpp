@@ -11,10 +11,10 @@
 #include <random>
 #include <iterator>
 
-#include "BaseFileNames.h"
 #include "CzechCollation.h"
-#include "model/Filled.h"
-#include "model/MessageLanguage.h"
+#include "HiddenFiles.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {

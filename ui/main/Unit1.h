@@ -15,7 +15,7 @@
 #include "editing/BaseDocument.h"
 #include "editing/UndoHistory.h"
 #include "model/KnowledgeBase.h"
-#include "model/Status.h"
+#include "foundation/Status.h"
 
 class QAction;
 class QLabel;

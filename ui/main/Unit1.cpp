@@ -44,7 +44,7 @@
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
 #include "model/BaseFiles.h"
-#include "model/TextFile.h"
+#include "foundation/TextFile.h"
 #include "exchange/GridCsv.h"
 #include "exchange/GridImport.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "model/MessageLanguage.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 

@@ -10,7 +10,7 @@
 #include "Translations.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "model/TextSupport.h"
+#include "foundation/TextSupport.h"
 
 int main(int argc, char* argv[]) {
   if (const auto answered = kelo::ui::AnswerCommandLine(argc, argv)) return *answered;
