@@ -25,13 +25,10 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// A large base with its files, opened as a window opens it.
+// A large base saved with its files.
 BaseDocument OpenedDocument(const TemporaryFolder& folder, const benchmark::State& state) {
-  const auto grid = folder.path() / "velka.tab";
-  if (!SaveBase(GenerateBase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), grid).ok())
-    std::abort();
-  BaseDocument document;
-  if (!document.Open(grid).ok()) std::abort();
+  BaseDocument document(GenerateBase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  if (!document.SaveAs(folder.path() / "velka.tab").ok()) std::abort();
   return document;
 }
 

@@ -358,16 +358,18 @@ Result<BaseState> BaseDocument::State() {
   return state;
 }
 
-void BaseDocument::PutBack(BaseState state) {
+void BaseDocument::PutBack(const BaseState& state) {
   companions_->ForEach([&](auto& companion) {
     using Kind = typename std::decay_t<decltype(companion)>::Of;
-    companion.value = Kind::FromState(std::move(Kind::Held(state)), state.base);
+    companion.value = Kind::FromState(Kind::Held(state), state.base);
     if (HasFiles()) companion.file = Kind::HadFile(state);
     companion.known = true;
     companion.unreadable = Status::Ok();
     companion.changed = false;
   });
-  base_ = std::move(state.base);
+  // Assigned over the base held, whose memory it reuses: a large grid
+  // costs no fresh pages.
+  base_ = state.base;
 }
 
 Result<bool> BaseDocument::Restore(const BaseState& state, FileSystem& fs) {

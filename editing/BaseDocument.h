@@ -130,7 +130,7 @@ class BaseDocument {
   Result<bool> Restore(const BaseState& state, FileSystem& fs = RealFileSystem());
   // Puts `state` back in memory only: a change whose save failed is taken
   // back, the files never having changed.
-  void PutBack(BaseState state);
+  void PutBack(const BaseState& state);
 
   // From now on a companion with no change waiting for a save is read from
   // its file each time it is asked for, as the windows read them, so a file
