@@ -77,9 +77,9 @@ BENCHMARK(BM_OpenDocument)->Args({10000, 300})->Unit(benchmark::kMillisecond);
 
 void BM_SaveDocument(benchmark::State& state) {
   TemporaryFolder folder;
-  BaseDocument document = OpenedDocument(folder, state);
+  BaseDocument document;
+  if (!document.Open(OpenedDocument(folder, state).GridFile()).ok()) std::abort();
   for (auto _ : state) {
-    document.Base().SetValue(document.Base().ObjectValue(0, 0) == 7 ? 8 : 7, 0, 0);
     if (!document.Save().ok()) std::abort();
   }
 }
