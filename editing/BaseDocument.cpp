@@ -68,9 +68,6 @@ struct ConsultationsKind {
     table.AssignConsultations(std::move(consultations), base.ConstructCount());
     return table;
   }
-  static bool Same(const std::vector<Consultation>& a, const std::vector<Consultation>& b) {
-    return a == b;
-  }
 };
 
 struct ImplicationsKind {
@@ -90,7 +87,6 @@ struct ImplicationsKind {
   static bool HadFile(const BaseState& state) { return state.implicationsFile; }
   static Value ToState(const Value& accepted) { return accepted; }
   static Value FromState(Value accepted, const KnowledgeBase&) { return accepted; }
-  static bool Same(const Value& a, const Value& b) { return a == b; }
 };
 
 }  // namespace
@@ -223,59 +219,59 @@ Result<std::vector<std::string>> BaseDocument::Implications() {
   return held.value;
 }
 
-Status BaseDocument::StoreConsultations(const ConsultationTable& table) {
-  auto& held = companions_->consultations;
+namespace {
+
+// The bytes of `value` as `held`'s file beside `gridFile`, columns in `order`.
+template <typename Held>
+Result<std::string> BytesOf(const Held& held, const typename Held::Of::Value& value, const fs::path& gridFile,
+                            const ConstructFileOrder& order = {}) {
+  return Held::Of::Bytes(value, held.FileOf(gridFile), order);
+}
+
+}  // namespace
+
+template <typename Kind>
+Status BaseDocument::Store(Companion<Kind>& held, const typename Kind::Value& value) {
   if (HasFiles()) {
-    // The grid is not written with it: its columns keep the grid's line order.
-    const fs::path file = held.FileOf(gridFile_);
-    auto bytes = ConsultationsKind::Bytes(table, file, base_.FileOrder());
+    // The grid is not written with it: columns keep the grid's line order.
+    auto bytes = BytesOf(held, value, gridFile_, base_.FileOrder());
     if (!bytes) return bytes.status();
-    if (auto status = SaveBaseFiles(gridFile_, nullptr, {CompanionContent(file, std::move(*bytes))}); !status)
+    if (auto status = SaveBaseFiles(gridFile_, nullptr, {CompanionContent(held.FileOf(gridFile_), std::move(*bytes))});
+        !status)
       return status;
     held.file = true;
   }
-  auto consultations = table.consultations();
-  held.value.AssignConsultations(std::move(consultations), table.ColumnCount());
+  held.value = value;
   held.known = true;
   return Status::Ok();
 }
 
+Status BaseDocument::StoreConsultations(const ConsultationTable& table) {
+  return Store(companions_->consultations, table);
+}
+
 Status BaseDocument::StoreImplications(const std::vector<std::string>& accepted) {
-  auto& held = companions_->implications;
-  if (HasFiles()) {
-    const fs::path file = held.FileOf(gridFile_);
-    auto bytes = ImplicationsKind::Bytes(accepted, file, {});
-    if (!bytes) return bytes.status();
-    if (auto status = SaveBaseFiles(gridFile_, nullptr, {CompanionContent(file, std::move(*bytes))}); !status)
-      return status;
-    held.file = true;
-  }
-  held.value = accepted;
-  held.known = true;
-  return Status::Ok();
+  return Store(companions_->implications, accepted);
 }
 
 Status BaseDocument::ChangeCompanions(const ConsultationTable* consultations,
                                       const std::vector<std::string>* accepted) {
-  // Checked now, so a change its files could not hold is refused before
-  // anything else of it is made.
-  if (consultations && HasFiles())
-    if (auto bytes = ConsultationsKind::Bytes(*consultations, companions_->consultations.FileOf(gridFile_), {}); !bytes)
-      return bytes.status();
-  if (accepted && HasFiles())
-    if (auto bytes = ImplicationsKind::Bytes(*accepted, companions_->implications.FileOf(gridFile_), {}); !bytes)
-      return bytes.status();
-  if (consultations) {
-    auto& held = companions_->consultations;
-    auto table = consultations->consultations();
-    held.value.AssignConsultations(std::move(table), consultations->ColumnCount());
-    held.known = held.changed = true;
+  auto& [heldConsultations, heldImplications] = *companions_;
+  // Checked first, so a change its files could not hold is refused before
+  // anything of it is kept.
+  if (HasFiles()) {
+    if (consultations)
+      if (auto bytes = BytesOf(heldConsultations, *consultations, gridFile_); !bytes) return bytes.status();
+    if (accepted)
+      if (auto bytes = BytesOf(heldImplications, *accepted, gridFile_); !bytes) return bytes.status();
   }
-  if (accepted) {
-    auto& held = companions_->implications;
-    held.value = *accepted;
+  const auto keep = [](auto& held, const auto* value) {
+    if (!value) return;
+    held.value = *value;
     held.known = held.changed = true;
-  }
+  };
+  keep(heldConsultations, consultations);
+  keep(heldImplications, accepted);
   return Status::Ok();
 }
 
@@ -395,7 +391,7 @@ Result<bool> BaseDocument::Restore(const BaseState& state, FileSystem& fs) {
       return;
     }
     if (!(Kind::kFollowsGridOrder && saveGrid) && Kind::HadFile(*current) &&
-        Kind::Same(Kind::Held(state), Kind::Held(*current)))
+        Kind::Held(state) == Kind::Held(*current))
       return;
     // In the order of the grid file: the sorted one about to be written, or
     // the one it stands in now.

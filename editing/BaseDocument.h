@@ -152,6 +152,10 @@ class BaseDocument {
   // the rule above, is read now under the base's read lock; Ok when known.
   template <typename Kind>
   Status Ensure(Companion<Kind>& companion);
+  // Keeps `value` as the companion, written at once, alone, when there are
+  // files.
+  template <typename Kind>
+  Status Store(Companion<Kind>& held, const typename Kind::Value& value);
 
   // The companion files one save with the grid writes; `moved` for a save
   // under another name, which takes every companion along.
