@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages KELO needs (only those missing), then configures
-# and builds into build/. Usage: scripts/setup.sh [extra cmake arguments]
+# and builds into build/: every target, or only those named in KELO_TARGETS
+# (separated by spaces), so a caller that needs a few programs does not wait
+# for the tests and benchmarks.
+# Usage: [KELO_TARGETS="target ..."] scripts/setup.sh [extra cmake arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,4 +36,10 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build
+targets=()
+read -r -a targets <<<"${KELO_TARGETS:-}"
+if ((${#targets[@]})); then
+  cmake --build build --target "${targets[@]}"
+else
+  cmake --build build
+fi

@@ -3,9 +3,13 @@
 # knowledge base, with that base open, so a newcomer sees a working base at
 # once. The folder is kept between runs, so what you save there stays; set
 # KELO_WORKDIR to use another one. Arguments given go to KELO instead.
+# Only what a user starts is built, so the first window comes sooner: kelo with
+# its English translation and message catalogue, and kelo-cli with the helpers
+# it runs; scripts/test.sh builds the rest (tests, fuzzers, benchmarks).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+KELO_TARGETS="kelo kelo_ui_lrelease kelo_catalogue kelo-cli kelo-draw kelo-exchange" \
+  "$root/scripts/setup.sh"
 workdir="${KELO_WORKDIR:-$root/work}"
 mkdir -p "$workdir"
 for file in "$root"/examples/*; do

@@ -4,7 +4,8 @@
 # openbox; then the core and kelo-cli again under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Every target, even if the caller's environment names a few.
+KELO_TARGETS="" scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 scripts/run-ctest.sh --test-dir build --output-on-failure -LE window-manager
 unset QT_QPA_PLATFORM
