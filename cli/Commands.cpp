@@ -205,6 +205,9 @@ bool Present(const fs::path& file) {
 }
 
 int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
+  // Every file below is read while no save runs, so the problems reported
+  // are of one state of the base; a failed recovery is LoadBase's to report.
+  const BaseReadLock reading(gridFile);
   CheckProblems problems;
   KnowledgeBase base;
   // The consultations file is checked even when the grid is not sound, with
@@ -221,6 +224,8 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
     constructCount = base.K().size();
     CheckRatingRange(gridFile, static_cast<std::size_t>(base.O().size()), problems);
   }
+
+  if (testOnlyCheckBetweenFiles) testOnlyCheckBetweenFiles();
 
   // What opens but misbehaves.
   CheckTextForm(objectFile, problems);
@@ -266,6 +271,8 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+void (*testOnlyCheckBetweenFiles)() = nullptr;
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, Translated("chybí příkaz"));

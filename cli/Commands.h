@@ -26,4 +26,8 @@ namespace kelo {
 //                    a build with Qt)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// For tests only: when set, `check` calls it after reading the grid and
+// before its other files, so a test can start a save in that gap.
+extern void (*testOnlyCheckBetweenFiles)();
+
 }  // namespace kelo

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
 #include "cli/Commands.h"
+#include "model/BaseFiles.h"
+#include "model/KnowledgeBase.h"
 
 namespace kelo {
 namespace {
@@ -99,6 +107,52 @@ TEST_P(CliTest, ExitCodeAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A save that comes while `check` is between the grid and its other files
+// waits until check has read them all: check reports one state of the base,
+// never the grid of one save and the consultations of the next.
+TEST(CliCheckLock, ASaveWaitsUntilCheckHasReadItsLastFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testing::MakeScratchFolder("kelo-check-lock");
+  ASSERT_FALSE(dir.empty());
+  for (const char* name : {"zdrava.tab", "zdrava.O", "zdrava.kon"}) fs::copy_file(kData + name, dir / name);
+  const fs::path grid = dir / "zdrava.tab";
+  KnowledgeBase base;
+  ASSERT_TRUE(LoadBase(grid, base));
+
+  std::mutex mutex;
+  std::condition_variable saved;
+  std::vector<std::string> events;
+  const auto record = [&](const char* event) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    events.emplace_back(event);
+    saved.notify_all();
+  };
+  std::thread saver;
+  static std::function<void()> pause;
+  pause = [&] {
+    saver = std::thread([&] {
+      record("save started");
+      EXPECT_TRUE(SaveBase(base, grid));
+      record("save done");
+    });
+    // Not a timing assertion: a save that did not wait is seen at once, and
+    // one that waits (as it should) only makes this pause last.
+    std::unique_lock<std::mutex> lock(mutex);
+    saved.wait(lock, [&] { return !events.empty(); });
+    saved.wait_for(lock, std::chrono::seconds(2), [&] { return events.size() == 2; });
+  };
+  testOnlyCheckBetweenFiles = [] { pause(); };
+  std::ostringstream out, err;
+  const int code = RunCli({"check", grid.string()}, out, err);
+  record("check done");
+  testOnlyCheckBetweenFiles = nullptr;
+  saver.join();
+  pause = nullptr;
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(events, (std::vector<std::string>{"save started", "check done", "save done"}));
+  fs::remove_all(dir);
+}
 
 // Every command given wrong arguments names the problem and prints its own
 // usage line, and no other, on standard error; nothing on standard output.
