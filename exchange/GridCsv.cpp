@@ -1,4 +1,5 @@
 #include "exchange/GridCsv.h"
+#include "foundation/LoneFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -332,7 +333,7 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
 
 Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csvFile, char separator, FileSystem& fs) {
   if (auto status = foreign::CheckExportable(base, csvFile); !status) return status;
-  return WriteFilesAtomically({{csvFile, GridToCsv(base, separator)}}, fs);
+  return WriteLoneFile(csvFile, GridToCsv(base, separator), fs);
 }
 
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,

@@ -1,4 +1,5 @@
 #include "exchange/GridSuiteXml.h"
+#include "foundation/LoneFile.h"
 #include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
 
@@ -187,7 +188,7 @@ Status ExportGridSuiteXml(const KnowledgeBase& base, const std::filesystem::path
                           FileSystem& fs) {
   auto text = GridSuiteXmlFromBase(base, file, topic);
   if (!text) return text.status();
-  return WriteFilesAtomically({{file, std::move(*text)}}, fs);
+  return WriteLoneFile(file, std::move(*text), fs);
 }
 
 }  // namespace kelo

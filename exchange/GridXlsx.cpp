@@ -1,27 +1,35 @@
 #include "exchange/GridXlsx.h"
+#include "foundation/LoneFile.h"
 
 #include "exchange/ForeignGrid.h"
 #include "foundation/Filled.h"
+#include "foundation/HiddenFiles.h"
 #include "foundation/MessageLanguage.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <sstream>
 #include <string>
 
 namespace kelo {
 namespace {
 
-// The workbook library writes only to a named file: it writes a private
-// temporary file, whose bytes then go through the one file seam.
-std::filesystem::path PrivateTemporary() {
-  std::random_device random;
-  std::error_code error;
-  const auto folder = std::filesystem::temp_directory_path(error);
-  return folder / ("kelo-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
+// The workbook library writes only to a named file: it writes a hidden copy
+// beside the target, named as a save's new copy, so one a kill leaves is
+// removed by the next write of the target; its bytes then go through the one
+// file seam.
+Result<std::filesystem::path> HiddenTemporary(const std::filesystem::path& xlsxFile, FileSystem& fs) {
+  auto made = fs.CreateTemporary(FolderOf(xlsxFile), NewCopyPrefix(xlsxFile), std::nullopt);
+  if (!made) return made.status();
+  if (auto closed = fs.Close(*made); !closed) {
+    std::error_code error;
+    std::filesystem::remove(made->path, error);
+    return closed;
+  }
+  return made->path;
 }
 
 // The longest text Excel holds in one cell.
@@ -78,11 +86,17 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
   }
   // After Excel's own limits, which say more than that the base would not come back.
   if (auto status = foreign::CheckExportable(base, xlsxFile); !status) return status;
-  const std::filesystem::path temporary = PrivateTemporary();
+  auto made = HiddenTemporary(xlsxFile, fs);
+  if (!made) return Status::Error(CannotCreateMessage(xlsxFile, made.message()));
+  const std::filesystem::path temporary = *made;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out as written: 10,000 × 300 stays small
   lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
-  if (!workbook) return Status::Error("Cannot create file " + xlsxFile.string());
+  if (!workbook) {
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    return Status::Error("Cannot create file " + xlsxFile.string());
+  }
   // Every call is checked: a refused cell must not leave a workbook that
   // silently lacks it.
   lxw_error failed = LXW_NO_ERROR;
@@ -165,7 +179,7 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
   std::error_code error;
   std::filesystem::remove(temporary, error);
   if (!read) return Status::Error("Cannot create file " + xlsxFile.string() + " (" + temporary.string() + ")");
-  return WriteFilesAtomically({{xlsxFile, bytes.str()}}, fs);
+  return WriteLoneFile(xlsxFile, bytes.str(), fs);
 }
 
 }  // namespace kelo

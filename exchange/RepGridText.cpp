@@ -1,4 +1,5 @@
 #include "exchange/RepGridText.h"
+#include "foundation/LoneFile.h"
 #include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
 
@@ -154,7 +155,7 @@ Result<std::string> RepGridTextFromBase(const KnowledgeBase& base, const std::fi
 Status ExportRepGridText(const KnowledgeBase& base, const std::filesystem::path& file, FileSystem& fs) {
   auto text = RepGridTextFromBase(base, file);
   if (!text) return text.status();
-  return WriteFilesAtomically({{file, std::move(*text)}}, fs);
+  return WriteLoneFile(file, std::move(*text), fs);
 }
 
 }  // namespace kelo

@@ -13,6 +13,7 @@
 
 #include "CzechCollation.h"
 #include "HiddenFiles.h"
+#include "LoneFile.h"
 #include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
 
@@ -338,6 +339,11 @@ bool HasLeftovers(const stdfs::path& file) {
 }
 
 }  // namespace
+
+Status WriteLoneFile(const stdfs::path& target, std::string bytes, FileSystem& fs) {
+  for (const auto& file : WithLinkTargets({target})) RemoveLeftovers(file, fs);
+  return WriteFilesAtomically({{target, std::move(bytes)}}, fs);
+}
 
 bool SaveWasInterrupted(const stdfs::path& first, const std::vector<stdfs::path>& files) {
   if (Exists(SaveRecordFor(first)) || Exists(UndoRecordFor(first))) return true;

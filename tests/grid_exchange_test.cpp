@@ -11,6 +11,7 @@
 #include "cli/Commands.h"
 #include "model/BaseFiles.h"
 #include "exchange/GridCsv.h"
+#include "foundation/HiddenFiles.h"
 
 namespace kelo {
 namespace {
@@ -19,6 +20,26 @@ using testing::ReadBytes;
 using testing::WriteBytes;
 
 class GridExchange : public testing::TempFolderTest {};
+
+// A killed export leaves its hidden copies beside the target; the next
+// export of that target removes them and leaves none of its own, in every
+// layout (the workbook's own scratch file included).
+class ExportLeftovers : public testing::TempFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExportLeftovers, TheNextExportRemovesAKilledOnesCopies) {
+  const auto sample = std::filesystem::path(KELO_EXAMPLES) / "dovolena.tab";
+  const std::filesystem::path target = dir / (std::string("out") + GetParam());
+  WriteBytes(dir / (NewCopyPrefix(target) + "a1B2c3D4"), std::string(4096, 'x'));
+  WriteBytes(dir / (OldCopyPrefix(target) + "e5F6g7H8"), "previous");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli({"export", sample.string(), target.string()}, out, err), 0) << err.str();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{target.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportLeftovers, ::testing::Values(".csv", ".xlsx", ".txt", ".xml"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 // The sample base out to CSV and back in reproduces both files byte for byte.
 TEST_F(GridExchange, ExportThenImportReproducesTheBase) {
