@@ -1,6 +1,9 @@
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,17 +35,51 @@ inline bool OnDiskToo() {
   return everyInputOnDisk || inputs++ % kOnDiskEvery == 0;
 }
 
+inline bool scratchMade = false;
+
+inline std::filesystem::path ScratchRoot() {
+  return std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+}
+
+// Folders of runs that are gone: a crash or a kill skips every cleanup, so
+// the next run clears what they left.
+inline void RemoveScratchOfEndedRuns(const std::filesystem::path& root) {
+  const std::string prefix = "kelo-fuzz-";
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove_all(it->path(), ignored);
+    }
+  }
+}
+
 // One folder per process, in memory where the system offers it, so that a
-// long run does not wear the disk.
+// long run does not wear the disk; removed at exit and before a broken
+// property aborts the run.
 inline const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path root = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  // Never destroyed: a static's destructor would run before the atexit
+  // handler registered while it was made, leaving that handler no name.
+  static const std::filesystem::path& folder = *new std::filesystem::path([] {
+    const std::filesystem::path root = ScratchRoot();
+    RemoveScratchOfEndedRuns(root);
     auto path = root / ("kelo-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
+    scratchMade = true;
     std::atexit([] { std::error_code ignored; std::filesystem::remove_all(Scratch(), ignored); });
     return path;
-  }();
+  }());
   return folder;
+}
+
+inline void RemoveScratch() {
+  std::error_code ignored;
+  if (scratchMade) std::filesystem::remove_all(Scratch(), ignored);
 }
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -57,6 +94,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 [[noreturn]] inline void PropertyBroken(const char* what, const std::string& detail = {}) {
   std::fprintf(stderr, "Property broken: %s\n%s\n", what, detail.c_str());
+  // An abort skips the atexit cleanup.
+  RemoveScratch();
   std::abort();
 }
 
