@@ -43,14 +43,19 @@ if [ -z "$number" ] || ! kill -0 "$xvfb" 2>/dev/null; then
 fi
 export DISPLAY=":$number"
 
-openbox >"$tmp/openbox.log" 2>&1 &
-wm=$!
 # A window mapped before openbox manages the screen is never activated, and on
 # a loaded machine openbox can take seconds: wait for its check window, and
 # for the pid it records to be this openbox's, so the screen is surely ours.
+# Right after Xvfb comes up openbox at times cannot open it yet and exits:
+# then it is started again.
 managed=""
 deadline=$((SECONDS + 30))
 while ((SECONDS < deadline)); do
+  if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+    [ -n "$wm" ] && wait "$wm" 2>/dev/null
+    openbox >>"$tmp/openbox.log" 2>&1 &
+    wm=$!
+  fi
   check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
   owner=$(xprop -root _OPENBOX_PID 2>/dev/null | sed -n 's/.* = \([0-9]*\)$/\1/p')
   if [ -n "$check" ] && [ "$owner" = "$wm" ] &&
@@ -58,11 +63,10 @@ while ((SECONDS < deadline)); do
     managed=yes
     break
   fi
-  kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done
 if [ -z "$managed" ] || ! kill -0 "$wm" 2>/dev/null || ! kill -0 "$xvfb" 2>/dev/null; then
-  cat "$tmp/openbox.log" >&2
+  tail -n 20 "$tmp/openbox.log" >&2
   fail "openbox did not manage display $DISPLAY within 30 s"
 fi
 
