@@ -161,7 +161,9 @@ void TSloucen::NeClick() {
   const std::vector<std::string> acceptedBefore = *accepted;
   auto undoable = hlavni.StateForUndo();
   const QString label = tr("sloučení konstruktů %1 a %2").arg(Q(pair_.FirstName), Q(pair_.SecondName()));
-  KnowledgeBase before = base;
+  // The state for undo puts the base back; only without one is a copy kept.
+  std::optional<KnowledgeBase> before;
+  if (!undoable) before = base;
   const auto outcome = MergeConstructs(base, *accepted, pair_, choice, text.toStdString());
   if (!outcome) {
     forms_.dialogs->Notice(this, Q(outcome.message()));
@@ -187,7 +189,7 @@ void TSloucen::NeClick() {
     if (undoable)
       hlavni.Document().PutBack(*undoable);
     else
-      base = std::move(before);
+      base = std::move(*before);
   }
   hlavni.RememberChange(label, std::move(undoable));
   hlavni.RefreshLists();

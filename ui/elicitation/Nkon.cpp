@@ -180,9 +180,11 @@ void TNovy::OKBtnClick() {
   // go in the grid's own save. Should that fail, the change is taken back and
   // the dialog stays open; the files never changed.
   staged_ = false;
-  const KnowledgeBase before = hlavni.Base();
   const int tagBefore = Tag, renamedBefore = RenamedConstruct;
   auto undoable = hlavni.StateForUndo();
+  // The state for undo puts the base back; only without one is a copy kept.
+  std::optional<KnowledgeBase> before;
+  if (!undoable) before = hlavni.Base();
   const QString label = StepLabel();
   if (!ApplyMode()) return;
   // Called on every way out: a change taken back after a failed save makes
@@ -196,7 +198,7 @@ void TNovy::OKBtnClick() {
       if (undoable)
         hlavni.Document().PutBack(*undoable);
       else
-        hlavni.Base() = before;
+        hlavni.Base() = std::move(*before);
       Tag = tagBefore;
       RenamedConstruct = renamedBefore;
       remember();
