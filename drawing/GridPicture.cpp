@@ -118,6 +118,10 @@ class RectIndex {
 
 }  // namespace
 
+// A percentage keeps this many pixels from every line, so it never seems
+// to touch a branch.
+constexpr double kLabelClearance = 3;
+
 TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown, bool columns, double leafLine,
                       double start, double cell, double depth, double from, double to) {
   TreeLayout out;
@@ -144,7 +148,7 @@ TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown,
     at[node] = distance(join.Similarity);
     const auto line = [&](QPointF p, QPointF q) {
       out.Lines.emplace_back(p, q);
-      taken.Add(QRectF(p, q).normalized().adjusted(-1, -1, 1, 1));
+      taken.Add(QRectF(p, q).normalized().adjusted(-kLabelClearance, -kLabelClearance, kLabelClearance, kLabelClearance));
     };
     for (int child : {join.Left, join.Right})
       if (seen(along[child], along[child])) line(point(along[child], at[child]), point(along[child], at[node]));
@@ -167,10 +171,12 @@ TreeLayout LayOutTree(const SimilarityTree& tree, const std::vector<int>& shown,
     const double w = metrics.horizontalAdvance(label) + 2;
     const double a = along[node], d = leafLine - at[node];
     std::vector<QRectF> tries;
+    // Just past the join's own lines, clear of them.
+    constexpr double g = kLabelClearance + 1;
     if (columns)
-      tries = {QRectF(a - w / 2, d + 1, w, h), QRectF(a + 2, d - h - 1, w, h), QRectF(a - w - 2, d - h - 1, w, h)};
+      tries = {QRectF(a - w / 2, d + g, w, h), QRectF(a + g, d - h - g, w, h), QRectF(a - w - g, d - h - g, w, h)};
     else
-      tries = {QRectF(d + 2, a - h / 2, w, h), QRectF(d - w - 2, a - h - 1, w, h), QRectF(d - w - 2, a + 1, w, h)};
+      tries = {QRectF(d + g, a - h / 2, w, h), QRectF(d - w - g, a - h - g, w, h), QRectF(d - w - g, a + g, w, h)};
     bool placed = false;
     for (const QRectF& box : tries) {
       const double depthLow = columns ? box.top() : box.left(), depthHigh = columns ? box.bottom() : box.right();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -26,6 +29,9 @@ class ScriptedDialogs final : public UserDialogs {
   QList<FileDialogRequest> openRequests;
   QList<FileDialogRequest> saveRequests;
   QStringList unanswered;
+  // Where each error's window stood on the screen when the error came; null
+  // while that window was not yet shown in its place.
+  QList<QRect> errorWindows;
 
   bool Confirm(QWidget*, const QString& question) override {
     questions << question;
@@ -36,7 +42,12 @@ class ScriptedDialogs final : public UserDialogs {
     return confirmAnswers.takeFirst();
   }
   void Notice(QWidget*, const QString& text) override { notices << text; }
-  void Error(QWidget*, const QString& text) override { errors << ErrorDisplayText(text); }
+  void Error(QWidget* parent, const QString& text) override {
+    errors << ErrorDisplayText(text);
+    const QWidget* window = parent ? parent->window() : nullptr;
+    const bool placed = window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+    errorWindows << (placed ? window->frameGeometry() : QRect());
+  }
   std::optional<QString> OpenFile(QWidget*, const FileDialogRequest& request) override {
     openRequests << request;
     return Next(openAnswers, request.title);

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <QProgressDialog>
@@ -95,6 +96,49 @@ class AnalysisDialogsTest : public QObject, private WindowFixture {
   void cleanup() { DestroyWindows(); }
 
   // --- Implications --------------------------------------------------------
+
+  // The row whose question opens stays in view, although the question
+  // takes room from the list: the last of a long list, reached by End.
+  void chosenRowStaysInViewWhenItsQuestionOpens_data() {
+    QTest::addColumn<bool>("implications");
+    QTest::newRow("implications") << true;
+    QTest::newRow("similar objects") << false;
+  }
+  void chosenRowStaysInViewWhenItsQuestionOpens() {
+    QFETCH(bool, implications);
+    if (!implications) {
+      // Twenty objects alike: 190 pairs.
+      QFile grid(Path("podobne.tab")), names(Path("podobne.O"));
+      QVERIFY(grid.open(QIODevice::WriteOnly) && names.open(QIODevice::WriteOnly));
+      grid.write("a\tb");
+      for (int o = 0; o < 20; ++o) {
+        grid.write("\t50");
+        names.write("objekt " + QByteArray::number(o + 10) + "\r\n");
+      }
+      grid.write("\r\n");
+      grid.close();
+      names.close();
+      QCOMPARE(OpenThroughMenu(QStringLiteral("podobne.tab")), QStringList());
+    }
+    QDialog* dialog = implications ? static_cast<QDialog*>(forms_->Impl) : forms_->Shody;
+    QListView* list = implications ? forms_->Impl->Si : forms_->Shody->Si;
+    QWidget* question = implications ? forms_->Impl->Panel2 : forms_->Shody->PanelO;
+    ModalScript script;
+    script.Then(dialog, [=] {
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Home);
+      QTest::keyClick(list, Qt::Key_End);
+      QVERIFY(question->isVisible());
+      const QModelIndex chosen = list->currentIndex();
+      QCOMPARE(chosen.row(), list->model()->rowCount() - 1);
+      // The list is long enough to scroll, so the row could have gone.
+      QVERIFY(list->verticalScrollBar()->maximum() > 0);
+      QVERIFY2(list->viewport()->rect().contains(list->visualRect(chosen)),
+               qPrintable(QStringLiteral("row at %1 of %2").arg(list->visualRect(chosen).top()).arg(list->viewport()->height())));
+      dialog->reject();
+    });
+    QCOMPARE(script.Run([&] { (implications ? hlavni_->Implikace : hlavni_->ShodaO)->trigger(); }), QString());
+  }
 
   void acceptedImplicationLandsInTheFileAndLeavesOnClick() {
     TImpl* impl = forms_->Impl;

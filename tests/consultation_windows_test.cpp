@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -482,18 +483,92 @@ class ConsultationWindowsTest : public QObject, private WindowFixture {
     QVERIFY(checked);
   }
 
-  void escapeAnswersTheExplanationNe() {
+  // Escape answers nothing: the explanation waits for "ano" or "ne".
+  void escapeLeavesTheExplanationUnanswered() {
     OpenBase(QStringLiteral("zvirata.tab"));
     Consult(QStringLiteral("Mazlíček"));
     const QString moved = Texts(doporu()->h1)[0];
     DropAndExplain(doporu()->h1, 0, doporu()->h3, [this] {
       QTRY_VERIFY(vysvetli()->isActiveWindow());
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : vysvetli(), Qt::Key_Escape);
+      QVERIFY(vysvetli()->isVisible());
+      QCOMPARE(vysvetli()->AnoNeItems->checkedId(), -1);
+      ClickRadio(vysvetli()->AnoNeItems->button(1));
       QVERIFY(!vysvetli()->isVisible());
     });
     QVERIFY(doporu()->isVisible());
     QCOMPARE(Texts(doporu()->h3).last(), moved);
   }
+
+  // The recommendation grows its lists with the window.
+  void recommendationListsGrowWithTheWindow() {
+    OpenBase(QStringLiteral("zvirata.tab"));
+    Consult(QStringLiteral("Mazlíček"));
+    const int height = doporu()->h1->height();
+    QVERIFY(doporu()->maximumHeight() > doporu()->minimumHeight());
+    doporu()->resize(doporu()->width() + 200, doporu()->height() + 200);
+    QTRY_COMPARE(doporu()->h1->height(), height + 200);
+    QCOMPARE(doporu()->h3->height(), height + 200);
+    QVERIFY(doporu()->ok->geometry().bottom() < doporu()->height());
+    const auto lefts = TDoporu::ListLefts(doporu()->width(), doporu()->h1->width());
+    QCOMPARE(doporu()->h3->x(), lefts[2]);
+    doporu()->close();
+  }
+
+  // The explanation's columns are as wide as their texts and titles, the
+  // last one clear of the scroll bar also at 300 constructs, and the dialog
+  // grows its table when the user makes it larger.
+  void explanationColumnsShowTheirTextsWhole_data() {
+    QTest::addColumn<int>("constructs");
+    QTest::newRow("3 long names") << 3;
+    QTest::newRow("300 constructs") << 300;
+  }
+  void explanationColumnsShowTheirTextsWhole() {
+    QFETCH(int, constructs);
+    QString grid, weights, wishes;
+    QStringList names;
+    for (int k = 0; k < constructs; ++k) {
+      names << QStringLiteral("velmi dlouhá vlastnost číslo %1 z mnoha").arg(k + 1, 3, 10, QChar(u'0'));
+      grid += names.last() + QStringLiteral("\topak %1\t50\t-50\r\n").arg(k + 1);
+      weights += QStringLiteral("100\t");
+      wishes += QStringLiteral("100\t");
+    }
+    weights.chop(1);
+    wishes.chop(1);
+    WriteCp1250(QStringLiteral("siroka.tab"), grid);
+    WriteCp1250(QStringLiteral("siroka.O"), QStringLiteral("první objekt s delším jménem\r\ndruhý\r\n"));
+    WriteCp1250(QStringLiteral("siroka.kon"), QStringLiteral("Všechno důležité\r\n") + weights + QStringLiteral("\r\n") + wishes +
+                                                  QStringLiteral("\r\n"));
+    OpenBase(QStringLiteral("siroka.tab"));
+    Consult(QStringLiteral("Všechno důležité"));
+    QVERIFY(!Texts(doporu()->h1).isEmpty());
+    DropAndExplain(doporu()->h1, 0, doporu()->h3, [&, this] {
+      TVysvetli* v = vysvetli();
+      QTableView* table = v->Tabul;
+      QCoreApplication::sendPostedEvents();
+      const QFontMetrics cells(table->font());
+      const QFontMetrics titles(table->horizontalHeader()->font());
+      QVERIFY(table->columnWidth(0) >= cells.horizontalAdvance(names.last()));
+      for (int column = 1; column < 4; ++column)
+        QVERIFY2(table->columnWidth(column) >= titles.horizontalAdvance(Header(table, column)),
+                 qPrintable(Header(table, column)));
+      // The last column ends within the view, not under its scroll bar.
+      QVERIFY2(table->columnViewportPosition(3) + titles.horizontalAdvance(Header(table, 3)) <= table->viewport()->width(),
+               qPrintable(QStringLiteral("%1 + %2 > %3")
+                              .arg(table->columnViewportPosition(3))
+                              .arg(titles.horizontalAdvance(Header(table, 3)))
+                              .arg(table->viewport()->width())));
+      QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+      // Resizable: a larger dialog shows more of the table.
+      QVERIFY(v->maximumHeight() > v->minimumHeight());
+      const int before = table->height();
+      v->resize(v->width() + 100, v->height() + 150);
+      QCoreApplication::sendPostedEvents();
+      QTRY_VERIFY(table->height() > before);
+      ClickRadio(v->AnoNeItems->button(1));
+    });
+  }
+
 
   void aDropOnItsOwnListMovesItToTheEndAndExplainsAllTheSame() {
     OpenBase(QStringLiteral("zvirata.tab"));

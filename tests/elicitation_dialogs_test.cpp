@@ -322,6 +322,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
 
   void stornoLeavesTheBaseEmptyAndTheListsHidden() {
     QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    hlavni_->Base().SetValue(-5, 0, 0);  // something to save
     dialogs_->confirmAnswers << false;
     hlavni_->NovaBaze->trigger();
     QCOMPARE(dialogs_->questions, QStringList{"Uložit bázi znalostí?"});
@@ -685,6 +686,50 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     }
     // Right moves towards the opposite pole: the stored rating goes down a step.
     QCOMPARE(hlavni_->Base().ObjectValue(0, 0), std::max(-100, before - 5));
+  }
+
+  // The construct box is as wide as its entries: a name of ordinary length
+  // shows whole, a very long one cut in the middle, its number and its
+  // opposite in view, whole in the tooltip and while the box is edited.
+  void ratingConstructBoxShowsNamesWholeOrCutInTheMiddle() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    KnowledgeBase& base = hlavni_->Base();
+    const QString ordinary = QStringLiteral("žije převážně ve vodě");
+    const QString longName = QStringLiteral("má srst tak hustou a dlouhou, že v ní přečká i tu nejtužší zimu na horách");
+    QVERIFY(base.AddNewConstruct(ordinary.toStdString(), "na souši").ok());
+    QVERIFY(base.AddNewConstruct(longName.toStdString(), "lysé až holé").ok());
+    hlavni_->RefreshLists();
+    forms_->Novy->Tag = 0;
+    TZadejTab* rating = forms_->ZadejTab;
+    rating->Tag = 0;
+    rating->ShowModeless();
+    QTRY_VERIFY(rating->isActiveWindow());
+    QComboBox* box = rating->Hledej;
+    const auto showTab = [&](const QString& name) {
+      const int k = base.K().IndexOf(name.toStdString());
+      if (k < 0) return QString();
+      ClickTab(rating->Sesit, k);
+      QCoreApplication::sendPostedEvents();
+      return box->itemText(k);
+    };
+    rating->Mira->setFocus();
+    const QString whole = showTab(ordinary);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(box->lineEdit()->text(), whole);
+    QVERIFY(box->toolTip().contains(whole));
+    const QString entry = showTab(longName);
+    QVERIFY(!entry.isEmpty());
+    const QString shown = box->lineEdit()->text();
+    QVERIFY2(shown != entry && shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.startsWith(entry.left(3)));
+    QVERIFY(shown.endsWith(QStringLiteral("holé")));
+    QVERIFY(box->lineEdit()->fontMetrics().horizontalAdvance(shown) <= box->lineEdit()->contentsRect().width());
+    QVERIFY(box->toolTip().contains(entry));
+    box->setFocus();
+    QCOMPARE(box->lineEdit()->text(), entry);
+    rating->Mira->setFocus();
+    QTRY_COMPARE(box->lineEdit()->text(), shown);
+    rating->hide();
   }
 
   void ratingTabsShowThePolesAndFollowTheConstructs() {

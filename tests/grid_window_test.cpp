@@ -358,7 +358,8 @@ class GridWindowTest : public QObject, private WindowFixture {
     }
   }
 
-  // The trees' percentages touch neither a branch nor one another.
+  // The trees' percentages touch neither a branch nor one another: a few
+  // pixels stay clear around each line.
   void treePercentagesTouchNothing_data() {
     QTest::addColumn<int>("objects");
     QTest::newRow("sample base") << 0;
@@ -381,7 +382,7 @@ class GridWindowTest : public QObject, private WindowFixture {
       for (const auto& label : layout.Labels) boxes.push_back(label.first);
       QCOMPARE(Overlaps(boxes), QString());
       for (const QLineF& line : layout.Lines) {
-        const QRectF stroke = QRectF(line.p1(), line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF stroke = QRectF(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
         for (const QRectF& box : boxes) QVERIFY(!box.intersects(stroke));
       }
       // Every percentage is drawn or kept for the pointer at its join.

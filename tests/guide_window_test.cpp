@@ -59,7 +59,7 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QVERIFY(hlavni_->OAplikaci->isEnabled());
     QCOMPARE(Guide()->windowTitle(), QStringLiteral("Návod k postupu"));
     QStringList captions;
-    for (QAction* topic : Topics()) captions << topic->text();
+    for (QAction* topic : Topics()) captions << topic->text().remove(u'&');
     QCOMPARE(captions, (QStringList{"Zahájení", "Implikace", "Podobnost", "Doplnění", "Konzultace"}));
     const QString text = Guide()->Navod->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("KELO – návod k postupu")));
@@ -85,19 +85,20 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QAction* action = Topics()[topic];
     ClickTopic(action);
     QTextDocument* text = Guide()->Navod->document();
-    const int at = text->find(action->text(), 0, QTextDocument::FindCaseSensitively).selectionStart();
+    const QString caption = action->text().remove(u'&');
+    const int at = text->find(caption, 0, QTextDocument::FindCaseSensitively).selectionStart();
     QVERIFY(at >= 0);
     QCOMPARE(Caret(), at + kCaretPastHeading);
     QVERIFY(Guide()->Navod->hasFocus());
     // The first occurrence is the heading: a bold paragraph of its own.
     const QTextBlock heading = text->findBlock(at);
     QCOMPARE(heading.position(), at);
-    QCOMPARE(heading.text(), action->text());
+    QCOMPARE(heading.text(), caption);
     QVERIFY(QTextCursor(heading).charFormat().fontWeight() >= QFont::Bold || heading.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     // The caret is within the topic's own section, and the heading shows.
     for (QAction* other : Topics())
       if (other != action) {
-        const int next = text->find(other->text(), 0, QTextDocument::FindCaseSensitively).selectionStart();
+        const int next = text->find(other->text().remove(u'&'), 0, QTextDocument::FindCaseSensitively).selectionStart();
         QVERIFY(next > at + kCaretPastHeading || next < at);
       }
     const QRect view = Guide()->Navod->viewport()->rect();
@@ -180,7 +181,9 @@ class GuideWindowTest : public QObject, private WindowFixture {
     WriteFile(source.filePath("Help.rtf"), "{\\rtf1 {\\b");
     CreateWindows(source.path(), {"Help.rtf"});
     QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
-    QCOMPARE(dialogs_->errors.size(), 1);
+    // Read before the main window was shown, told once it stands in place.
+    QTRY_COMPARE(dialogs_->errors.size(), 1);
+    QVERIFY(!dialogs_->errorWindows[0].isNull());
     QVERIFY2(dialogs_->errors[0].startsWith(QStringLiteral("Help.rtf, řádek 1:")), qPrintable(dialogs_->errors[0]));
     QVERIFY(hlavni_->Napoveda->isEnabled());
     OpenGuide();
@@ -218,6 +221,7 @@ class GuideWindowTest : public QObject, private WindowFixture {
   // guide does not keep it running.
   void closingTheMainWindowClosesTheGuide() {
     QVERIFY(OpenThroughMenu(QStringLiteral("dovolena.tab")).isEmpty());
+    hlavni_->Base().SetValue(-5, 0, 0);  // something to save
     OpenGuide();
     dialogs_->confirmAnswers = {false};  // "Uložit bázi znalostí?" "Ne"
     QVERIFY(hlavni_->close());

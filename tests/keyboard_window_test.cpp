@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -12,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <set>
@@ -19,6 +25,8 @@
 
 #include "ModalScript.h"
 #include "Nkon.h"
+#include "Unapoveda.h"
+#include "Uvysvetli.h"
 #include "Sloucen.h"
 #include "Udopl.h"
 #include "Udoporu.h"
@@ -44,8 +52,36 @@ void ClickRow(QListView* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
 
+// The letter a user presses with Alt for `text`, or a null character.
+QChar AccessKey(const QString& text) {
+  const qsizetype amp = text.indexOf(u'&');
+  return amp >= 0 && amp + 1 < text.size() ? text[amp + 1].toUpper() : QChar();
+}
+
+// Alt and the access key of `text`, sent where the focus is.
+void PressAccessKey(const QString& text) {
+  const QChar key = AccessKey(text);
+  QVERIFY2(!key.isNull(), qPrintable(text));
+  PressOnFocus(key.unicode(), Qt::AltModifier);
+}
+
+// Every item of a row has an access key, none the same.
+void CheckDistinctAccessKeys(const QStringList& texts) {
+  std::set<QChar> keys;
+  for (const QString& text : texts) {
+    const QChar key = AccessKey(text);
+    QVERIFY2(!key.isNull(), qPrintable(text));
+    keys.insert(key);
+  }
+  QCOMPARE(static_cast<int>(keys.size()), static_cast<int>(texts.size()));
+}
+
 // The flows of dialogs that leave a window open beside the main one.
 enum class Flow { ImplicationAno, Advice, Consultation, Merge };
+// How an object is moved from one outer list of the recommendation to the other.
+enum class Move { Drop, Keys, ContextMenu };
+// How the explanation is answered "ne".
+enum class Answer { AccessKey, TabArrowsSpace };
 
 }  // namespace
 
@@ -78,6 +114,63 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
     const QString problem = script.Run([rating] { rating->ShowModal(); });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
+  // The recommendation for the sample's first saved consultation, open
+  // beside the main window.
+  void OpenRecommendation() {
+    TKonzul* konzul = forms_->Konzul;
+    ModalScript script;
+    script.Then(konzul, [=] {
+      QLineEdit* line = konzul->Testy->lineEdit();
+      Type(line, QStringLiteral("Rodinná dovolená u moře"));
+      QTest::mouseDClick(line, Qt::LeftButton);
+      QCoreApplication::sendPostedEvents();
+      Click(konzul->OKBtn);
+    });
+    const QString problem = script.Run([this] { hlavni_->Konzultace->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(QTest::qWaitForWindowActive(forms_->Doporu));
+  }
+  // Moves the first item of `from` to `to` as `move` says, and lets
+  // `inExplanation` answer the explanation that opens; returns its question.
+  QString MoveFirst(Move move, QListView* from, QListView* to, const std::function<void()>& inExplanation) {
+    TVysvetli* vysvetli = forms_->Vysvetli;
+    QString question;
+    bool answered = false;
+    ModalScript script;
+    script.Then(vysvetli, [&] {
+      question = vysvetli->Udiv->text();
+      inExplanation();
+      answered = true;
+    });
+    const QString problem = script.Run([&] {
+      // Back from an explanation answered before, the window takes the keys again.
+      QTRY_VERIFY(forms_->Doporu->isActiveWindow());
+      from->setFocus();
+      from->setCurrentIndex(from->model()->index(0, 0));
+      switch (move) {
+        case Move::Drop:
+          Drop(from, 0, to);
+          break;
+        case Move::Keys:
+          PressOnFocus(from == forms_->Doporu->h1 ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier);
+          break;
+        case Move::ContextMenu:
+          // The menu that opens takes Down and Enter, as from the keyboard.
+          QTimer::singleShot(50, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+          });
+          emit from->customContextMenuRequested(from->visualRect(from->model()->index(0, 0)).center());
+          break;
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(answered, 8000);
+    });
+    if (!problem.isEmpty()) qWarning("%s", qPrintable(problem));
+    return answered ? question : QString();
+  }
+
   // From the current row `from` of `list`, with nothing asked yet, the key
   // asks the question a click on row `to` asks; `question` reads it, empty
   // while none is shown.
@@ -356,6 +449,236 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
       QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hlavni_.get()));
     }
     left->hide();
+  }
+
+  // The explanation's answer is reached by Tab (Tab leaves the table, it
+  // does not walk its cells) and by its access key; neither Space on the
+  // way nor Escape answers anything unasked.
+  void explanationIsAnsweredByKeys_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("access key") << Answer::AccessKey;
+    QTest::newRow("Tab, arrows, Space") << Answer::TabArrowsSpace;
+  }
+  void explanationIsAnsweredByKeys() {
+    QFETCH(Answer, answer);
+    OpenRecommendation();
+    TDoporu* doporu = forms_->Doporu;
+    TVysvetli* vysvetli = forms_->Vysvetli;
+    QVERIFY(doporu->h1->model()->rowCount() > 0);
+    const QString moved = doporu->h1->model()->index(0, 0).data().toString();
+    const QString question = MoveFirst(Move::Keys, doporu->h1, doporu->h3, [=] {
+      QTRY_VERIFY(vysvetli->isActiveWindow());
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(vysvetli->Tabul));
+      PressOnFocus(Qt::Key_Tab, Qt::NoModifier);
+      QVERIFY(!vysvetli->Tabul->hasFocus());
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(vysvetli->AnoNe));
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      PressOnFocus(Qt::Key_Escape, Qt::NoModifier);
+      QVERIFY(vysvetli->isVisible());
+      QCOMPARE(vysvetli->AnoNeItems->checkedId(), -1);
+      QAbstractButton* ne = vysvetli->AnoNeItems->button(1);
+      if (answer == Answer::AccessKey) {
+        PressAccessKey(ne->text());
+      } else {
+        // The arrows move along the answers without choosing one.
+        PressOnFocus(Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(vysvetli->AnoNeItems->button(0)));
+        PressOnFocus(Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ne));
+        QCOMPARE(vysvetli->AnoNeItems->checkedId(), -1);
+        PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      }
+      QTRY_VERIFY(!vysvetli->isVisible());
+    });
+    QVERIFY(!question.isEmpty());
+    // "ne": the object stays where it was moved, the recommendation open.
+    QVERIFY(doporu->isVisible());
+    QCOMPARE(ListNames(doporu->h3).last(), moved);
+    doporu->close();
+  }
+
+  // The keys and the context menu move an object between the outer lists
+  // as a drop does: the same question, the same lists after "ne".
+  void recommendationMovesByKeys_data() {
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<bool>("fromRecommended");
+    QTest::newRow("Ctrl+Right from the recommended") << Move::Keys << true;
+    QTest::newRow("Ctrl+Left from the not recommended") << Move::Keys << false;
+    QTest::newRow("context menu of the recommended") << Move::ContextMenu << true;
+    QTest::newRow("context menu of the not recommended") << Move::ContextMenu << false;
+  }
+  void recommendationMovesByKeys() {
+    QFETCH(Move, move);
+    QFETCH(bool, fromRecommended);
+    TDoporu* doporu = forms_->Doporu;
+    const auto answerNe = [this] { forms_->Vysvetli->AnoNeItems->button(1)->click(); };
+    QString asked[2];
+    QStringList lists[2][2];
+    for (int run = 0; run < 2; ++run) {
+      OpenRecommendation();
+      QListView* from = fromRecommended ? doporu->h1 : doporu->h3;
+      QListView* to = fromRecommended ? doporu->h3 : doporu->h1;
+      // The sample recommends or leaves open every object: one is dropped
+      // among the not recommended first.
+      if (!fromRecommended) QVERIFY(!MoveFirst(Move::Drop, doporu->h1, doporu->h3, answerNe).isEmpty());
+      QVERIFY(from->model()->rowCount() > 0);
+      asked[run] = MoveFirst(run == 0 ? Move::Drop : move, from, to, answerNe);
+      lists[run][0] = ListNames(doporu->h1);
+      lists[run][1] = ListNames(doporu->h3);
+      doporu->close();
+    }
+    QVERIFY(!asked[0].isEmpty());
+    QCOMPARE(asked[1], asked[0]);
+    QCOMPARE(lists[1][0], lists[0][0]);
+    QCOMPARE(lists[1][1], lists[0][1]);
+  }
+
+  // Each list dialog has the keys on its list at every opening: End goes to
+  // the last row, Space asks its question and closes nothing.
+  void listDialogsHaveTheKeysAtEveryOpening_data() {
+    QTest::addColumn<int>("dialog");
+    QTest::newRow("implications") << 0;
+    QTest::newRow("similar objects") << 1;
+    QTest::newRow("similar constructs") << 2;
+  }
+  void listDialogsHaveTheKeysAtEveryOpening() {
+    QFETCH(int, dialog);
+    QAction* actions[] = {hlavni_->Implikace, hlavni_->ShodaO, hlavni_->ShodaK};
+    QDialog* dialogs[] = {forms_->Impl, forms_->Shody, forms_->Shody};
+    QListView* lists[] = {forms_->Impl->Si, forms_->Shody->Si, forms_->Shody->Si};
+    QListView* list = lists[dialog];
+    for (int opening = 0; opening < 3; ++opening) {
+      InDialog(actions[dialog], dialogs[dialog], [=] {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        PressOnFocus(Qt::Key_End, Qt::NoModifier);
+        QCOMPARE(list->currentIndex().row(), list->model()->rowCount() - 1);
+        PressOnFocus(Qt::Key_Home, Qt::NoModifier);
+        PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+        QVERIFY(dialogs[dialog]->isVisible());
+        QCOMPARE(list->currentIndex().row(), 0);
+      });
+    }
+  }
+
+  // Tab into the implications' answers lands on the answer checked, or
+  // with none checked on their box, where Space gives no answer: a habitual
+  // Tab, Space never accepts an implication.
+  void tabIntoTheAnswersGivesNoneUnasked() {
+    TImpl* impl = forms_->Impl;
+    InDialog(hlavni_->Implikace, impl, [=] {
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(impl->Si));
+      const int proposals = impl->Si->model()->rowCount();
+      QVERIFY(proposals > 3);
+      // "platí" by its access key: the first proposal is accepted.
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      QVERIFY(impl->Panel2->isVisible());
+      PressAccessKey(impl->Plati->text());
+      QTRY_COMPARE(impl->Si->model()->rowCount(), proposals - 1);
+      // The next one: Tab, Space gives nothing.
+      impl->Si->setFocus();
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      QVERIFY(impl->Panel2->isVisible());
+      PressOnFocus(Qt::Key_Tab, Qt::NoModifier);
+      QWidget* landed = QApplication::focusWidget();
+      QVERIFY(landed != impl->Plati && landed != impl->Ano && landed != impl->Ne);
+      QVERIFY(landed->isAncestorOf(impl->Plati));
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      QCOMPARE(impl->Si->model()->rowCount(), proposals - 1);
+      QVERIFY(impl->Panel2->isVisible());
+      QCOMPARE(impl->AnoNe->checkedId(), -1);
+      // "ne" stays checked: Tab lands on it, and Space says "ne" again.
+      PressAccessKey(impl->Ne->text());
+      QTRY_VERIFY(!impl->Panel2->isVisible());
+      impl->Si->setFocus();
+      PressOnFocus(Qt::Key_Down, Qt::NoModifier);
+      QVERIFY(impl->Panel2->isVisible());
+      PressOnFocus(Qt::Key_Tab, Qt::NoModifier);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(impl->Ne));
+      PressOnFocus(Qt::Key_Space, Qt::NoModifier);
+      QCOMPARE(impl->Si->model()->rowCount(), proposals - 1);
+    });
+  }
+
+  // Enter in the merge dialog's name box is its "OK".
+  void enterInTheMergeNameBoxMerges() {
+    ModalScript script;
+    script.Then(forms_->Shody, [this] {
+      ClickRow(forms_->Shody->Si, 0);
+      QTest::mouseClick(forms_->Shody->Ne, Qt::LeftButton);
+    });
+    const int constructs = hlavni_->Base().ConstructCount();
+    const QString problem = script.Run([this] { hlavni_->ShodaK->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    TSloucen* sloucen = forms_->Sloucen;
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(sloucen));
+    PressOnFocus(Qt::Key_Return, Qt::NoModifier);  // "Ano"
+    QVERIFY(sloucen->Moznosti->isVisible());
+    sloucen->Moznosti->hidePopup();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sloucen->Moznosti));
+    PressOnFocus(Qt::Key_Down, Qt::NoModifier);
+    QCOMPARE(sloucen->Moznosti->currentIndex(), 0);
+    PressOnFocus(Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(hlavni_->Base().ConstructCount(), constructs - 1);
+    QTRY_VERIFY(!sloucen->isVisible());
+  }
+
+  // The guide's topics and "Nápověda" have access keys; Alt alone and F10
+  // put the keys on the guide's topic bar, where the arrows and Enter
+  // choose a topic.
+  void guideTopicsAreReachedByKeys() {
+    QStringList bar;
+    for (QAction* item : hlavni_->menuBar()->actions()) bar << item->text();
+    CheckDistinctAccessKeys(bar);
+    QVERIFY(!AccessKey(hlavni_->Napoveda->text()).isNull());
+    TPrirucka* guide = forms_->Prirucka;
+    QStringList topics;
+    for (QAction* topic : guide->MenuTemat->actions()) topics << topic->text();
+    CheckDistinctAccessKeys(topics);
+
+    PressAccessKey(hlavni_->Napoveda->text());
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    QTextEdit* text = guide->Navod;
+    const auto caretAt = [text](QAction* topic) {
+      const QString caption = topic->text().remove(u'&');
+      return text->document()->find(caption, 0, QTextDocument::FindCaseSensitively).selectionStart() +
+             TPrirucka::kCaretOffset;
+    };
+    // Alt and a topic's letter.
+    PressAccessKey(guide->MPodobnost->text());
+    QTRY_COMPARE(text->textCursor().position(), caretAt(guide->MPodobnost));
+    // F10, Right, Enter: the second topic.
+    PressOnFocus(Qt::Key_F10, Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(guide->MenuTemat));
+    QCOMPARE(guide->MenuTemat->activeAction(), guide->MZahajeni);
+    PressOnFocus(Qt::Key_Right, Qt::NoModifier);
+    QCOMPARE(guide->MenuTemat->activeAction(), guide->MImplikace);
+    PressOnFocus(Qt::Key_Return, Qt::NoModifier);
+    QTRY_COMPARE(text->textCursor().position(), caretAt(guide->MImplikace));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(text));
+    // Alt pressed and let go alone, then Escape: back to the text, the
+    // guide still open.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(guide->MenuTemat));
+    QVERIFY(guide->MenuTemat->activeAction() != nullptr);
+    PressOnFocus(Qt::Key_Escape, Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(text));
+    QVERIFY(guide->isVisible());
+    guide->close();
+  }
+
+  // The main window activated while a dialog blocks it (the user clicked
+  // it) hands the keys to that dialog.
+  void blockedMainWindowHandsTheKeysToItsDialog() {
+    TImpl* impl = forms_->Impl;
+    InDialog(hlavni_->Implikace, impl, [=, this] {
+      QTRY_VERIFY(impl->isActiveWindow());
+      hlavni_->windowHandle()->requestActivate();
+      QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(impl));
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(impl->Si));
+      PressOnFocus(Qt::Key_End, Qt::NoModifier);
+      QCOMPARE(impl->Si->currentIndex().row(), impl->Si->model()->rowCount() - 1);
+    });
   }
 
   // Each item of "Úpravy" has an access key, none the same.

@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -58,10 +59,39 @@ class MainWindowTest : public QObject, private WindowFixture {
 
   void openOverAnOpenBaseAsksToSaveItFirst() {
     OpenThroughMenu("zvirata.tab");
+    hlavni_->Base().SetValue(-5, 0, 0);
     dialogs_->confirmAnswers << false;
     OpenThroughMenu("zvirata.tab");
     QCOMPARE(dialogs_->questions, QStringList{"Uložit bázi znalostí?"});
     QCOMPARE(hlavni_->Base().O().size(), 5);
+  }
+
+  // "Uložit bázi znalostí?" comes on Nový, Otevřít and Konec (Ctrl+N, Ctrl+O,
+  // Ctrl+Q) only while the base holds something its files do not.
+  void saveQuestionOnlyWithSomethingUnsaved_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("changed");
+    for (const bool changed : {false, true}) {
+      const char* state = changed ? "a rating changed" : "as opened";
+      QTest::addRow("Ctrl+N, %s", state) << int(Qt::Key_N) << changed;
+      QTest::addRow("Ctrl+O, %s", state) << int(Qt::Key_O) << changed;
+      QTest::addRow("Ctrl+Q, %s", state) << int(Qt::Key_Q) << changed;
+    }
+  }
+  void saveQuestionOnlyWithSomethingUnsaved() {
+    QFETCH(int, key);
+    QFETCH(bool, changed);
+    OpenThroughMenu("zvirata.tab");
+    QVERIFY(QTest::qWaitForWindowActive(hlavni_.get()));
+    if (changed) hlavni_->Base().SetValue(-5, 0, 0);
+    dialogs_->confirmAnswers << false;
+    if (key == Qt::Key_O) dialogs_->openAnswers << std::nullopt;
+    hlavni_->O->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(dialogs_->questions, changed ? QStringList{"Uložit bázi znalostí?"} : QStringList());
+    if (!changed) dialogs_->confirmAnswers.clear();
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != hlavni_.get()) window->hide();
   }
 
   void cancelledOpenLeavesAnEmptyBaseWithNoFileName() {
@@ -139,6 +169,7 @@ class MainWindowTest : public QObject, private WindowFixture {
 
   void aFailedSaveIsShownAndKeepsTheBase() {
     OpenThroughMenu("zvirata.tab");
+    hlavni_->Base().SetValue(-5, 0, 0);  // something to save
     QFile blocker(Path("soubor"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "WhenInPlace.h"
 #include "WindowFixture.h"
 
 namespace kelo::ui {
@@ -59,7 +60,7 @@ class StartAndRecentTest : public QObject, private WindowFixture {
 
   // Opens through "Otevřít", declining to save the base open before.
   void Open(const QString& gridFile) {
-    if (!hlavni_->Base().O().empty()) dialogs_->confirmAnswers << false;
+    if (hlavni_->Unsaved()) dialogs_->confirmAnswers << false;
     QCOMPARE(OpenThroughMenu(gridFile), QStringList());
   }
 
@@ -142,6 +143,22 @@ class StartAndRecentTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->StavovyObjects->text(), QString());
     QCOMPARE(QDir::currentPath(), dir_->path());
     QCOMPARE(RecentItems(), QStringList());
+  }
+
+  // The message about a missing file given at the start stands over the
+  // main window once that is in its place, as the program starts.
+  void missingFileMessageStandsOverTheWindow() {
+    hlavni_.reset();
+    forms_ = std::make_unique<Forms>();
+    hlavni_ = CreateForms(*forms_, *dialogs_);
+    const QStringList arguments{QStringLiteral("kelo"), Path(QStringLiteral("neni.tab"))};
+    hlavni_->showMaximized();
+    WhenInPlace(hlavni_.get(), [&] { hlavni_->OpenStartArgument(arguments); });
+    QTRY_COMPARE(dialogs_->errors.size(), 1);
+    QVERIFY(dialogs_->errors[0].contains(QStringLiteral("neexistuje")));
+    QVERIFY(!dialogs_->errorWindows[0].isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(hlavni_.get()));
+    QCOMPARE(dialogs_->errorWindows[0], hlavni_->frameGeometry());
   }
 
   void withoutArgumentNothingOpens() {

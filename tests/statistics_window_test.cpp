@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <map>
@@ -39,6 +42,12 @@ CliStatistics StatsOf(const QString& gridFile) {
     if (fields[0] == u"R") stats.correlations[{fields[1], fields[2]}] = fields[3];
   }
   return stats;
+}
+
+QStringList ListNamesOf(const QTableView* table) {
+  QStringList names;
+  for (int row = 0; row < table->model()->rowCount(); ++row) names << table->model()->index(row, 0).data().toString();
+  return names;
 }
 
 }  // namespace
@@ -102,6 +111,36 @@ class StatisticsWindowTest : public QObject, private WindowFixture {
       Window()->Poradi->setCurrentIndex(1);
       QCOMPARE(Window()->Korelace->model()->rowCount(), 10);
       QVERIFY(Window()->Souhrn->text().contains(QStringLiteral("0,3308")));
+      Window()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // The object picker is searched by typing part of a name: the matching
+  // objects are offered, Enter takes the first, and what matches nothing
+  // leaves the chosen object as it was.
+  void objectPickerIsSearchedByTyping() {
+    const QString problem = InWindow([&] {
+      Window()->Zalozky->setCurrentIndex(2);
+      QComboBox* picker = Window()->Objekt;
+      QVERIFY(picker->isEditable());
+      picker->setCurrentIndex(0);
+      QLineEdit* line = picker->lineEdit();
+      line->setFocus();
+      QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+      Type(line, QStringLiteral("KRUMLOV"));
+      QTRY_VERIFY(picker->completer()->popup()->isVisible());
+      QCOMPARE(picker->completer()->completionCount(), 1);
+      QTest::keyClick(line, Qt::Key_Return);
+      QCOMPARE(picker->currentText(), QStringLiteral("Český Krumlov"));
+      QVERIFY(Window()->isVisible());
+      QVERIFY(!ListNamesOf(Window()->Vzdalenosti).contains(QStringLiteral("Český Krumlov")));
+      // Nothing matches: the choice stays, its name back in the box.
+      QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+      Type(line, QStringLiteral("qqq"));
+      QTest::keyClick(line, Qt::Key_Return);
+      QCOMPARE(picker->currentText(), QStringLiteral("Český Krumlov"));
+      QVERIFY(picker->findText(QStringLiteral("qqq")) < 0);
       Window()->OK->click();
     });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -123,6 +123,49 @@ class UndoWindowTest : public QObject, private WindowFixture {
     QCOMPARE(AllFiles(), files);
   }
 
+  // The selection in both lists stays across Zpět and Znovu, also on an
+  // object the step renames: "Přejmenovat" then needs no new pick.
+  void zpetAndZnovuKeepTheSelection() {
+    const QString construct = ListNames(hlavni_->K)[2];
+    Select(hlavni_->K, construct);
+    RateFirstConstruct(QStringLiteral("Kréta"));
+    Select(hlavni_->K, construct);
+    const auto selected = [this](QListView* view) {
+      return view->currentIndex().isValid() ? view->currentIndex().data().toString() : QString();
+    };
+    Keys(true);
+    QCOMPARE(selected(hlavni_->O), QStringLiteral("Kréta"));
+    QCOMPARE(selected(hlavni_->K), construct);
+    Keys(false);
+    QCOMPARE(selected(hlavni_->O), QStringLiteral("Kréta"));
+    QCOMPARE(selected(hlavni_->K), construct);
+
+    ModalScript rename;
+    rename.Then(forms_->Novy, [this] {
+      Retype(forms_->Novy->Edit1, QStringLiteral("Kypr"));
+      Click(forms_->Novy->OKBtn);
+    });
+    QString problem = rename.Run([this] { hlavni_->PrejmenovatObjekt->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(selected(hlavni_->O), QStringLiteral("Kypr"));
+    Keys(true);
+    QCOMPARE(selected(hlavni_->O), QStringLiteral("Kréta"));
+    Keys(false);
+    QCOMPARE(selected(hlavni_->O), QStringLiteral("Kypr"));
+    Keys(true);
+    const auto notices = dialogs_->notices.size();
+    QString offered;
+    ModalScript again;
+    again.Then(forms_->Novy, [&, this] {
+      offered = forms_->Novy->Edit1->text();
+      forms_->Novy->reject();
+    });
+    problem = again.Run([this] { hlavni_->PrejmenovatObjekt->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(dialogs_->notices.size(), notices);
+    QCOMPARE(offered, QStringLiteral("Kréta"));
+  }
+
   // A rename and a removal, each saved at once, taken back in turn: the
   // lists and all four files as they were before each; done again, as after.
   void zpetAndZnovuOverSavedChanges() {
@@ -185,7 +228,7 @@ class UndoWindowTest : public QObject, private WindowFixture {
     QVERIFY(csv.open(QIODevice::WriteOnly));
     csv.write("Konstrukt,Opačný pól,Alfa,Beta,Gama\r\nteplá,studená,10,-20,30\r\nvelká,malá,0,50,-50\r\n");
     csv.close();
-    dialogs_->confirmAnswers << false;  // "Uložit bázi znalostí?"
+    // The sample as opened holds nothing unsaved: no question.
     QVERIFY(OpenThroughMenu("mrizka.csv").isEmpty());
     ExpectCaptions({}, {});
     Select(hlavni_->O, QStringLiteral("Beta"));

@@ -252,6 +252,14 @@
         <source>Ukládám zprávu...</source>
         <translation>Saving the report...</translation>
     </message>
+    <message>
+        <source>Přesunout mezi nedoporučené</source>
+        <translation>Move to not recommended</translation>
+    </message>
+    <message>
+        <source>Přesunout mezi doporučené</source>
+        <translation>Move to recommended</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::THlavni</name>
@@ -859,6 +867,10 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>CSV (*.csv)</source>
         <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Objekt vyhledáte napsáním části jeho jména</source>
+        <translation>Find an object by typing part of its name</translation>
     </message>
 </context>
 <context>

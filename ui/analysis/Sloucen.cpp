@@ -63,7 +63,8 @@ TSloucen::TSloucen(Forms& forms, QWidget* parent) : QDialog(parent), forms_(form
   Ano = new QPushButton(tr("Ano"), this);
   Ano->setDefault(true);
   Ne = new QPushButton(tr("Ne"), this);
-  // Enter must never merge: only a click on "OK" does.
+  // Enter says "Ne" to the question only by a click; in the choice of name
+  // the button reads "OK" and Enter presses it.
   Ne->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(Ano);
@@ -85,6 +86,7 @@ void TSloucen::Open(const MergePair& pair) {
   Label1->hide();
   Moznosti->hide();
   Ano->show();
+  Ne->setDefault(false);
   Ano->setDefault(true);
   Ne->setText(tr("Ne"));
   Moznosti->clear();
@@ -115,6 +117,7 @@ void TSloucen::AnoClick() {
   Ano->hide();
   Ano->setDefault(false);
   Ne->setText(QStringLiteral("OK"));
+  Ne->setDefault(true);
   Moznosti->setFocus();
   Moznosti->showPopup();
 }

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "AccessKeys.h"
+#include "AnswerTabStop.h"
 #include "BackgroundWork.h"
 #include "Forms.h"
 #include "Look.h"
@@ -57,6 +59,8 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setModal(true);
   ApplyBackground(this);
   resize(735, 431);
+  // A long list is read in a larger window.
+  setSizeGripEnabled(true);
 
   Panel1 = new QLabel(
       tr("Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte."), this);
@@ -95,9 +99,12 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   vl2 = new QLabel(Panel2);
   for (QLabel* label : {vl1, vl2}) ApplyBoldText(label, ConstructColor());
   AnoNe = new QButtonGroup(this);
-  Ano = new QRadioButton(tr("ano"), Panel2);
-  Ne = new QRadioButton(tr("ne"), Panel2);
-  Plati = new QRadioButton(tr("platí"), Panel2);
+  // Tab stops on the box when no answer is checked: a Space after a Tab
+  // must not accept an implication.
+  auto* answerBox = new QWidget(Panel2);
+  Ano = new QRadioButton(tr("ano"), answerBox);
+  Ne = new QRadioButton(tr("ne"), answerBox);
+  Plati = new QRadioButton(tr("platí"), answerBox);
   AnoNe->addButton(Ano, 0);
   AnoNe->addButton(Ne, 1);
   AnoNe->addButton(Plati, 2);
@@ -106,10 +113,13 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   question->addWidget(vl1, 0, 1);
   question->addWidget(vysl, 1, 0);
   question->addWidget(vl2, 1, 1);
-  auto* answers = new QHBoxLayout;
+  auto* answers = new QHBoxLayout(answerBox);
+  answers->setContentsMargins(4, 2, 4, 2);
   for (QRadioButton* b : {Ano, Ne, Plati}) answers->addWidget(b);
   answers->addStretch();
-  question->addLayout(answers, 2, 0, 1, 2);
+  question->addWidget(answerBox, 2, 0, 1, 2);
+  GiveAccessKeys(AnoNe->buttons());
+  TabLandsOnTheCheckedAnswer(AnoNe, answerBox);
   auto* panel2 = new QHBoxLayout(Panel2);
   panel2->addWidget(EmblemLabel(Panel2, 60), 0, Qt::AlignTop);
   panel2->addLayout(question, 1);
@@ -235,6 +245,9 @@ void TImpl::SiClick(int row) {
   vl1->setText(Q(PoleText(base, p.FirstConstruct, p.FirstPole)));
   vl2->setText(Q(PoleText(base, p.SecondConstruct, p.SecondPole)) + u'?');
   Panel2->show();
+  // The question takes room from the list: the proposal stays in view.
+  layout()->activate();
+  Si->scrollTo(Si->model()->index(row, 0));
 }
 
 void TImpl::AnoNeClick(int item) {

@@ -12,6 +12,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "AccessKeys.h"
+#include "AnswerTabStop.h"
 #include "BackgroundWork.h"
 #include "Forms.h"
 #include "Look.h"
@@ -51,6 +53,8 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setToolTip(Hint());
   ApplyBackground(this);
   resize(776, 433);
+  // A long list is read in a larger window.
+  setSizeGripEnabled(true);
 
   model_ = new NameListModel([this] { return static_cast<int>(pairs_.size() + (leftOut_ > 0 ? 1 : 0)); },
                              [this](int i) {
@@ -113,6 +117,8 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   answers->addWidget(Ano);
   answers->addWidget(Ne);
   answers->addStretch();
+  GiveAccessKeys(AnoNe->buttons());
+  TabLandsOnTheCheckedAnswer(AnoNe, AnoNeBox);
 
   OK = new QPushButton(tr("Hotovo"), this);
   Stavovy = new QLabel(this);
@@ -209,6 +215,8 @@ bool TShody::FormActivate(std::optional<SimilarPair> given) {
     setWindowTitle(tr("Našla se ..."));
     const int top = std::max(0, model_->rowCount() - kShownAtEnd);
     Si->scrollTo(model_->index(top, 0), QAbstractItemView::PositionAtTop);
+    // Hidden at the last closing, the list lost the focus the dialog keeps.
+    Si->setFocus();
     Stavovy->setText(tr("Počet podobných dvojic: ") + QString::number(listed));
   }
   return true;
@@ -246,6 +254,9 @@ void TShody::SiClick(int position) {
     question_->setCurrentWidget(PanelK);
   }
   PanelO->show();
+  // The question takes room from the list: the pair it asks about stays in view.
+  layout()->activate();
+  Si->scrollTo(Si->model()->index(position, 0));
 }
 
 void TShody::AnoNeClick(int item) {

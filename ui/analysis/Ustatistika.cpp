@@ -22,6 +22,7 @@
 #include "BackgroundWork.h"
 #include "Forms.h"
 #include "Look.h"
+#include "SearchableChoice.h"
 #include "StatisticsModels.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
@@ -110,6 +111,9 @@ TStatistika::TStatistika(Forms& forms, QWidget* parent) : QDialog(parent), forms
   Korelace = NewTable(Zalozky, QStringLiteral("Korelace"));
   Zalozky->addTab(ChooserAbove(Poradi, Korelace), tr("Korelace"));
   Objekt = new QComboBox(Zalozky);
+  // Ten thousand objects are found by typing part of a name.
+  MakeSearchable(Objekt);
+  Objekt->setToolTip(tr("Objekt vyhledáte napsáním části jeho jména"));
   Vzdalenosti = NewTable(Zalozky, QStringLiteral("Vzdalenosti"));
   Zalozky->addTab(ChooserAbove(Objekt, Vzdalenosti), tr("Vzdálenosti objektů"));
 

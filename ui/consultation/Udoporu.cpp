@@ -1,11 +1,15 @@
 #include "Udoporu.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -64,8 +68,11 @@ void StyleList(QListView* view, const QColor& text, const QColor& background) {
 
 TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("Doporu"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kWindowWidth, kWindowHeight);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Long lists of objects are read in a larger window: the lists grow with it.
+  setMinimumSize(kWindowWidth, kWindowHeight);
+  resize(kWindowWidth, kWindowHeight);
+  setSizeGripEnabled(true);
   ApplyBackground(this);
 
   Label1 = new QLabel(tr("Doporučuji :"), this);
@@ -82,7 +89,7 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setToolTip(ListHint());
-    view->setFixedSize(kListWidth, kListHeight);
+    view->resize(kListWidth, kListHeight);
     if (dragAndDrop) {
       view->setDragEnabled(true);
       view->setAcceptDrops(true);
@@ -98,6 +105,7 @@ TDoporu::TDoporu(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   h1 = makeList("h1", kRecommended, true);
   h2 = makeList("h2", kUndecided, false);
   h3 = makeList("h3", kNotRecommended, true);
+  AddMoveKeys();
   StyleList(h1, Qt::black, QColor());
   StyleList(h2, Qt::gray, QColor(192, 192, 192));
   StyleList(h3, Qt::white, Qt::black);
@@ -127,7 +135,11 @@ std::array<int, 3> TDoporu::ListLefts(int clientWidth, int listWidth) {
 }
 
 void TDoporu::Layout() {
+  if (!h1 || !h2 || !h3) return;  // a resize while the window is being made
   const auto lefts = ListLefts(width(), kListWidth);
+  // The lists take the height the window gains beyond its first size.
+  const int listHeight = kListHeight + std::max(0, height() - kWindowHeight);
+  for (QListView* list : {h1, h2, h3}) list->resize(kListWidth, listHeight);
   h1->move(lefts[0], kListTop);
   h2->move(lefts[1], kListTop);
   h3->move(lefts[2], kListTop);
@@ -135,10 +147,15 @@ void TDoporu::Layout() {
   Label2->move(lefts[2], 12);
   Label1->adjustSize();
   Label2->adjustSize();
-  const int buttonsTop = kListTop + kListHeight + 24;
+  const int buttonsTop = kListTop + listHeight + 24;
   ok->move(width() / 2 - ok->width() - 8, buttonsTop);
   Tisk->move(width() / 2 + 8, buttonsTop);
-  Upozorneni->setGeometry(lefts[0], kListTop + kListHeight + 4, width() - 2 * lefts[0], 20);
+  Upozorneni->setGeometry(lefts[0], kListTop + listHeight + 4, width() - 2 * lefts[0], 20);
+}
+
+void TDoporu::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Layout();
 }
 
 void TDoporu::ShowModeless() {
@@ -204,6 +221,34 @@ void TDoporu::Upust(int sourceList, int row, int targetList) {
     raise();
     activateWindow();
   }
+}
+
+void TDoporu::AddMoveKeys() {
+  // The keyboard's way of a drag from one outer list to the other: a key on
+  // the list's current item, or its context menu.
+  const auto addMove = [this](QListView* view, int from, int to, const QString& text, Qt::Key arrow) {
+    auto* move = new QAction(text, view);
+    move->setShortcut(QKeySequence(Qt::CTRL | arrow));
+    move->setShortcutContext(Qt::WidgetShortcut);
+    view->addAction(move);
+    connect(move, &QAction::triggered, this, [this, view, from, to] {
+      const QModelIndex current = view->currentIndex();
+      if (current.isValid()) Upust(from, current.row(), to);
+    });
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QListView::customContextMenuRequested, this, [view, move](const QPoint& at) {
+      // The menu acts on the item under the pointer, or on the current one.
+      const QModelIndex under = view->indexAt(at);
+      if (under.isValid()) view->setCurrentIndex(under);
+      if (!view->currentIndex().isValid()) return;
+      QMenu menu(view);
+      menu.addAction(move);
+      menu.exec(view->viewport()->mapToGlobal(at));
+    });
+    return move;
+  };
+  PresunoutDoNedoporucenych = addMove(h1, kRecommended, kNotRecommended, tr("Přesunout mezi nedoporučené"), Qt::Key_Right);
+  PresunoutDoDoporucenych = addMove(h3, kNotRecommended, kRecommended, tr("Přesunout mezi doporučené"), Qt::Key_Left);
 }
 
 ReportContent TDoporu::Report() const {

@@ -10,6 +10,7 @@
 #include "consultation/Consultations.h"
 #include "consultation/ReportLayout.h"
 
+class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -56,14 +57,20 @@ class TDoporu final : public QDialog {
   QLabel* Upozorneni = nullptr;
   QPushButton* ok = nullptr;
   QPushButton* Tisk = nullptr;
+  // Move the current item of h1 to h3 (Ctrl+Right) and of h3 to h1
+  // (Ctrl+Left), asking as a drop does; also in each list's context menu.
+  QAction* PresunoutDoNedoporucenych = nullptr;
+  QAction* PresunoutDoDoporucenych = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void reject() override;
 
  private:
   void FormActivate();
   void Layout();
+  void AddMoveKeys();
   // The current consultation, aligned with the base's constructs; null when
   // the window has nothing it may score.
   const Consultation* CurrentConsultation();

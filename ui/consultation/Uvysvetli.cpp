@@ -4,15 +4,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "AccessKeys.h"
+#include "AnswerTabStop.h"
 #include "Forms.h"
 #include "Look.h"
 #include "Nkon.h"
@@ -27,6 +29,9 @@ namespace {
 
 constexpr int kNameColumnWidth = 120;
 constexpr int kValueColumnWidth = 110;
+// A longer name is cut in the middle, its whole text in the tooltip.
+constexpr int kWidestNameColumn = 420;
+constexpr int kWidestTable = 900;
 constexpr int kRowHeight = 18;
 constexpr int kTableHeightPerRow = 25;
 constexpr int kMaxTableHeight = 235;
@@ -38,6 +43,7 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   setWindowTitle(QStringLiteral("   "));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
+  setSizeGripEnabled(true);
   ApplyBackground(this);
 
   Udiv = new QLabel(this);
@@ -55,6 +61,11 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   Tabul->setModel(table_);
   Tabul->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tabul->setSelectionMode(QAbstractItemView::NoSelection);
+  // Tab leaves the table for the answer instead of walking its cells.
+  Tabul->setTabKeyNavigation(false);
+  Tabul->setTextElideMode(Qt::ElideMiddle);
+  // Opens at the size its rows ask for and grows with the window.
+  Tabul->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   Tabul->verticalHeader()->hide();
   Tabul->verticalHeader()->setDefaultSectionSize(kRowHeight);
   Tabul->verticalHeader()->setMinimumSectionSize(kRowHeight);
@@ -64,7 +75,8 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   bold.setBold(true);
   Zahlavi->setFont(bold);
   Zahlavi->setSectionResizeMode(QHeaderView::Fixed);
-  Zahlavi->setStretchLastSection(false);
+  // The comparison column takes what the window gives beyond the columns.
+  Zahlavi->setStretchLastSection(true);
   table_->setHorizontalHeaderLabels({QString(), tr("Objekt"), tr("Konzultace"),
                                      tr("Rozdíl")});
   Tabul->setColumnWidth(0, kNameColumnWidth);
@@ -83,6 +95,8 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
     AnoNeItems->addButton(button, item++);
     answers->addWidget(button);
   }
+  GiveAccessKeys(AnoNeItems->buttons());
+  TabLandsOnTheCheckedAnswer(AnoNeItems, AnoNe);
 
   auto* ratio = new QHBoxLayout;
   ratio->addWidget(Label1);
@@ -95,7 +109,7 @@ TVysvetli::TVysvetli(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Udiv);
   layout->addLayout(ratio);
-  layout->addWidget(Tabul, 0, Qt::AlignLeft);
+  layout->addWidget(Tabul, 1);
   layout->addWidget(Panel1);
   layout->addLayout(remedy);
   layout->addWidget(AnoNe, 0, Qt::AlignHCenter);
@@ -124,18 +138,14 @@ void TVysvetli::FormActivate() {
   const Explanation explanation = BuildExplanation(base, consultation, Tag);
 
   const QString titles[] = {QString::fromStdString(base.O().name(Tag)), konzul.ConsultationName()};
-  for (int column = 1; column <= 2; ++column) {
-    const QString& title = titles[column - 1];
-    table_->setHorizontalHeaderItem(column, new QStandardItem(title));
-    // Wide enough for its title, so the section says whose values stand below.
-    Tabul->setColumnWidth(column, std::max(kValueColumnWidth, Zahlavi->fontMetrics().horizontalAdvance(title) + 16));
-  }
+  for (int column = 1; column <= 2; ++column)
+    table_->setHorizontalHeaderItem(column, new QStandardItem(titles[column - 1]));
   table_->setRowCount(static_cast<int>(explanation.rows.size()));
   for (int k = 0; k < static_cast<int>(explanation.rows.size()); ++k) {
     const ExplanationRow& row = explanation.rows[k];
     auto* name = new QStandardItem(QString::fromStdString(row.construct));
     name->setForeground(ConstructColor());
-    name->setToolTip(name->text());  // a long name is cut in its narrow column
+    name->setToolTip(name->text());  // a very long name is cut in the middle
     name->setBackground(QColor(240, 240, 240));
     table_->setItem(k, 0, name);
     table_->setItem(k, 1, new QStandardItem(QString::fromStdString(row.rating)));
@@ -143,23 +153,26 @@ void TVysvetli::FormActivate() {
     table_->setItem(k, 3, new QStandardItem(QString::fromStdString(row.comparison)));
   }
   Vysl->setText(QStringLiteral("%1 : %2.").arg(explanation.matches).arg(explanation.opposites));
-
-  // 25 pixels a row but at most 235; as wide as the columns with a little room.
-  const int rows = static_cast<int>(explanation.rows.size());
-  Tabul->setFixedHeight(std::min(kTableHeightPerRow * rows, kMaxTableHeight) + Zahlavi->height());
-  int width = Tabul->columnWidth(0);
-  for (int column = 1; column < 4; ++column) width += Tabul->columnWidth(column) + 5;
-  Tabul->setFixedWidth(width);
-  adjustSize();
+  FitTable(static_cast<int>(explanation.rows.size()));
+  // The keys start in the table; Tab goes on to the answer.
+  Tabul->setFocus();
 }
 
-void TVysvetli::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    AnoNeItems->button(1)->setChecked(true);
-    AnoNeClick(1);
-    return;
-  }
-  QDialog::keyPressEvent(event);
+void TVysvetli::FitTable(int rows) {
+  // Each column as wide as its text and its title, the names up to a limit.
+  Tabul->resizeColumnsToContents();
+  Tabul->setColumnWidth(0, std::clamp(Tabul->columnWidth(0), kNameColumnWidth, kWidestNameColumn));
+  for (int column = 1; column < 4; ++column)
+    Tabul->setColumnWidth(column, std::max(kValueColumnWidth, Tabul->columnWidth(column)));
+  // 25 pixels a row but at most 235, and the columns with a little room
+  // beside a scroll bar, so the last one never hides under it.
+  const int height = std::min(kTableHeightPerRow * rows, kMaxTableHeight) + Zahlavi->height();
+  int width = 2 * Tabul->frameWidth();
+  for (int column = 0; column < 4; ++column) width += Tabul->columnWidth(column) + 5;
+  if (kRowHeight * rows > height - Zahlavi->height()) width += Tabul->verticalScrollBar()->sizeHint().width();
+  Tabul->setMinimumSize(std::min(width, kWidestTable), height);
+  // A new showing starts at its own size, not at the one the last was given.
+  adjustSize();
 }
 
 void TVysvetli::AnoNeClick(int item) {

@@ -41,15 +41,16 @@ class TVysvetli final : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // Left only through an answer or a click in the table.
+  // Left only through an answer or a click in the table: Escape answers
+  // nothing.
   void reject() override {}
-  // Escape answers "ne".
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormActivate();
   void AnoNeClick(int item);
   void TabulClick();
+  // Sizes the columns to their texts and the table to `rows` rows.
+  void FitTable(int rows);
 
   Forms& forms_;
   QStandardItemModel* table_ = nullptr;

@@ -53,7 +53,10 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   Zahlavi->resizeSection(0, kCountWidth);
   Zahlavi->resizeSection(1, kPoleWidth);
   ApplyBoldText(Zahlavi, ConstructColor());
-  Si->setFixedWidth(kCountWidth + kPoleWidth + 2 * Si->frameWidth());
+  Si->setMinimumWidth(kCountWidth + kPoleWidth + 2 * Si->frameWidth());
+  Zahlavi->setStretchLastSection(true);
+  // Opens as large as its rows and grows with the window.
+  Si->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   Si->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setDefault(true);
@@ -63,19 +66,16 @@ TDopln::TDopln(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   top->addWidget(Label1, 1);
   top->addWidget(EmblemLabel(this, 60), 0, Qt::AlignTop);
   auto* grid = new QHBoxLayout;
-  grid->addStretch();
   grid->addWidget(Si);
-  grid->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKBtn);
   buttons->addWidget(Nechci);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addLayout(grid);
+  layout->addLayout(grid, 1);
   layout->addLayout(buttons);
-  // The dialog is as large as its rows, and no larger.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setSizeGripEnabled(true);
 
   connect(OKBtn, &QPushButton::clicked, this, &TDopln::OKBtnClick);
   connect(Nechci, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,7 +108,7 @@ void TDopln::FormActivate() {
   int height = Zahlavi->height() + rows * rowHeight + 2 * Si->frameWidth() + 2;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     height = std::min(height, screen->availableGeometry().height() * 2 / 3);
-  Si->setFixedHeight(height);
+  Si->setMinimumHeight(height);
   adjustSize();
 }
 

@@ -40,6 +40,7 @@ TOprKon::TOprKon(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   ApplyBackground(this);
   resize(460, 520);
+  setSizeGripEnabled(true);
 
   Panel1 = PolePanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -79,6 +80,8 @@ TOprKon::TOprKon(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
 
 void TOprKon::ShowModal() {
   setWindowModality(Qt::WindowModal);
+  // The keys start on the objects at every opening.
+  O->setFocus();
   exec();
 }
 

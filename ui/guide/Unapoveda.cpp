@@ -18,11 +18,14 @@
 
 #include <algorithm>
 
+#include "AccessKeys.h"
 #include "Forms.h"
 #include "Look.h"
+#include "MenuBarKeys.h"
 #include "RtfReader.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WhenInPlace.h"
 #include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
@@ -69,7 +72,7 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
   MenuTemat = new QMenuBar(this);
   MenuTemat->setObjectName(QStringLiteral("MenuTemat"));
   MenuTemat->setNativeMenuBar(false);
-  // No accelerator marks: a caption is exactly the text searched for.
+  // A caption without its access key is the text searched for.
   MZahajeni = MenuTemat->addAction(tr("Zahájení"));
   MImplikace = MenuTemat->addAction(tr("Implikace"));
   MPodobnost = MenuTemat->addAction(tr("Podobnost"));
@@ -77,6 +80,8 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
   MKonzultace = MenuTemat->addAction(tr("Konzultace"));
   for (QAction* topic : {MZahajeni, MImplikace, MPodobnost, MDoplneni, MKonzultace})
     connect(topic, &QAction::triggered, this, [this, topic] { Volba(topic); });
+  GiveAccessKeys(MenuTemat->actions());
+  ReachByAltAndF10(MenuTemat);
 
   Navod = new QTextEdit(this);
   Navod->setObjectName(QStringLiteral("Navod"));
@@ -126,7 +131,14 @@ bool TPrirucka::LoadGuide(const QStringList& files) {
   const auto document = ReadRtfFile(std::filesystem::path(file.toStdString()));
   if (!document) {
     const QString why = QString::fromStdString(document.message());
-    forms_.dialogs->Error(forms_.Hlavni, why);
+    // Read while the windows are made, before the main window is shown: the
+    // message waits to stand over it.
+    THlavni* hlavni = forms_.Hlavni;
+    UserDialogs* dialogs = forms_.dialogs;
+    if (hlavni->isVisible())
+      dialogs->Error(hlavni, why);
+    else
+      WhenInPlace(hlavni, [hlavni, dialogs, why] { dialogs->Error(hlavni, why); });
     Navod->setPlainText(tr("Návod k postupu se nepodařilo načíst.\n\n") + ErrorDisplayText(why));
     return false;
   }
@@ -160,7 +172,7 @@ void TPrirucka::Show(const RtfDocument& document) {
 void TPrirucka::Volba(QAction* topic) {
   Navod->setFocus();
   QTextDocument* text = Navod->document();
-  const QTextCursor found = text->find(topic->text(), 0, QTextDocument::FindCaseSensitively);
+  const QTextCursor found = text->find(WithoutAccessKey(topic->text()), 0, QTextDocument::FindCaseSensitively);
   const int at = found.isNull() ? -1 : found.selectionStart();
   // The last valid caret position is before the closing paragraph mark.
   const int end = std::max(0, text->characterCount() - 1);

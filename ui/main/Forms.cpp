@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "BlockedWindowKeys.h"
+
 #include "Nkon.h"
 #include "Sloucen.h"
 #include "Uimpl.h"
@@ -40,6 +42,7 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Mrizka = new TMrizka(forms, hlavni.get());
   forms.Statistika = new TStatistika(forms, hlavni.get());
   forms.Warning = new SimilarWarning(forms, hlavni.get());
+  HandBlockedWindowsKeysToTheirDialog(hlavni.get());
   return hlavni;
 }
 

@@ -17,9 +17,12 @@
 
 #include <algorithm>
 
+#include "AccessKeys.h"
+#include "ExactPosition.h"
 #include "Forms.h"
 #include "LanguageMenu.h"
 #include "Look.h"
+#include "MenuBarKeys.h"
 #include "NameListModel.h"
 #include "SimilarWarning.h"
 #include "RecentBases.h"
@@ -193,6 +196,8 @@ void THlavni::BuildMenu() {
   OAplikaci = menuBar()->addAction(tr("&O programu"), this, &THlavni::OAplikaciClick);
   Jazyk = AddLanguageMenu(*menuBar(), OAplikaci, MessageLanguage(),
                           [this](const QString& text) { forms_.dialogs->Notice(this, text); });
+  GiveAccessKeys(menuBar()->actions());
+  ReachByAltAndF10(menuBar());
 
   Ulozit->setEnabled(false);
   // Items whose windows the program does not have yet stay disabled.
@@ -247,7 +252,7 @@ std::pair<int, int> THlavni::ListLefts(int clientWidth, int listWidth) {
 void THlavni::closeEvent(QCloseEvent* event) {
   // A save that failed keeps the window, and the base, open; a cancelled
   // file dialog still closes.
-  if (!Base().O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?")) &&
+  if (Unsaved() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?")) &&
       UlozitClick() == SaveOutcome::Failed) {
     event->ignore();
     return;
@@ -502,7 +507,7 @@ THlavni::SaveOutcome THlavni::SaveChanged() {
 }
 
 bool THlavni::CloseBase() {
-  if (!Base().O().empty() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?"))) {
+  if (Unsaved() && forms_.dialogs->Confirm(this, tr("Uložit bázi znalostí?"))) {
     // A failed save ends the action here, so the base is not lost; a
     // cancelled save dialog does not.
     if (UlozitClick() == SaveOutcome::Failed) return false;
@@ -768,6 +773,33 @@ void THlavni::RememberChange(const QString& label, std::optional<BaseState> befo
   ShowHistory();
 }
 
+namespace {
+
+// A list's current row and the name in it, found again after the list is
+// filled anew.
+struct ListPlace {
+  int row = -1;
+  std::string name;
+};
+
+template <typename List>
+ListPlace PlaceIn(const QListView* view, const List& list) {
+  const int row = SelectedRow(view, list.size());
+  return row < 0 ? ListPlace{} : ListPlace{row, list.name(row)};
+}
+
+// The same name again; one the step took away or renamed leaves the row it
+// stood in selected.
+template <typename List>
+void ReturnTo(QListView* view, const List& list, const ListPlace& place) {
+  if (place.row < 0 || list.size() == 0) return;
+  int row = ExactPosition(list, place.name);
+  if (row < 0) row = std::min(place.row, list.size() - 1);
+  view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+}  // namespace
+
 void THlavni::TakeStep(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return;
   // Reading the state and filling the lists again take a while on a large base too.
@@ -777,6 +809,9 @@ void THlavni::TakeStep(bool back) {
     ShowError(current.status());
     return;
   }
+  // The lists show the base as it is before the step.
+  ListPlace object = PlaceIn(O, Base().O());
+  const ListPlace construct = PlaceIn(K, Base().K());
   const BaseState& target = back ? history_.NextUndo().state : history_.NextRedo().state;
   if (auto restored = document_.Restore(target); !restored) {
     ShowError(restored.status());
@@ -789,7 +824,10 @@ void THlavni::TakeStep(bool back) {
   else
     history_.Redone(std::move(*current));
   if (renamed) emit ObjectRenamed(renamed->first, renamed->second);
+  if (renamed && renamed->first == object.name) object.name = renamed->second;
   RefreshLists();
+  ReturnTo(O, Base().O(), object);
+  ReturnTo(K, Base().K(), construct);
   ShowCounts();
   ShowHistory();
 }

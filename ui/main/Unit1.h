@@ -74,7 +74,10 @@ class THlavni final : public QMainWindow {
   // another was opened or started meanwhile.
   int BaseNumber() const { return baseNumber_; }
 
-  // Offers to save a non-empty base, then empties it. Returns false when a
+  // Whether the base holds objects that its files do not: only then is the
+  // user asked to save it.
+  bool Unsaved() const { return !Base().O().empty() && !document_.GridSaved(); }
+  // Offers to save an unsaved base, then empties it. Returns false when a
   // save the user asked for failed: the base is then kept.
   bool CloseBase();
   void OtevritClick();

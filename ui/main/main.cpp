@@ -10,6 +10,7 @@
 #include "Translations.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WhenInPlace.h"
 #include "foundation/TextSupport.h"
 
 int main(int argc, char* argv[]) {
@@ -33,7 +34,8 @@ int main(int argc, char* argv[]) {
   kelo::ui::Forms forms;
   auto hlavni = kelo::ui::CreateForms(forms, dialogs);
   hlavni->showMaximized();
-  hlavni->OpenStartArgument(arguments);
+  // A message about the file given stands over the window, once it is placed.
+  kelo::ui::WhenInPlace(hlavni.get(), [&] { hlavni->OpenStartArgument(arguments); });
   QApplication::exec();
   return 0;
 }

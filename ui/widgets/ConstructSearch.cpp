@@ -1,9 +1,12 @@
 #include "ConstructSearch.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -11,6 +14,17 @@
 #include "Look.h"
 
 namespace kelo::ui {
+namespace {
+
+QString SearchHint() {
+  return QCoreApplication::translate("kelo::ui::ConstructSearch", "Vyhledat konstrukt podle čísla nebo části jména");
+}
+// The box grows to show its longest entry whole, up to this width.
+constexpr int kWidestBox = 380;
+// Entries measured for that width: enough to find the long ones.
+constexpr int kMeasured = 2000;
+
+}  // namespace
 
 ConstructSearch::ConstructSearch(QTabBar* tabs, QWidget* parent) : QComboBox(parent), tabs_(tabs) {
   setEditable(true);
@@ -19,7 +33,7 @@ ConstructSearch::ConstructSearch(QTabBar* tabs, QWidget* parent) : QComboBox(par
   // Measuring every entry for the width would cost as much as the tabs did.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(22);
-  setToolTip(QCoreApplication::translate("kelo::ui::ConstructSearch", "Vyhledat konstrukt podle čísla nebo části jména"));
+  setToolTip(SearchHint());
   auto* completer = new QCompleter(model(), this);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setFilterMode(Qt::MatchContains);
@@ -42,12 +56,32 @@ void ConstructSearch::SetEntries(const QStringList& entries) {
   const QSignalBlocker blocker(this);
   clear();
   addItems(entries);
+  int widest = 0;
+  const QFontMetrics metrics(font());
+  for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), kMeasured); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(entries[i]));
+  // The text field, the arrow and the frame beside the text.
+  setMinimumWidth(std::min(widest + 48, kWidestBox));
 }
 
 void ConstructSearch::FollowTab(int k) {
   const QSignalBlocker blocker(this);
   setCurrentIndex(k);
-  // A long entry shows from its number on.
+  ShowEntry();
+}
+
+void ConstructSearch::ShowEntry() {
+  const QString entry = itemText(currentIndex());
+  setToolTip(entry.isEmpty() ? SearchHint() : entry + u'\n' + SearchHint());
+  // While the user types, the whole entry stands to be edited; otherwise a
+  // long one is cut in its middle, its number and its opposite in view.
+  if (!hasFocus()) {
+    const int room = lineEdit()->contentsRect().width() - 6;
+    const QString shown = room > 0 ? lineEdit()->fontMetrics().elidedText(entry, Qt::ElideMiddle, room) : entry;
+    lineEdit()->setText(shown);
+  } else if (lineEdit()->text() != entry) {
+    lineEdit()->setText(entry);
+  }
   lineEdit()->setCursorPosition(0);
 }
 
@@ -68,6 +102,17 @@ void ConstructSearch::ChooseTyped() {
 }
 
 bool ConstructSearch::eventFilter(QObject* watched, QEvent* event) {
+  // The box passes its focus on to its text field itself, past any filter.
+  if (watched == this && event->type() == QEvent::FocusIn) {
+    const QString entry = itemText(currentIndex());
+    if (lineEdit()->text() != entry && lineEdit()->text().contains(QChar(0x2026))) lineEdit()->setText(entry);
+  }
+  if (watched == this && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      lineEdit()->text() == itemText(currentIndex()))
+    QMetaObject::invokeMethod(this, [this] { ShowEntry(); }, Qt::QueuedConnection);
+  if (watched == this && event->type() == QEvent::Resize && !hasFocus())
+    QMetaObject::invokeMethod(this, [this] { ShowEntry(); }, Qt::QueuedConnection);
   // Enter in the box chooses a construct; it must not reach the OK button
   // and close the dialog.
   if (watched == this && event->type() == QEvent::KeyPress) {

@@ -13,7 +13,9 @@ namespace kelo::ui {
 // The search box beside a row of construct tabs: every construct as
 // "n. name / opposite", found by its number or any part of its text, so a
 // far tab is reached without stepping to it. Choosing an entry selects its
-// tab; the box follows the tab selected otherwise (`FollowTab`).
+// tab; the box follows the tab selected otherwise (`FollowTab`). It is as
+// wide as its longest entry within a limit; a longer entry is shown cut in
+// the middle, whole while the user edits it and in the tooltip.
 class ConstructSearch final : public QComboBox {
  public:
   ConstructSearch(QTabBar* tabs, QWidget* parent);
@@ -34,6 +36,9 @@ class ConstructSearch final : public QComboBox {
   // The entry typed whole, the construct of that number, or the first entry
   // containing the text.
   void ChooseTyped();
+  // The current entry in the box, cut in the middle where it does not fit,
+  // whole in the tooltip.
+  void ShowEntry();
 
   QTabBar* tabs_;
 };
