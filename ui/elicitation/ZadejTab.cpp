@@ -65,6 +65,7 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   Hledej = new ConstructSearch(Sesit, this);
   Hledej->setObjectName(QStringLiteral("Hledej"));
   Hledej->nothingToChoose = [this] { OKBtn->click(); };
+  Hledej->GrowToEntries = true;
   Mira = new RatingSlider(this);
   // Room for a row of tabs beside the construct list.
   Mira->setMinimumWidth(620);

@@ -56,6 +56,7 @@ void ConstructSearch::SetEntries(const QStringList& entries) {
   const QSignalBlocker blocker(this);
   clear();
   addItems(entries);
+  if (!GrowToEntries) return;
   int widest = 0;
   const QFontMetrics metrics(font());
   for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), kMeasured); ++i)

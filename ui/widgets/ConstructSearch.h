@@ -13,9 +13,9 @@ namespace kelo::ui {
 // The search box beside a row of construct tabs: every construct as
 // "n. name / opposite", found by its number or any part of its text, so a
 // far tab is reached without stepping to it. Choosing an entry selects its
-// tab; the box follows the tab selected otherwise (`FollowTab`). It is as
-// wide as its longest entry within a limit; a longer entry is shown cut in
-// the middle, whole while the user edits it and in the tooltip.
+// tab; the box follows the tab selected otherwise (`FollowTab`). An entry
+// longer than the box is shown cut in the middle, whole while the user
+// edits it and in the tooltip.
 class ConstructSearch final : public QComboBox {
  public:
   ConstructSearch(QTabBar* tabs, QWidget* parent);
@@ -28,6 +28,9 @@ class ConstructSearch final : public QComboBox {
   // Enter with the selected tab's entry standing in the box: nothing is to
   // be chosen, so the dialog's own Enter runs (its OK).
   std::function<void()> nothingToChoose;
+  // Whether the box widens to show its longest entry whole, within a limit;
+  // otherwise it keeps its width, and a long entry is cut in the middle.
+  bool GrowToEntries = false;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
