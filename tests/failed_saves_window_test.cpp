@@ -140,7 +140,7 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
     if (!mount.mounted()) KELO_QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
     for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
       QVERIFY(QFile::copy(Path(name), Path(QStringLiteral("ro/") + name)));
-    dialogs_->confirmAnswers << false;
+    if (hlavni_->Unsaved()) dialogs_->confirmAnswers << false;
     QCOMPARE(OpenThroughMenu(QStringLiteral("ro/dovolena.tab")), QStringList());
     QVERIFY(mount.MakeReadOnly());
 
@@ -189,6 +189,7 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
     QFETCH(bool, staysOpen);
     MakeGridUnwritable();
     const QStringList names = ConstructNames();
+    hlavni_->Base().SetValue(-5, 0, 0);  // something to save
     dialogs_->confirmAnswers << true;  // "Uložit bázi znalostí?"
     if (chooseFile) {
       dialogs_->saveAnswers << Path("dovolena.tab");
@@ -209,7 +210,7 @@ class FailedSavesWindowTest : public QObject, private WindowFixture {
     if (!mount.mounted()) KELO_QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1)").arg(QString::fromStdString(mount.error()))));
     for (const char* name : {"dovolena.tab", "dovolena.O", "dovolena.kon"})
       QVERIFY(QFile::copy(Path(name), Path(QStringLiteral("ro/") + name)));
-    dialogs_->confirmAnswers << false;  // no save of the open base first
+    // The open base is unchanged: nothing asks to save it first.
     QCOMPARE(OpenThroughMenu(QStringLiteral("ro/dovolena.tab")), QStringList());
     QVERIFY(mount.MakeReadOnly());
     const QStringList names = ConstructNames();

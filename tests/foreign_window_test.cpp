@@ -77,7 +77,7 @@ class ForeignWindowTest : public QObject, private WindowFixture {
     QCOMPARE(Bytes("okno.txt"), Bytes("cli.txt"));
 
     const KnowledgeBase before = hlavni_->Base();
-    dialogs_->confirmAnswers << false;  // do not save the open base
+    if (hlavni_->Unsaved()) dialogs_->confirmAnswers << false;  // do not save the open base
     QVERIFY(OpenThroughMenu("okno.txt").isEmpty());
     QCOMPARE(ListNames(hlavni_->O).size(), before.ObjectCount());
     for (int k = 0; k < before.ConstructCount(); ++k) {

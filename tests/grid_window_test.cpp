@@ -442,7 +442,7 @@ class GridWindowTest : public QObject, private WindowFixture {
       }
       for (int o = 0; o < objects; ++o) names.write("o" + QByteArray::number(o) + "\r\n");
     }
-    dialogs_->confirmAnswers = {false};  // the sample base, unchanged: not saved
+    // The sample base, unchanged: nothing asks to save it.
     QVERIFY(OpenThroughMenu(QStringLiteral("velka.tab")).isEmpty());
     QCOMPARE(hlavni_->Base().ObjectCount(), objects);
     int progressShown = 0;

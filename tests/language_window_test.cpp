@@ -309,7 +309,8 @@ class LanguageWindowTest : public QObject, private WindowFixture {
     QStringList czech;
     const QStringList texts = EveryWindowsTexts();
     for (const QString& text : texts) {
-      const QStringList words = Words(text);
+      // Read as shown: an access key's mark splits no word.
+      const QStringList words = Words(QString(text).remove(u'&'));
       if (std::any_of(text.begin(), text.end(), [](QChar c) { return kCzechLetters.contains(c); }) ||
           std::any_of(words.begin(), words.end(), [&](const QString& w) { return czechWords.contains(w); }))
         czech << text;

@@ -193,9 +193,11 @@ class UserPathTest : public QObject, private WindowFixture {
     QVERIFY(implicationsOnDisk.ok());
     QCOMPARE(*implicationsOnDisk, std::vector<std::string>{accepted.toStdString()});
 
-    // Reopened through the window: the same base.
-    dialogs_->confirmAnswers << false;  // "Uložit bázi znalostí?": it is saved already
+    // Reopened through the window: the same base. It is saved already, so
+    // nothing asks to save it.
+    const auto asked = dialogs_->questions.size();
     QCOMPARE(OpenThroughMenu(QStringLiteral("dovolena.tab")), QStringList());
+    QCOMPARE(dialogs_->questions.size(), asked);
     QCOMPARE(Describe(hlavni_->Base()), inMemory);
   }
 };
