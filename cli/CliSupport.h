@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/RatingScale.h"
 #include "editing/BaseDocument.h"
 #include "model/KnowledgeBase.h"
 
@@ -29,7 +30,8 @@ inline void Report(std::ostream& err, const std::string& message) {
 }
 
 // Opens the parts of the base a command needs, under one read lock; on
-// failure, of the grid or of a companion, reports why and returns false.
+// failure, of the grid or of a companion, or when a rating lies beyond
+// -100..100 (in `check`'s words), reports why and returns false.
 inline bool OpenOrReport(const std::filesystem::path& gridFile, BaseParts parts, BaseDocument& document,
                          std::ostream& err) {
   Status status = document.Open(gridFile, parts);
@@ -38,7 +40,7 @@ inline bool OpenOrReport(const std::filesystem::path& gridFile, BaseParts parts,
     Report(err, status.message());
     return false;
   }
-  return true;
+  return RatingsOnScaleOrReport(document, parts, err);
 }
 
 // Opens the grid alone for a command; on failure reports why and returns false.

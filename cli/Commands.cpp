@@ -22,6 +22,7 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
+#include "cli/RatingScale.h"
 #include "cli/AdviceCommand.h"
 #include "cli/ConsultationCommands.h"
 #include "cli/DrawingProgram.h"
@@ -144,24 +145,6 @@ int Show(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
 }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
-
-// The model reads any integer as a rating; a sound base keeps to the scale.
-// Re-reads the lines so that each rating is reported at its own line.
-void CheckRatingRange(const fs::path& gridFile, std::size_t objectCount, CheckProblems& problems) {
-  auto reader = LineReader::Open(gridFile);
-  if (!reader) return;
-  std::string_view text;
-  while (reader->Next(text)) {
-    auto line = LoadConstructs(gridFile, reader->LineNumber(), text, objectCount);
-    if (!line) continue;
-    for (std::size_t j = 0; j < line->values.size(); ++j) {
-      const auto value = ParseRating(line->values[j]);
-      if (value && !InRange(*value, kMinRating, kMaxRating))
-        problems.Add(AtLine(gridFile, reader->LineNumber(),
-                            Filled(Translated("hodnota %1: hodnocení %2 je mimo rozsah -100 až 100"), j + 1, *value)));
-    }
-  }
-}
 
 // Lines of the grid file, for the column count of the consultations when the
 // grid itself does not open.

@@ -31,6 +31,13 @@ class RatingGrid {
 
   // A row's values as bytes, when none of them is kept aside.
   std::optional<std::span<const int8_t>> SmallRow(std::size_t row) const;
+  // The first cell, row by row, whose value lies beyond -100..100, as a
+  // hand-edited file may hold; nothing when every value keeps to the scale.
+  struct Cell {
+    std::size_t row, column;
+    int value;
+  };
+  std::optional<Cell> FirstOffScale() const;
   // How many values are kept aside (texts as read and values beyond a byte).
   std::size_t KeptTextCount() const { return aside_.size(); }
   // About what the values kept aside take beyond the cells.

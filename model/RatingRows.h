@@ -52,6 +52,15 @@ class RatingRows {
   void Values(std::size_t row, int32_t* out) const;
   int32_t value(std::size_t row, std::size_t position) const;
 
+  // The first value, row by row, beyond -100..100, as a hand-edited file may
+  // hold: its row, position and value. The byte -127, kept for a cell nobody
+  // rated, is passed over as RatingGrid passes it over.
+  struct Cell {
+    std::size_t row, position;
+    int32_t value;
+  };
+  std::optional<Cell> FirstOffScale() const;
+
   // Adds the rows of `later` (of the same length) after these.
   void Append(RatingRows&& later);
 
