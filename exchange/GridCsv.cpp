@@ -261,7 +261,8 @@ std::optional<std::size_t> EvenWidth(std::string_view text, char separator) {
     }
     fieldStart = false;
   }
-  if (!endRecord()) return std::nullopt;
+  // A quote never closed swallows the rest of the file: no reading.
+  if (quoted || !endRecord()) return std::nullopt;
   return width;
 }
 
@@ -337,8 +338,12 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
 }
 
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
-                                  std::size_t maxReported) {
+                                  std::size_t maxReported, std::vector<std::string>* notices) {
   Problems problems(csvFile, maxReported);
+  {
+    foreign::Problems encodingProblems(csvFile);
+    if (!foreign::CheckEncoding(bytes, encodingProblems)) return encodingProblems.status();
+  }
   std::string encoding;
   // The record reader takes CR, LF and CR LF as they come: no second copy.
   std::string converted;
@@ -363,22 +368,17 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     return problems.status();
   }
   const std::size_t width = header.size();
-  const auto checkName = [&](const Field& field, std::size_t column, std::string_view what,
+  std::vector<std::string> trimmed;
+  const auto checkName = [&](Field& field, std::size_t column, std::string_view what,
                              std::unordered_map<std::string, std::size_t>* seen) {
+    foreign::TrimNoting(field.text, Filled(Translated("řádek %1, sloupec %2"), field.line, column), trimmed);
     if (auto status = WellFormedName(field.text, what, !seen); !status) {
-      problems.Add(field.line, column, status.message());
-      return;
-    }
-    if (auto status = StorableName(field.text, what); !status) {
       problems.Add(field.line, column, status.message());
       return;
     }
     if (!seen) return;
     const auto [it, added] = seen->emplace(MakeNameKeys(field.text).folded, field.line);
-    if (!added)
-      problems.Add(field.line, column,
-                   Filled(Translated("%1 „%2“ se opakuje (řádek %3, bez ohledu na velikost písmen)"), what, field.text,
-                          it->second));
+    if (!added) problems.Add(field.line, column, foreign::RepeatedName(what, field.text, foreign::LineAt(it->second)));
   };
 
   std::unordered_map<std::string, std::size_t> objectNames, constructNames;
@@ -405,7 +405,7 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
       continue;
     }
     checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);
-    checkName(row[1], 2, Translated("Opačná vlastnost"), nullptr);
+    checkName(row[1], 2, Translated("Opačný pól"), nullptr);
     for (std::size_t c = 2; c < width; ++c) {
       const auto value = ParseRating(row[c].text);
       if (!value)
@@ -417,6 +417,7 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     constructs.emplace_back(std::move(row[0].text), std::move(row[1].text));
   }
   if (!problems.empty()) return problems.status();
+  if (notices && !trimmed.empty()) notices->push_back(foreign::TrimmedNamesNotice(trimmed));
 
   // Sorted once: adding the names one by one moved every column each time.
   std::vector<std::string> objects, names, opposites;
@@ -434,7 +435,7 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
 namespace {
 
 Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesystem::path& csvFile,
-                                  std::size_t maxReported) {
+                                  std::size_t maxReported, std::vector<std::string>* notices) {
   if (!reader) return reader.status();
   // The file whole (the cap is checked as it is read); the records are read
   // from these bytes, with no second copy.
@@ -451,21 +452,22 @@ Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesyst
   if (reader->LastLineUnended()) bytes.pop_back();
   if (reader->NulOffset()) {
     Problems problems(csvFile, maxReported);
-    problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL"));
+    problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL (U+0000)"));
     return problems.status();
   }
-  return GridFromCsv(bytes, csvFile, maxReported);
+  return GridFromCsv(bytes, csvFile, maxReported, notices);
 }
 
 }  // namespace
 
-Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
-  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported);
+Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported,
+                                    std::vector<std::string>* notices) {
+  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported, notices);
 }
 
 Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
-                                             std::size_t maxReported) {
-  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported);
+                                             std::size_t maxReported, std::vector<std::string>* notices) {
+  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported, notices);
 }
 
 }  // namespace kelo

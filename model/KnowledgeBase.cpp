@@ -8,15 +8,6 @@
 
 namespace kelo {
 
-Status StorableName(std::string_view name, std::string_view what) {
-  if (name.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string_view::npos)
-    return Status::Error(Filled(
-        Translated("%1 nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly uložit."), what));
-  if (auto encoded = EncodeCp1250(name); !encoded)
-    return Status::Error(std::string(what) + ": " + encoded.message());
-  return Status::Ok();
-}
-
 std::uint64_t KnowledgeBase::NextStamp() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;

@@ -10,6 +10,7 @@
 
 #include "ConstructFileOrder.h"
 #include "Records.h"
+#include "NameRule.h"
 #include "SortedList.h"
 #include "foundation/Status.h"
 
@@ -120,10 +121,5 @@ class KnowledgeBase {
   // Points every record's view at its row or column, after positions moved.
   void Rebind();
 };
-
-// Ok when the grid and object-name files can hold the name exactly: no TAB,
-// CR, LF or NUL, and only characters of Windows-1250. `what` names the field in
-// the message ("Název objektu", "Opačný pól", ...).
-Status StorableName(std::string_view name, std::string_view what);
 
 }  // namespace kelo

@@ -135,7 +135,7 @@ TEST_P(EditCliRefusalTest, NamesTheReasonAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditCliRefusalTest,
     ::testing::Values(Refusal{"Duplicate", {"rename-object", "Kolo", "vlak"}, "Objekt tohoto jména už v bázi je."},
-                      Refusal{"Tab", {"rename-object", "Kolo", "Ko\tlo"}, "nesmí obsahovat tabulátor"},
+                      Refusal{"Tab", {"rename-object", "Kolo", "Ko\tlo"}, "obsahuje řídicí znak U+0009"},
                       Refusal{"NotCp1250", {"rename-object", "Kolo", "Kolo \xe2\x98\x83"}, "Název objektu"},
                       Refusal{"EmptyName", {"rename-object", "Kolo", ""}, "Název objektu je prázdný"},
                       Refusal{"BlankAtTheEnd", {"rename-object", "Kolo", "Bali\xc2\xa0"},

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cli/Commands.h"
 #include "model/BaseFiles.h"
 #include "exchange/GridCsv.h"
+#include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
 #include "exchange/GridSuiteXml.h"
 #include "exchange/RepGridText.h"
@@ -441,12 +443,10 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   KnowledgeBase base;
   ASSERT_TRUE(base.AddNewObject(" Praha").ok());
   ASSERT_TRUE(base.AddNewConstruct("poměr 1:2", "jiný").ok());
-  base.SetValue(150, 0, 0);
   ASSERT_TRUE(SaveBase(base, dir / "x.tab").ok());
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.txt")}), 1);
-  EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("Konstrukt „poměr 1:2“ obsahuje dvojtečku"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Název objektu „ Praha“ má mezery na začátku nebo na konci"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Název konstruktu „poměr 1:2“ obsahuje dvojtečku"), std::string::npos) << err.str();
   EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.xml")}), 1);
   EXPECT_EQ(err.str().find("dvojtečku"), std::string::npos) << "XML holds a colon";
@@ -455,10 +455,20 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   for (const char* name : {"x.csv", "x.xlsx"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Run({"export", Path("x.tab"), Path(name)}), 1);
-    EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Název objektu „ Praha“ má mezery na začátku nebo na konci"), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find(Path(name) + " nevznikl: tento formát by bázi nevrátil beze změny."), std::string::npos)
         << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
+  // A rating beyond the scale never reaches a writer from a file (the base
+  // does not open for an export); in memory each writer refuses it too.
+  base.SetValue(150, 0, 0);
+  for (const char* name : {"y.txt", "y.xml", "y.csv", "y.xlsx"}) {
+    SCOPED_TRACE(name);
+    const Status exported = ExportGrid(base, dir / name, "y", ',');
+    EXPECT_NE(exported.message().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos)
+        << exported.message();
     EXPECT_FALSE(std::filesystem::exists(dir / name));
   }
 }
@@ -470,7 +480,7 @@ TEST_F(ForeignExchange, EmptyNameIsExportedNowhere) {
   for (const char* name : {"p.txt", "p.xml", "p.csv", "p.xlsx"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Run({"export", Path("p.tab"), Path(name)}), 1);
-    EXPECT_NE(err.str().find("Objekt bez názvu"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Název objektu je prázdný"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir / name));
   }
 }
@@ -559,9 +569,7 @@ TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
       << middle.message();
   const auto blanks = GridFromCsv("k,o,Praha ,\"\"\nx,y,1,2\n", "s.csv");
   ASSERT_FALSE(blanks.ok());
-  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 3: Název objektu „Praha “ má mezery na začátku nebo na konci"),
-            std::string::npos)
-      << blanks.message();
+  EXPECT_EQ(blanks.message().find("Praha"), std::string::npos) << "trimmed, not refused: " << blanks.message();
   EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 4: Název objektu je prázdný"), std::string::npos)
       << blanks.message();
   const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
@@ -643,6 +651,269 @@ TEST_F(ForeignExchange, MapPrintsSharesAndBothEnds) {
             "K\tx\t0.894427\t0.000000\tnx\t-0.894427\t0.000000\n"
             "K\ty\t0.447214\t0.000000\tny\t-0.447214\t0.000000\n");
 }
+
+// One table of names through every entry and every export. An entry (a
+// rename, each import format) refuses a name in the rule's own words, or
+// takes it; an import trims blank ends with a notice. Every export refuses,
+// in the same words, a base holding a name the imports would not take back,
+// and gives every other name back byte for byte.
+struct NameRow {
+  const char* label;
+  std::vector<std::string> names;  // the objects, in the order entered
+  const char* refusal;             // nullptr: taken as it is
+  const char* trimmedTo = nullptr; // an import's name after trimming
+  const char* renameRefusal = nullptr;  // the naming dialogs' own words, where they differ
+};
+
+std::ostream& operator<<(std::ostream& os, const NameRow& row) { return os << row.label; }
+
+const NameRow kNameRows[] = {
+    {"ControlCharacter", {"a\x01" "b", "Brno"}, "obsahuje řídicí znak U+0001"},
+    {"Escape", {"x\x1b", "Brno"}, "obsahuje řídicí znak U+001B"},
+    {"Delete", {"a\x7f", "Brno"}, "obsahuje řídicí znak U+007F"},
+    {"Nul", {std::string("a\0b", 3), "Brno"}, "U+0000"},
+    {"TabInside", {"a\tb", "Brno"}, "obsahuje řídicí znak U+0009"},
+    {"ExcelEscapeText", {"_x0041_", "Brno"}, nullptr},
+    {"ExcelEscapeTwice", {"a_x005F_x0041_b_x00e9_", "Brno"}, nullptr},
+    {"QuoteAndSemicolons", {"a\"b;;", "Brno"}, nullptr},
+    {"CommaAndQuote", {"\"x\", y", "Brno"}, nullptr},
+    {"CaseTwins", {"Bali", "bALI"}, "se opakuje", nullptr, "Objekt tohoto jména už v bázi je."},
+    {"OutsideWindows1250", {"日本", "Brno"}, "nelze uložit v kódování Windows-1250"},
+    {"ReadsAsUtf8", {"Ä›", "Brno"}, "četl jako text v UTF-8"},
+    {"Czech", {"Žluťoučký kůň", "Brno"}, nullptr},
+    {"BlankEnds", {" Bali ", "Brno"}, "má mezery na začátku nebo na konci", "Bali"},
+    {"TrailingLineEnd", {"Bali\n", "Brno"}, "obsahuje řídicí znak U+000A", "Bali"},
+};
+
+std::string Quoted(std::string_view name, char separator) {
+  std::string out = "\"";
+  for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  (void)separator;
+  return out + "\"";
+}
+
+// As XML holds it; in a workbook, as Excel writes a cell: a literal
+// "_xHHHH_" escaped, control characters coded so.
+std::string XmlText(std::string_view name, bool workbook) {
+  std::string out;
+  for (const char c : workbook ? foreign::EscapedWorkbookText(name) : std::string(name)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '"') out += "&quot;";
+    else if (u < 0x20 || u == 0x7f) {
+      char code[16];
+      std::snprintf(code, sizeof code, workbook ? "_x%04X_" : "&#%u;", static_cast<unsigned>(u));
+      out += code;
+    } else out += c;
+  }
+  return out;
+}
+
+// A file of each format holding the objects, one construct rated 1 and 5.
+std::string CsvWith(const std::vector<std::string>& names, char separator) {
+  std::string csv = std::string("\xEF\xBB\xBFKonstrukt") + separator + "Opačný pól";
+  for (const auto& name : names) csv += separator + Quoted(name, separator);
+  csv += std::string("\r\nk") + separator + "ne" + separator + "100" + separator + "-100\r\n";
+  return csv;
+}
+
+std::string RepGridTextWith(const std::vector<std::string>& names) {
+  std::string text = "ELEMENTS\n";
+  for (const auto& name : names) text += name + "\n";
+  return text + "END ELEMENTS\nCONSTRUCTS\nk : ne\nEND CONSTRUCTS\nRATINGS\n1 5\nEND RATINGS\nRANGE 1 5\n";
+}
+
+std::string GridSuiteWith(const std::vector<std::string>& names) {
+  std::string xml = "<?xml version=\"1.0\"?><grid><elements>";
+  for (std::size_t e = 0; e < names.size(); ++e)
+    xml += "<element id=\"" + std::to_string(e + 1) + "\">" + XmlText(names[e], false) + "</element>";
+  xml += "</elements><constructs><construct id=\"1\"><pole type=\"left\">k</pole><pole type=\"right\">ne</pole>"
+         "</construct></constructs><ratings min=\"1\" max=\"5\"><rating ele_id=\"1\" con_id=\"1\">1</rating>"
+         "<rating ele_id=\"2\" con_id=\"1\">5</rating></ratings></grid>";
+  return xml;
+}
+
+// KELO's own workbook layout, its one sheet with inline strings, zipped.
+std::string WorkbookWith(const std::vector<std::string>& names, const std::filesystem::path& scratch) {
+  const auto cell = [](const std::string& ref, const std::string& text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlText(text, true) + "</t></is></c>";
+  };
+  std::string sheet = "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + cell("A1", "Konstrukt") +
+                      cell("B1", "Opačný pól");
+  for (std::size_t e = 0; e < names.size(); ++e) sheet += cell(std::string(1, static_cast<char>('C' + e)) + "1", names[e]);
+  sheet += "</row><row r=\"2\">" + cell("A2", "k") + cell("B2", "ne") +
+           "<c r=\"C2\"><v>-100</v></c><c r=\"D2\"><v>100</v></c></row></sheetData></worksheet>";
+  int error = 0;
+  zip_t* archive = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_source_t* source = zip_source_buffer(archive, sheet.data(), sheet.size(), 0);
+  zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_ENC_UTF_8);
+  zip_close(archive);
+  return ReadBytes(scratch);
+}
+
+class NameTable : public testing::TempFolderTest, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(NameTable, EveryImportTakesOrRefusesItInTheSameWords) {
+  const NameRow& row = GetParam();
+  struct Entry {
+    const char* label;
+    std::string file;
+    std::string bytes;
+  };
+  const std::vector<Entry> entries = {{"csv comma", "n.csv", CsvWith(row.names, ',')},
+                                      {"csv semicolon", "n.csv", CsvWith(row.names, ';')},
+                                      {"text", "n.txt", RepGridTextWith(row.names)},
+                                      {"xml", "n.xml", GridSuiteWith(row.names)},
+                                      {"workbook", "n.xlsx", WorkbookWith(row.names, dir / "scratch.xlsx")}};
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.label);
+    Result<KnowledgeBase> base = Status::Error("");
+    std::vector<std::string> notices;
+    if (entry.file == "n.csv") {
+      base = ImportGridCsvFromBytes(entry.bytes, dir / entry.file, 20, &notices);
+    } else {
+      auto imported = ImportForeignBytes(DetectForeignFormat(entry.file, entry.bytes), entry.bytes, dir / entry.file);
+      if (imported) notices = imported->notices;
+      base = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+    }
+    if (row.refusal && !row.trimmedTo) {
+      ASSERT_FALSE(base.ok());
+      EXPECT_NE(base.message().find(row.refusal), std::string::npos) << base.message();
+      EXPECT_NE(base.message().find((dir / entry.file).string()), std::string::npos) << base.message();
+      continue;
+    }
+    ASSERT_TRUE(base.ok()) << base.message();
+    const std::string expected = row.trimmedTo ? row.trimmedTo : row.names[0];
+    EXPECT_GE(base->O().IndexOf(expected), 0) << Shape(*base);
+    EXPECT_EQ(base->O().name(base->O().IndexOf(expected)), expected);
+    // A text file's line ends are its layout: nothing there to trim.
+    if (!row.trimmedTo || entry.file != "n.txt" || expected + "\n" != row.names[0])
+      EXPECT_EQ(notices.empty(), row.trimmedTo == nullptr);
+  }
+}
+
+TEST_P(NameTable, RenameRefusesItInTheSameWordsOrKeepsItByteForByte) {
+  const NameRow& row = GetParam();
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("Praha").ok());
+  ASSERT_TRUE(base.AddNewObject(row.names[1]).ok());
+  ASSERT_TRUE(SaveBase(base, dir / "r.tab").ok());
+  std::ostringstream out, err;
+  const int code = RunCli({"rename-object", (dir / "r.tab").string(), "Praha", row.names[0]}, out, err);
+  if (row.refusal) {
+    EXPECT_EQ(code, 1);
+    const char* refusal = row.renameRefusal ? row.renameRefusal : row.refusal;
+    EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
+    return;
+  }
+  ASSERT_EQ(code, 0) << err.str();
+  KnowledgeBase renamed;
+  ASSERT_TRUE(LoadBase(dir / "r.tab", renamed).ok());
+  EXPECT_GE(renamed.O().IndexOf(row.names[0]), 0);
+  EXPECT_EQ(renamed.O().name(renamed.O().IndexOf(row.names[0])), row.names[0]);
+  std::ostringstream checkOut, checkErr;
+  EXPECT_EQ(RunCli({"check", (dir / "r.tab").string()}, checkOut, checkErr), 0) << checkErr.str();
+}
+
+TEST_P(NameTable, EveryExportRefusesItInTheSameWordsOrGivesItBack) {
+  const NameRow& row = GetParam();
+  // As a base written by hand holds it: the rule is not asked.
+  const KnowledgeBase base = KnowledgeBase::FromGrid(row.names, {"k"}, {"ne"}, std::vector<std::int8_t>{40, -40});
+  ASSERT_EQ(base.ObjectCount(), 2);
+  struct Export {
+    const char* file;
+    char separator;
+  };
+  for (const Export& e : {Export{"x.csv", ','}, Export{"x.csv", ';'}, Export{"x.csv", '\t'}, Export{"x.xlsx", ','},
+                          Export{"x.txt", ','}, Export{"x.xml", ','}}) {
+    SCOPED_TRACE(std::string(e.file) + " " + e.separator);
+    std::filesystem::remove(dir / e.file);
+    const Status exported = ExportGrid(base, dir / e.file, "x", e.separator);
+    if (row.refusal) {
+      ASSERT_FALSE(exported.ok());
+      EXPECT_NE(exported.message().find(row.refusal), std::string::npos) << exported.message();
+      EXPECT_FALSE(std::filesystem::exists(dir / e.file));
+      continue;
+    }
+    ASSERT_TRUE(exported.ok()) << exported.message();
+    const std::string bytes = ReadBytes(dir / e.file);
+    Result<KnowledgeBase> back = Status::Error("");
+    if (std::string_view(e.file) == "x.csv") {
+      back = ImportGridCsvFromBytes(bytes, dir / e.file);
+    } else {
+      auto imported = ImportForeignBytes(DetectForeignFormat(dir / e.file, bytes), bytes, dir / e.file);
+      back = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+    }
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(Shape(*back), Shape(base));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Files that mix UTF-8 and Windows-1250, one per format: each is refused, or
+// imported as a base that `check` calls sound, never written in silence as a
+// base `check` refuses.
+struct MixedFile {
+  const char* label;
+  const char* file;
+  std::string bytes;
+  bool refused;
+};
+
+std::ostream& operator<<(std::ostream& os, const MixedFile& f) { return os << f.label; }
+
+// "Žatec" in UTF-8, "Mělník" in Windows-1250.
+const std::string kZatecUtf8 = "\xC5\xBD" "atec";
+const std::string kMelnikCp1250 = "M\xEC" "ln\xED" "k";
+
+class MixedEncoding : public testing::TempFolderTest, public ::testing::WithParamInterface<MixedFile> {};
+
+TEST_P(MixedEncoding, IsRefusedOrImportedAsASoundBase) {
+  const MixedFile& f = GetParam();
+  const std::string bytes = f.bytes == "xlsx" ? WorkbookWith({kZatecUtf8, kMelnikCp1250}, dir / "m.xlsx") : f.bytes;
+  const auto file = dir / f.file;
+  Result<KnowledgeBase> base = Status::Error("");
+  if (file.extension() == ".csv") {
+    base = ImportGridCsvFromBytes(bytes, file);
+  } else {
+    auto imported = ImportForeignBytes(DetectForeignFormat(file, bytes), bytes, file);
+    base = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+  }
+  EXPECT_EQ(!base.ok(), f.refused) << base.message();
+  if (!base) {
+    EXPECT_NE(base.message().find(file.string()), std::string::npos) << base.message();
+    const bool placed = base.message().find("řádek") != std::string::npos ||
+                        base.message().find("buňka") != std::string::npos;
+    EXPECT_TRUE(placed) << "names the line or the cell: " << base.message();
+    return;
+  }
+  ASSERT_TRUE(SaveBase(*base, dir / "m.tab").ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"check", (dir / "m.tab").string()}, out, err), 0) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MixedEncoding,
+    ::testing::Values(
+        MixedFile{"CsvUtf8ThenCp1250", "m.csv", "Konstrukt,Opa\xC4\x8Dn\xC3\xBD p\xC3\xB3l," + kZatecUtf8 + "," +
+                                                    kMelnikCp1250 + "\r\nk,ne,1,2\r\n", true},
+        MixedFile{"CsvMarkedThenCp1250", "m.csv", "\xEF\xBB\xBFKonstrukt,Opak," + kZatecUtf8 + "\r\nk,ne,1\r\n" +
+                                                      kMelnikCp1250 + ",ne,2\r\n", true},
+        // A file of Windows-1250 alone is no mix.
+        MixedFile{"CsvCp1250", "m.csv", "Konstrukt,Opak,\x8E" "atec," + kMelnikCp1250 + "\r\nk,ne,1,2\r\n", false},
+        MixedFile{"CsvNeither", "m.csv", "Konstrukt,Opak,a\x81" "b\r\nk,ne,1\r\n", true},
+        MixedFile{"RepGridText", "m.txt", "ELEMENTS\n" + kZatecUtf8 + "\n" + kMelnikCp1250 +
+                                              "\nEND ELEMENTS\nCONSTRUCTS\nk : ne\nEND CONSTRUCTS\nRATINGS\n1 5\n"
+                                              "END RATINGS\nRANGE 1 5\n", true},
+        MixedFile{"Gridstat", "m.dat", "t\n1 2\nk - ne\n" + kZatecUtf8 + "\n" + kMelnikCp1250 + "\n1 2\n", true},
+        MixedFile{"Idiogrid", "m.grd", "t\n1 1 5\n1 2 2\nk\nne\n1 5\n" + kZatecUtf8 + "\n" + kMelnikCp1250 + "\n",
+                  true},
+        MixedFile{"GridSuiteXml", "m.xml", GridSuiteWith({kZatecUtf8, kMelnikCp1250}), true},
+        MixedFile{"Workbook", "m.xlsx", "xlsx", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace kelo

@@ -73,11 +73,13 @@ TEST(GridCsv, QuotingAndForeignLayouts) {
   const std::string csv = GridToCsv(base);
   EXPECT_EQ(csv, "\xEF\xBB\xBFKonstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
                  "levný,\"drahý, \"\"hodně\"\"\",0,-35\r\n");
-  const auto refused = GridFromCsv(csv, "x.csv");
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.message().find("x.csv, řádek 1, sloupec 3: Název objektu „ \"Ostrava\" “ má mezery"),
-            std::string::npos)
-      << refused.message();
+  // Blank ends are trimmed on the way in, with a notice naming the cell.
+  std::vector<std::string> notices;
+  const auto trimmed = GridFromCsv(csv, "x.csv", 20, &notices);
+  ASSERT_TRUE(trimmed.ok()) << trimmed.message();
+  EXPECT_EQ(trimmed->O().name(0), "\"Ostrava\"");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("řádek 1, sloupec 3: „ \"Ostrava\" “ → „\"Ostrava\"“"), std::string::npos) << notices[0];
   ASSERT_TRUE(base.RenameObject(0, "\"Ostrava\"").ok());
   const std::string kept = GridToCsv(base);
   auto back = GridFromCsv(kept, "x.csv");
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"duplicates", "k,o,Auto,auto\nx,y,1,2\nX,w,1,2\n",
                {"řádek 1, sloupec 4: Název objektu „auto“ se opakuje", "řádek 3, sloupec 1: Název konstruktu „X“ se opakuje"}},
         BadCsv{"unstorable and empty", "k,o,\"a\tb\",,日本\nx,y,1,2,3\n",
-               {"řádek 1, sloupec 3: Název objektu nesmí obsahovat tabulátor", "řádek 1, sloupec 4: Název objektu je prázdný",
+               {"řádek 1, sloupec 3: Název objektu „a\xEF\xBF\xBD" "b“ obsahuje řídicí znak U+0009", "řádek 1, sloupec 4: Název objektu je prázdný",
                 "řádek 1, sloupec 5: Název objektu"}},
         BadCsv{"unclosed quote", "k,o,a\n\"x,y,1\n", {"řádek 2, sloupec 1: uvozovky nejsou uzavřeny"}},
         BadCsv{"empty", "", {"chybí záhlaví"}}),

@@ -571,9 +571,10 @@ bool THlavni::OpenForeignGrid(const QString& fileName) {
   Result<ImportedGrid> imported = [&]() -> Result<ImportedGrid> {
     const WaitCursor waiting;
     if (HasForeignGridExtension(path)) return ImportForeignGrid(path);
-    auto base = ImportGridCsv(path);
+    std::vector<std::string> notices;
+    auto base = ImportGridCsv(path, 20, &notices);
     if (!base) return base.status();
-    return ImportedGrid{std::move(*base), {}};
+    return ImportedGrid{std::move(*base), std::move(notices), "CSV"};
   }();
   if (!imported) {
     ShowError(imported.status());
