@@ -68,7 +68,8 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
   // unseen[a] holds, for each b > a, the four-bit mask of combinations no
   // object shows; the texts are made afterwards, in pair order.
   std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(m));
-  pairs::ParallelFor(m - 1, pairs::WorkerCount(), [&](int a, int) {
+  const std::int64_t steps = static_cast<std::int64_t>(m) * (m - 1) / 2 * base.ObjectCount();
+  pairs::ParallelFor(m - 1, pairs::WorkersFor(steps), [&](int a, int) {
     if (progress && progress->Cancelled()) return;
     FillUnseenRow(pole, a, m, unseen[static_cast<std::size_t>(a)]);
     if (progress) progress->Add(m - a - 1);
@@ -106,7 +107,8 @@ void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std:
     while (to + 1 < m && (to == from || masks + static_cast<std::size_t>(m - to - 1) <= kMasksPerBlock))
       masks += static_cast<std::size_t>(m - 1 - to++);
     std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(to - from));
-    pairs::ParallelFor(to - from, pairs::WorkerCount(), [&](int i, int) {
+    const auto steps = static_cast<std::int64_t>(masks) * base.ObjectCount();
+    pairs::ParallelFor(to - from, pairs::WorkersFor(steps), [&](int i, int) {
       FillUnseenRow(pole, from + i, m, unseen[static_cast<std::size_t>(i)]);
     });
     for (int a = from; a < to; ++a) {

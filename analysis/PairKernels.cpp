@@ -152,6 +152,12 @@ unsigned SeenCombinations(const BitRows* pole, std::size_t a, std::size_t b) {
 
 int WorkerCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
+int WorkersFor(std::int64_t steps) {
+  // A thread takes tens of microseconds to start: about this many steps.
+  constexpr std::int64_t kStepsWorthAThread = std::int64_t{1} << 16;
+  return steps < kStepsWorthAThread ? 1 : WorkerCount();
+}
+
 void ParallelFor(int count, int workers, const std::function<void(int i, int worker)>& work) {
   workers = std::max(1, std::min(workers, count));
   std::atomic<int> next{0};

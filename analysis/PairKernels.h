@@ -48,5 +48,8 @@ unsigned SeenCombinations(const BitRows* pole, std::size_t a, std::size_t b);
 // tells the calling thread apart, for per-thread results.
 void ParallelFor(int count, int workers, const std::function<void(int i, int worker)>& work);
 int WorkerCount();
+// The workers for about `steps` steps of work: one, the calling thread alone,
+// when starting a thread would cost more than the work; else WorkerCount().
+int WorkersFor(std::int64_t steps);
 
 }  // namespace kelo::pairs
