@@ -283,6 +283,10 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
   for (const char separator : {',', ';', '\t'})
     if (const auto width = EvenWidth(text, separator); width && *width >= 2) fitting.push_back(separator);
   if (fitting.size() == 1) return {fitting[0], {}, false};
+  // KELO's own export says its separator in the header's first cells, where
+  // names holding the other separators could make both readings even.
+  for (const char separator : fitting)
+    if (text.starts_with(std::string(kNameHeader) + separator + kOppositeHeader + separator)) return {separator, {}, false};
   if (fitting.empty())
     return {MostUsedInHeader(text),
             Translated("zkoušen oddělovač čárka, středník a tabulátor: s žádným nemají všechny řádky stejný počet polí"),

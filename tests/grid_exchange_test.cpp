@@ -216,5 +216,20 @@ TEST_F(GridExchange, RefusedImportCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "n.O"));
 }
 
+// A name holding the other separator can make both readings of KELO's own
+// file even; its header says which one it was written with.
+TEST(GridCsv, OwnExportIsReadWithItsOwnSeparator) {
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("Brno").ok());
+  ASSERT_TRUE(base.AddNewObject("špinavé, hodně").ok());
+  for (const char separator : {';', ','}) {
+    SCOPED_TRACE(separator);
+    const std::string csv = GridToCsv(base, separator);
+    const auto back = GridFromCsv(csv, "x.csv");
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(GridToCsv(*back, separator), csv);
+  }
+}
+
 }  // namespace
 }  // namespace kelo
