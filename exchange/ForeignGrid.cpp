@@ -151,7 +151,9 @@ void Problems::Add(std::string_view where, std::string_view what) {
 
 Status Problems::status() const {
   std::string text = text_;
-  if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+  if (count_ > max_)
+    text +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) + "\n";
   return Status::Error(text);
 }
 
@@ -274,7 +276,9 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
 
   notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
   if (missing > 0)
-    notices.push_back(Filled(Translated("Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól)."), missing));
+    notices.push_back(Filled(TranslatedCount("Chybí %1 hodnocení; v bázi má hodnotu 0 (ani jeden pól).",
+                                             "Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól).", missing),
+                             missing));
   if (!changed.empty()) {
     std::string text = Filled(Translated("Názvy upraveny (mezery na okrajích odstraněny): %1"), changed.size());
     constexpr std::size_t kListed = 5;
@@ -330,7 +334,9 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
                    EchoedText(base.K().name(k)), EchoedText(base.O().name(o)), v));
   }
   if (count == 0) return Status::Ok();
-  if (count > 20) problems += Filled(Translated("… a dalších %1 problémů"), count - 20) + "\n";
+  if (count > 20)
+    problems +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count - 20), count - 20) + "\n";
   return Status::Error(problems +
                        Filled(Translated("%1 nevznikl: tento formát by bázi nevrátil beze změny."), file.string()));
 }

@@ -58,7 +58,9 @@ class Problems {
   bool empty() const { return count_ == 0; }
   Status status() const {
     std::string text = text_;
-    if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+    if (count_ > max_)
+      text += Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) +
+              "\n";
     if (!found_.empty()) text += Filled(Translated("%1: nalezen %2"), file_.string(), found_) + "\n";
     return Status::Error(text);
   }
@@ -166,10 +168,12 @@ class RecordReader {
       break;
     }
     if (fields > maxFields && !refused && !blank_) {
-      problems_.Add(recordLine, 0,
-                    Filled(maxFields == kMaxColumns ? Translated("řádek má %1 polí, nejvýše %2")
-                                                    : Translated("řádek má %1 polí, záhlaví %2"),
-                           fields, maxFields));
+      problems_.Add(
+          recordLine, 0,
+          Filled(maxFields == kMaxColumns
+                     ? TranslatedCount("řádek má %1 pole, nejvýše %2", "řádek má %1 polí, nejvýše %2", fields)
+                     : TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", fields),
+                 fields, maxFields));
       refused = true;
     }
     record.resize(count);
@@ -401,7 +405,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
-                   Filled(Translated("řádek má %1 polí, záhlaví %2"), row.size(), width));
+                   Filled(TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", row.size()),
+                          row.size(), width));
       continue;
     }
     checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);

@@ -71,7 +71,10 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, Translated("id konstruktu se opakuje"));
     std::vector<pugi::xml_node> poles;
     for (const auto& pole : construct.children("pole")) poles.push_back(pole);
-    if (poles.size() != 2) problems.Add(at, Filled(Translated("konstrukt má %1 póly, má mít dva"), poles.size()));
+    if (poles.size() != 2)
+      problems.Add(at, Filled(TranslatedCount("konstrukt má %1 pól, má mít dva", "konstrukt má %1 pólů, má mít dva",
+                                              poles.size()),
+                              poles.size()));
     // The published layout names each pole's side; a file may list the right first.
     if (poles.size() == 2 && std::string_view(poles[0].attribute("type").value()) == "right" &&
         std::string_view(poles[1].attribute("type").value()) == "left")

@@ -126,9 +126,11 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
   auto fields = SplitAtTabs(line);
   if (fields.size() != n + 2) {
     const auto found = fields.size() < 2 ? 0 : fields.size() - 2;
-    std::string message =
-        fields.size() < 2 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
-                          : Filled(Translated("očekáváno hodnocení %1 objektů, řádek jich má %2"), n, found);
+    std::string message = fields.size() < 2
+                              ? std::string(Translated("chybí opačná vlastnost konstruktu"))
+                              : Filled(TranslatedCount("očekáváno hodnocení %1 objektu, řádek jich má %2",
+                                                       "očekáváno hodnocení %1 objektů, řádek jich má %2", n),
+                                       n, found);
     return Status::Error(AtLine(gridFile, lineNumber, message));
   }
   ConstructLine parsed{fields[0], fields[1], {}};

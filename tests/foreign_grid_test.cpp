@@ -76,7 +76,7 @@ TEST_P(GoodForeignFiles, GiveTheirBase) {
   }
 }
 
-const std::string kMissing = "Chybí 1 hodnocení; v bázi mají hodnotu 0";
+const std::string kMissing = "Chybí 1 hodnocení; v bázi má hodnotu 0";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GoodForeignFiles,
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"b.txt, řádek 9: řádek má 1 hodnocení, prvků je 2"}},
         BadFile{"TxtRowsMissing", "b.txt",
                 "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nz : w\nEND CONSTRUCTS\nRATINGS\n1\nEND RATINGS\n",
-                {"b.txt, řádek 8: blok RATINGS má 1 řádků, konstruktů je 2"}},
+                {"b.txt, řádek 8: blok RATINGS má 1 řádek, konstruktů je 2"}},
         BadFile{"TxtNotANumber", "b.txt", kTxtHead + "RATINGS\n1 hodně\nEND RATINGS\nRANGE 1 5\n",
                 {"b.txt, řádek 9: hodnocení 2 „hodně“ není číslo"}},
         BadFile{"TxtOffTheScale", "b.txt", kTxtHead + "RATINGS\n1 9\nEND RATINGS\nRANGE 1 5\n",
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"XmlOnePole", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs>\n<construct id=\"1\"><pole>x</pole>"
                 "</construct></constructs><ratings/></g>",
-                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 póly, má mít dva"}},
+                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 pól, má mít dva"}},
         BadFile{"XmlSameRatingTwice", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs><construct id=\"1\"><pole>x</pole>"
                 "<pole>y</pole></construct></constructs><ratings min=\"1\" max=\"5\">\n<rating ele_id=\"1\" con_id=\"1\">3"
@@ -542,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
   const auto refused = GridFromCsv("Konstrukt;Opa\xe8n\xfd p\xf3l;A;B\r\nx;y;1\r\n", "s.csv");
   ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 polí, záhlaví 4"), std::string::npos)
+  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 pole, záhlaví 4"), std::string::npos)
       << refused.message();
   EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
       << refused.message();
