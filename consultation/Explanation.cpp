@@ -1,5 +1,7 @@
 #include "consultation/Explanation.h"
 
+#include "foundation/MessageLanguage.h"
+
 namespace kelo {
 
 Explanation BuildExplanation(const KnowledgeBase& base, const Consultation& consultation, int o) {
@@ -17,10 +19,10 @@ Explanation BuildExplanation(const KnowledgeBase& base, const Consultation& cons
       // 64 bits: a hand-edited rating may be far beyond the scale.
       const long long product = static_cast<long long>(base.ObjectValue(o, k)) * consultation.WishedValue(k);
       if (product > 0) {
-        row.comparison = "shoda";
+        row.comparison = Translated("shoda");
         ++result.matches;
       } else if (product < 0) {
-        row.comparison = "opak";
+        row.comparison = Translated("opak");
         ++result.opposites;
       }
     }

@@ -9,7 +9,8 @@
 namespace kelo {
 
 // One row of the explanation of an object's placement: a construct, the
-// object's rating as stored, the wished value, and "shoda", "opak" or "".
+// object's rating as stored, the wished value, and "shoda", "opak" or ""
+// (in the language of the messages: "match", "opposite").
 struct ExplanationRow {
   std::string construct;
   std::string rating;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/MessageLanguage.h"
+
 namespace kelo {
 namespace {
 
@@ -19,8 +21,8 @@ constexpr int kHeadingStep = 150;
 constexpr int kContinuedTop = kTitleY;
 
 std::string EntryLine(const ReportEntry& entry) {
-  const char* prefix = entry.weight == kWeightVeryImportant       ? "velmi  důležité : "
-                       : entry.weight == kWeightSomewhatImportant ? "trochu důležité : "
+  const char* prefix = entry.weight == kWeightVeryImportant       ? Translated("velmi  důležité : ")
+                       : entry.weight == kWeightSomewhatImportant ? Translated("trochu důležité : ")
                                                                   : "";
   return prefix + (entry.wished > 0 ? entry.name : entry.opposite) + " (" + entry.wishedText + ")";
 }
@@ -96,15 +98,17 @@ std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consulta
   return entries;
 }
 
+std::string ReportTitle(const ReportContent& content) { return Translated("KONZULTACE ") + content.name; }
+
 std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWidth, int pageHeight,
                                         const TextMeasure& measure) {
   Pages pages(pageHeight, measure);
-  const std::string title = "KONZULTACE " + content.name;
+  const std::string title = ReportTitle(content);
   pages.y = kTitleY;
   // Integer division toward zero, also for a title wider than the page.
   pages.Place(kTitleSize, (pageWidth - measure.Width(title, kTitleSize)) / 2, title);
 
-  const std::string entryHeading = "Zadání :";
+  const std::string entryHeading = Translated("Zadání :");
   pages.y = kEntryHeadingY;
   pages.Place(kHeadingSize, kHeadingX, entryHeading);
   pages.y = kFirstEntryY;
@@ -113,8 +117,8 @@ std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWi
     pages.Line(entryHeading, EntryLine(entry));
   }
 
-  static const std::array<std::string, 3> headings = {"KELO doporučuje :", "Nelze rozhodnout :",
-                                                       "KELO nedoporučuje :"};
+  const std::array<std::string, 3> headings = {Translated("KELO doporučuje :"), Translated("Nelze rozhodnout :"),
+                                               Translated("KELO nedoporučuje :")};
   for (int list = 0; list < 3; ++list) {
     const auto& items = content.lists[list];
     if (items.empty()) continue;

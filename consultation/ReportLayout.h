@@ -51,6 +51,10 @@ struct TextPlacement {
   friend bool operator==(const TextPlacement&, const TextPlacement&) = default;
 };
 
+// "KONZULTACE " and the name, in the language of the messages: the report's
+// title, and its PDF's.
+std::string ReportTitle(const ReportContent& content);
+
 // The report in drawing order: the title centred at y 300 (a title wider than
 // the page starts left of it), "Zadání :" and one line per construct whose
 // weight and wished value are both non-zero, then each non-empty list under

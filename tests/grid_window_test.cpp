@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -242,21 +243,31 @@ class GridWindowTest : public QObject, private WindowFixture {
     QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
   }
 
-  // Czech numbers: a decimal comma and a space before the percent sign.
-  void czechPercentages_data() {
+  // The language's decimal mark (a comma in Czech, a point in English) and
+  // a space before the percent sign.
+  void percentages_data() {
+    QTest::addColumn<QLocale::Language>("language");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("share") << 47.0 << 1 << QStringLiteral("47,0 %");
-    QTest::newRow("small") << 0.54 << 1 << QStringLiteral("0,5 %");
-    QTest::newRow("whole") << 100.0 << 1 << QStringLiteral("100,0 %");
-    QTest::newRow("tree") << 83.0 << 0 << QStringLiteral("83 %");
+    QTest::newRow("share") << QLocale::Czech << 47.0 << 1 << QStringLiteral("47,0 %");
+    QTest::newRow("small") << QLocale::Czech << 0.54 << 1 << QStringLiteral("0,5 %");
+    QTest::newRow("whole") << QLocale::Czech << 100.0 << 1 << QStringLiteral("100,0 %");
+    QTest::newRow("tree") << QLocale::Czech << 83.0 << 0 << QStringLiteral("83 %");
+    QTest::newRow("English share") << QLocale::English << 46.1 << 1 << QStringLiteral("46.1 %");
+    QTest::newRow("English small") << QLocale::English << 0.54 << 1 << QStringLiteral("0.5 %");
+    QTest::newRow("English tree") << QLocale::English << 83.0 << 0 << QStringLiteral("83 %");
   }
-  void czechPercentages() {
+  void percentages() {
+    QFETCH(QLocale::Language, language);
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, shown);
-    QCOMPARE(CzechPercent(value, decimals), shown);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const QString text = PercentText(value, decimals);
+    QLocale::setDefault(before);
+    QCOMPARE(text, shown);
   }
 
   // Digits on every shade a cell can take, and on those the window shows,

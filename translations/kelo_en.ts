@@ -68,22 +68,6 @@
         <translation>approximate order: </translation>
     </message>
     <message>
-        <source>↔ obráceně (póly prohozeny): %1 %2</source>
-        <translation>↔ reversed (poles swapped): %1 %2</translation>
-    </message>
-    <message>
-        <source>konstrukt</source>
-        <translation>construct</translation>
-    </message>
-    <message>
-        <source>konstrukty</source>
-        <translation>constructs</translation>
-    </message>
-    <message>
-        <source>konstruktů</source>
-        <translation>constructs</translation>
-    </message>
-    <message>
         <source>Pořadí: podle podobnosti</source>
         <translation>Order: by similarity</translation>
     </message>
@@ -102,6 +86,13 @@
     <message>
         <source>Hodnocení se neliší: mapa nemá osy.</source>
         <translation>The ratings do not differ: the map has no axes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>↔ obráceně (póly prohozeny): %n konstruktů</source>
+        <translation>
+            <numerusform>↔ reversed (poles swapped): %n construct</numerusform>
+            <numerusform>↔ reversed (poles swapped): %n constructs</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -124,13 +115,6 @@
     <message>
         <source>Slaterova vzdálenost</source>
         <translation>Slater distance</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::ui::ReportPdf</name>
-    <message>
-        <source>KONZULTACE %1</source>
-        <translation>CONSULTATION %1</translation>
     </message>
 </context>
 <context>
@@ -447,18 +431,6 @@
         <translation>Select an implication that seems true or false to you.</translation>
     </message>
     <message>
-        <source>… a další %1 implikace vynechána</source>
-        <translation>… and %1 more implication left out</translation>
-    </message>
-    <message>
-        <source>… a další %1 implikace vynechány</source>
-        <translation>… and %1 more implications left out</translation>
-    </message>
-    <message>
-        <source>… a dalších %1 implikací vynecháno</source>
-        <translation>… and %1 more implications left out</translation>
-    </message>
-    <message>
         <source>Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte.</source>
         <translation>The following links seem to hold between the constructs. You may not agree with all of them.</translation>
     </message>
@@ -509,6 +481,17 @@
     <message>
         <source>zrušená implikace %1</source>
         <translation>withdrawn implication %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>… a dalších %Ln implikací vynecháno</source>
+        <translation>
+            <numerusform>… and %Ln more implication left out</numerusform>
+            <numerusform>… and %Ln more implications left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Když %1, tedy %2, a když %3, tedy %4.</source>
+        <translation>If %1, then %2, and if %3, then %4.</translation>
     </message>
 </context>
 <context>
@@ -715,18 +698,6 @@ Shown reversed: poles swapped</translation>
         <translation>Select a row to look at more closely.</translation>
     </message>
     <message>
-        <source>… a další %1 dvojice vynechána</source>
-        <translation>… and %1 more pair left out</translation>
-    </message>
-    <message>
-        <source>… a další %1 dvojice vynechány</source>
-        <translation>… and %1 more pairs left out</translation>
-    </message>
-    <message>
-        <source>… a dalších %1 dvojic vynecháno</source>
-        <translation>… and %1 more pairs left out</translation>
-    </message>
-    <message>
         <source>Našla se ...</source>
         <translation>Found ...</translation>
     </message>
@@ -777,6 +748,21 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>Počet podobných dvojic: </source>
         <translation>Similar pairs: </translation>
+    </message>
+    <message numerus="yes">
+        <source>… a dalších %Ln dvojic vynecháno</source>
+        <translation>
+            <numerusform>… and %Ln more pair left out</numerusform>
+            <numerusform>… and %Ln more pairs left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 % shoda mezi %2 a %3</source>
+        <translation>%1 % match between %2 and %3</translation>
+    </message>
+    <message>
+        <source>%1% shoda mezi %2 a %3</source>
+        <translation>%1% match between %2 and %3</translation>
     </message>
 </context>
 <context>

@@ -11,11 +11,11 @@
 
 namespace kelo::ui {
 
-QString CzechDecimal(const std::optional<double>& value) {
+QString DecimalText(const std::optional<double>& value) {
   if (!value) return {};
-  QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-  czech.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = czech.toString(*value, 'f', 4);
+  QLocale language;
+  language.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString text = language.toString(*value, 'f', 4);
   // No "-0,0000": a number that rounds to zero is zero.
   if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2) text.remove(0, 1);
   return text;
@@ -24,7 +24,7 @@ QString CzechDecimal(const std::optional<double>& value) {
 namespace {
 
 QVariant Number(const std::optional<double>& value, int role) {
-  if (role == Qt::DisplayRole) return CzechDecimal(value);
+  if (role == Qt::DisplayRole) return DecimalText(value);
   if (role == kSortRole) return value ? QVariant(*value) : QVariant(-HUGE_VAL);
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return {};

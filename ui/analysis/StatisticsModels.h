@@ -11,9 +11,10 @@
 
 namespace kelo::ui {
 
-// A number as the statistics window shows it: four decimals, a decimal
-// comma, no thousands separator; empty for no value.
-QString CzechDecimal(const std::optional<double>& value);
+// A number as the statistics window shows it: four decimals, the language's
+// decimal mark (QLocale's default: a comma in Czech, a point in English), no
+// thousands separator; empty for no value.
+QString DecimalText(const std::optional<double>& value);
 
 // The role a view sorts by: the number itself, not its text.
 inline constexpr int kSortRole = Qt::UserRole;

@@ -177,8 +177,8 @@ bool TStatistika::Recompute() {
   distances_ = distances;
 
   Souhrn->setText(tr("Intenzita (průměr |r|): %1 · 1. osa mapy: %2 %")
-                      .arg(CzechDecimal(intensity.Value()),
-                           CzechDecimal(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
+                      .arg(DecimalText(intensity.Value()),
+                           DecimalText(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
   // The numbers' column titles are long; they show whole.
   Konstrukty->resizeColumnsToContents();
   PoradiChange();
