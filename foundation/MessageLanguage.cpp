@@ -37,19 +37,21 @@ bool IsPlainC(const char* locale) {
   return locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
 }
 
+// C, POSIX or C with a character set ("C.UTF-8").
+bool IsCLocale(const char* locale) { return IsPlainC(locale) || std::strncmp(locale, "C.", 2) == 0; }
+
 // glibc translates nothing while LC_MESSAGES is C (and then ignores LANGUAGE),
 // and a system may hold no locale but C: a C.UTF-8 LC_MESSAGES and LANGUAGE
 // set to the catalogue's language make the catalogue speak whatever is
 // installed. Only messages change: numbers and collation keep their locale.
 // Programs started from here inherit LANGUAGE and so speak the same.
 void Bind(const char* code) {
-  if (IsPlainC(std::setlocale(LC_MESSAGES, nullptr)) && IsPlainC(std::setlocale(LC_MESSAGES, ""))) {
+  if (IsPlainC(std::setlocale(LC_MESSAGES, nullptr)) && IsPlainC(std::setlocale(LC_MESSAGES, "")))
     std::setlocale(LC_MESSAGES, "C.UTF-8");
-    // The system's own messages ("No such file or directory") stay as the C
-    // locale gives them: only KELO's catalogue was asked for. The path is
-    // no folder, so it holds no catalogue.
-    ::bindtextdomain("libc", "/dev/null");
-  }
+  // Under a C locale the system's own messages ("No such file or directory")
+  // stay as C gives them: only KELO's catalogue was asked for. The path is no
+  // folder, so it holds no catalogue.
+  if (IsCLocale(std::setlocale(LC_MESSAGES, nullptr))) ::bindtextdomain("libc", "/dev/null");
   ::setenv("LANGUAGE", code, 1);
   const std::string folder = MessageCatalogueFolder(code).string();
   if (!folder.empty()) ::bindtextdomain(kDomain, folder.c_str());
