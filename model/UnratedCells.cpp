@@ -17,6 +17,14 @@ bool HoldsPlainZero(const KnowledgeBase& base, int o, int k) {
   return !base.IsRated(o, k) || base.Ratings().IsPlainZero(static_cast<std::size_t>(k), static_cast<std::size_t>(o));
 }
 
+// A name's text as the lists hold it: most names are plain ASCII, the same
+// bytes in both encodings, and need no copy.
+std::string_view AsListed(std::string_view bytes, std::string& decoded) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return decoded = DecodeCp1250(bytes);
+  return bytes;
+}
+
 }  // namespace
 
 Result<std::optional<std::string>> UnratedCellsBytes(const KnowledgeBase& base, const std::filesystem::path& file) {
@@ -53,7 +61,7 @@ Status ReadUnratedLines(LineReader& reader, const std::filesystem::path& file, c
                         const NameIndex& objects, const std::function<void(const UnratedLine&)>& take) {
   std::string_view line;
   // Lines run construct by construct: its name is looked up once a run.
-  std::string lastConstruct;
+  std::string lastConstruct, decoded;
   int construct = -1;
   while (reader.Next(line)) {
     const auto tab = line.find('\t');
@@ -63,10 +71,10 @@ Status ReadUnratedLines(LineReader& reader, const std::filesystem::path& file, c
     const std::string_view constructBytes = line.substr(0, tab);
     if (construct < 0 || constructBytes != lastConstruct) {
       lastConstruct = constructBytes;
-      construct = constructs.Find(DecodeCp1250(constructBytes));
+      construct = constructs.Find(AsListed(constructBytes, decoded));
       if (construct < 0) lastConstruct.clear();
     }
-    take({reader.LineNumber(), construct, objects.Find(DecodeCp1250(line.substr(tab + 1)))});
+    take({reader.LineNumber(), construct, objects.Find(AsListed(line.substr(tab + 1), decoded))});
   }
   return reader.status();
 }
