@@ -69,11 +69,9 @@ bool Equal(const Average& a, const Average& b) {
   return static_cast<Wide>(a.sum) * b.pairs == static_cast<Wide>(b.sum) * a.pairs;
 }
 
-// Distances over the shared columns, scaled to all of them, in 1/kHoleScale.
-void FillScaledDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress, int columns) {
-  const pairs::MaskedSumAbsDiffFn kernel = pairs::MaskedSumAbsDiffKernel();
-  const auto scale = static_cast<std::uint64_t>(columns) * kHoleScale;
-  const std::uint64_t apart = 200 * scale;
+// Each task fills its own row of the triangle with distance(row i, row j).
+template <typename Distance>
+void FillTriangle(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress, Distance distance) {
   pairs::ParallelFor(n - 1, pairs::WorkerCount(), [&](int i, int) {
     if (progress) {
       if (progress->Cancelled()) return;
@@ -81,30 +79,26 @@ void FillScaledDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, 
     }
     std::uint32_t* row = sums.after(i);
     for (int j = i + 1; j < n; ++j) {
-      const pairs::MaskedSum d = kernel(rows.row(i), rows.row(j), rows.stride);
-      const std::uint64_t scaled = d.cells == 0 ? apart : (d.sum * scale * 2 + d.cells) / (2 * d.cells);
-      row[j - i - 1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled, SumTriangle::kWide - 1));
+      const std::uint64_t d = distance(rows.row(i), rows.row(j));
+      row[j - i - 1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(d, SumTriangle::kWide - 1));
     }
   });
 }
 
 void FillDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress, int holeColumns) {
-  if (holeColumns > 0) {
-    FillScaledDistances(rows, n, sums, progress, holeColumns);
+  if (holeColumns == 0) {
+    const pairs::SumAbsDiffFn kernel = pairs::SumAbsDiffKernel();
+    FillTriangle(rows, n, sums, progress,
+                 [&](const std::uint8_t* a, const std::uint8_t* b) { return kernel(a, b, rows.stride); });
     return;
   }
-  const pairs::SumAbsDiffFn kernel = pairs::SumAbsDiffKernel();
-  // Each task fills its own row of the triangle.
-  pairs::ParallelFor(n - 1, pairs::WorkerCount(), [&](int i, int) {
-    if (progress) {
-      if (progress->Cancelled()) return;
-      progress->Add(1);
-    }
-    std::uint32_t* row = sums.after(i);
-    for (int j = i + 1; j < n; ++j) {
-      const std::uint64_t d = kernel(rows.row(i), rows.row(j), rows.stride);
-      row[j - i - 1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(d, SumTriangle::kWide - 1));
-    }
+  // Over the shared columns, scaled to all of them, in 1/kHoleScale.
+  const pairs::MaskedSumAbsDiffFn kernel = pairs::MaskedSumAbsDiffKernel();
+  const auto scale = static_cast<std::uint64_t>(holeColumns) * kHoleScale;
+  const std::uint64_t apart = 200 * scale;
+  FillTriangle(rows, n, sums, progress, [&](const std::uint8_t* a, const std::uint8_t* b) {
+    const pairs::MaskedSum d = kernel(a, b, rows.stride);
+    return d.cells == 0 ? apart : (d.sum * scale * 2 + d.cells) / (2 * d.cells);
   });
 }
 
