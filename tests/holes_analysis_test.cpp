@@ -159,10 +159,11 @@ TEST(HoleSimilarityTest, APairSharingNoRatedCellHasNoSimilarityAndIsNotListed) {
 }
 
 // The masked kernels against the portable sum, over rows of random bytes
-// with holes (0) at random, of lengths around the vector widths.
+// with holes (0) at random, of lengths around the vector widths and long
+// enough that a byte lane counts more than 255 holes.
 TEST(MaskedKernelTest, EveryKernelAgreesWithThePortableSum) {
   std::mt19937 random(7);
-  for (const std::size_t columns : {1u, 15u, 16u, 31u, 32u, 33u, 64u, 65u, 300u}) {
+  for (const std::size_t columns : {1u, 15u, 16u, 31u, 32u, 33u, 64u, 65u, 300u, 10000u}) {
     for (const int holePercent : {0, 10, 50, 100}) {
       pairs::ByteRows rows = pairs::MakeByteRows(3, columns, pairs::kHoleByte);
       for (std::size_t r = 0; r < 3; ++r)
@@ -171,7 +172,7 @@ TEST(MaskedKernelTest, EveryKernelAgreesWithThePortableSum) {
                                                                            : static_cast<std::uint8_t>(1 + random() % 255);
       // The third row is the second negated (around 128), holes kept.
       for (std::size_t c = 0; c < columns; ++c)
-        rows.row(2)[c] = rows.row(1)[c] == 0 ? 0 : static_cast<std::uint8_t>(256 - rows.row(1)[c] == 256 ? 255 : 256 - rows.row(1)[c]);
+        rows.row(2)[c] = rows.row(1)[c] == 0 ? 0 : static_cast<std::uint8_t>(256 - rows.row(1)[c]);
       std::uint64_t sum = 0, sumNeg = 0, cells = 0;
       for (std::size_t c = 0; c < columns; ++c) {
         const int x = rows.row(0)[c], y = rows.row(1)[c], z = rows.row(2)[c];
