@@ -64,7 +64,8 @@ struct ImportedGrid {
 // made, with every problem named by file and place: a name the files cannot
 // hold or that is empty, a name repeated without regard to letter case, a
 // rating off the scale, a scale that is empty. Without a scale from the file or
-// the options the lowest and highest rating are used, with a notice.
+// the options the lowest and highest rating are used, with a notice; a grid
+// with no rating at all needs none.
 Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
                                        const ImportOptions& options = {});
 
