@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"Gridstat", "g.dat",
                  "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
                  kCommon, {kMissing, "Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, 1 až 5"}},
+        // Nobody rated anything: no scale is needed, every cell stays unrated.
+        GoodFile{"GridstatNothingRated", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\nNA -\n", "světlé|tmavé|NA NA\nA,B",
+                 {"Nezadáno 2 hodnocení; zůstávají nezadaná."}},
         GoodFile{"GridstatScaleGiven", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\n2 8\n",
                  "světlé|tmavé|60 -60\nA,B", {}, ImportOptions{{{0, 10}}}},
         // Brno's 3 is the scale's middle: a rated 0, not a missing rating.
