@@ -180,11 +180,16 @@ const Edit kEveryEdit[] = {
     {"cli-remove-construct", [](BaseDocument& d) { Cli(RemoveConstructCommand, {"voňavá"}, d); }},
 };
 
+// The files of the start base into `folder`.
+void CopyStart(const fs::path& folder) {
+  for (const char* suffix : kSuffixes)
+    fs::copy_file(kEdits / "start" / (std::string("zahrada") + suffix), folder / (std::string("zahrada") + suffix));
+}
+
 class EveryEdit : public testing::TempFolderTest, public ::testing::WithParamInterface<Edit> {};
 
 TEST_P(EveryEdit, WritesTheBytesTheEditAlwaysWrote) {
-  for (const char* suffix : kSuffixes)
-    fs::copy_file(kEdits / "start" / (std::string("zahrada") + suffix), dir / (std::string("zahrada") + suffix));
+  CopyStart(dir);
   BaseDocument document;
   ASSERT_TRUE(document.Open(dir / "zahrada.tab").ok());
   ASSERT_FALSE(document.Base().FileOrder().empty()) << "the start base is to be re-sorted by its first save";
@@ -281,8 +286,7 @@ const HoleEdit kEveryHoleEdit[] = {
 class EveryEditWithHoles : public testing::TempFolderTest, public ::testing::WithParamInterface<HoleEdit> {};
 
 TEST_P(EveryEditWithHoles, KeepsTheUnratedCellsInStep) {
-  for (const char* suffix : kSuffixes)
-    fs::copy_file(kEdits / "start" / (std::string("zahrada") + suffix), dir / (std::string("zahrada") + suffix));
+  CopyStart(dir);
   {
     BaseDocument holed;
     ASSERT_TRUE(holed.Open(dir / "zahrada.tab").ok());
