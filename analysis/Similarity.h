@@ -15,19 +15,30 @@ namespace kelo {
 inline constexpr int kObjectThreshold = 80;
 inline constexpr int kConstructThreshold = 70;
 
-// 100 − (Σk |O(o1,k) − O(o2,k)| · 0.5) / m, truncated toward zero, over the m
-// constructs. With no construct the measure is undefined: 0 is returned, so
-// such pairs are never listed.
+struct ObjectComparison {
+  int Similarity = 0;
+  // The constructs both objects are rated on, which the measure runs over;
+  // 0 means the pair has no similarity (Similarity is then 0).
+  int Cells = 0;
+};
+// 100 − (Σk |O(o1,k) − O(o2,k)| · 0.5) / c, truncated toward zero, over the c
+// constructs both objects are rated on (all m in a grid without holes).
+// With no such construct the measure is undefined: 0, never listed.
+ObjectComparison CompareObjects(const KnowledgeBase& base, int o1, int o2);
 int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2);
 
 struct ConstructComparison {
   int Similarity = 0;
   // b compared with its poles swapped fits a better; a tie counts as direct.
   bool Reversed = false;
+  // The objects rated on both constructs, which the measure runs over; 0
+  // means the pair has no similarity (Similarity is then 0).
+  int Cells = 0;
 };
-// Over the N objects: D = Σ|x − y|, R = Σ|x + y|; reversed when R < D, and the
-// similarity is 100 − (min · 0.5) / N, truncated. With no object the measure
-// is undefined: similarity 0, never listed.
+// Over the c objects rated on both (all N in a grid without holes):
+// D = Σ|x − y|, R = Σ|x + y|; reversed when R < D, and the similarity is
+// 100 − (min · 0.5) / c, truncated. With no such object the measure is
+// undefined: similarity 0, never listed.
 ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b);
 
 enum class PairKind { Objects = 1, Constructs = 2 };

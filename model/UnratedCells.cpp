@@ -1,5 +1,6 @@
 #include "UnratedCells.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -33,54 +34,67 @@ Result<std::optional<std::string>> UnratedCellsBytes(const KnowledgeBase& base, 
   return std::optional<std::string>(std::move(*bytes));
 }
 
-NameIndex::NameIndex(std::vector<std::string_view> names) : names_(std::move(names)) {
-  mask_ = std::bit_ceil(names_.size() * 2 + 1) - 1;
-  slots_.assign(mask_ + 1, 0);
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    std::size_t slot = std::hash<std::string_view>{}(names_[i]) & mask_;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = i + 1;
+NameIndex::NameIndex(const std::vector<std::string_view>& names) {
+  starts_.reserve(names.size() + 1);
+  for (const std::string_view name : names) {
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_ += name;
+  }
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  mask_ = std::bit_ceil(names.size() * 2 + 1) - 1;
+  slots_.assign(mask_ + 1, Slot{});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t hash = std::hash<std::string_view>{}(names[i]);
+    std::size_t slot = hash & mask_;
+    while (slots_[slot].index != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(i + 1)};
   }
 }
 
 int NameIndex::Find(std::string_view name) const {
-  for (std::size_t slot = std::hash<std::string_view>{}(name) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_)
-    if (names_[slots_[slot] - 1] == name) return static_cast<int>(slots_[slot] - 1);
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const auto high = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t slot = hash & mask_; slots_[slot].index != 0; slot = (slot + 1) & mask_) {
+    if (slots_[slot].hash != high) continue;
+    const std::size_t i = slots_[slot].index - 1;
+    if (std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]) == name) return static_cast<int>(i);
+  }
   return -1;
 }
 
-Status ReadUnratedLines(LineReader& reader, const std::filesystem::path& file, const NameIndex& constructs,
-                        const NameIndex& objects, const std::function<void(const UnratedLine&)>& take) {
-  std::string_view line;
-  // Lines run construct by construct: its name is looked up once a run.
-  std::string lastConstruct;
-  int construct = -1;
-  while (reader.Next(line)) {
-    const auto tab = line.find('\t');
-    if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos)
-      return Status::Error(AtLine(file, reader.LineNumber(),
-                                  Translated("očekáván název konstruktu, tabulátor a název objektu")));
-    const std::string_view constructBytes = line.substr(0, tab);
-    if (construct < 0 || constructBytes != lastConstruct) {
-      lastConstruct = constructBytes;
-      construct = constructs.Find(DecodeCp1250(constructBytes));
-      if (construct < 0) lastConstruct.clear();
-    }
-    take({reader.LineNumber(), construct, objects.Find(DecodeCp1250(line.substr(tab + 1)))});
+std::string_view AsListed(std::string_view bytes, std::string& decoded) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return decoded = DecodeCp1250(bytes);
+  return bytes;
+}
+
+Status UnratedLineWithoutTab(const std::filesystem::path& file, std::size_t line) {
+  return Status::Error(AtLine(file, line, Translated("očekáván název konstruktu, tabulátor a název objektu")));
+}
+
+int NameIndex::FindFrom(std::string_view name, int from) const {
+  // Holes are a small share of a row, so the next one is rarely far on.
+  constexpr std::size_t kTried = 64;
+  const std::size_t count = starts_.size() - 1;
+  const std::size_t first = static_cast<std::size_t>(std::max(from, 0));
+  for (std::size_t i = first; i < count && i < first + kTried; ++i) {
+    const std::size_t length = starts_[i + 1] - starts_[i];
+    // Names in a list tend to share their beginnings: the end tells them
+    // apart sooner.
+    if (length == name.size() && length > 0 && text_[starts_[i] + length - 1] == name.back() &&
+        std::string_view(text_).substr(starts_[i], length) == name)
+      return static_cast<int>(i);
   }
-  return reader.status();
+  return Find(name);
 }
 
 Status ApplyUnratedCells(LineReader& reader, const std::filesystem::path& file, KnowledgeBase& base) {
   const NameIndex constructs(NamesOf(base.K())), objects(NamesOf(base.O()));
-  std::vector<std::pair<int, int>> cells;
-  auto status = ReadUnratedLines(reader, file, constructs, objects, [&](const UnratedLine& line) {
+  // Marked as read: on a failure the caller drops the base.
+  return ReadUnratedLines(reader, file, constructs, objects, [&](const UnratedLine& line) {
     if (line.construct >= 0 && line.object >= 0 && HoldsPlainZero(base, line.object, line.construct))
-      cells.emplace_back(line.object, line.construct);
+      base.SetUnrated(line.object, line.construct);
   });
-  if (!status) return status;
-  for (const auto& [o, k] : cells) base.SetUnrated(o, k);
-  return Status::Ok();
 }
 
 Result<std::vector<std::string>> UnratedCellsProblems(LineReader& reader, const std::filesystem::path& file,

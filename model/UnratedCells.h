@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,15 +32,25 @@ struct UnratedLine {
   int object;
 };
 
-// Looks names up by their exact text, as the grid's files hold them.
+// Looks names up by their exact text, as the grid's files hold them. The
+// names are copied into one block and each slot keeps its name's hash, so a
+// lookup among 10,000 names touches little memory.
 class NameIndex {
  public:
-  explicit NameIndex(std::vector<std::string_view> names);
+  explicit NameIndex(const std::vector<std::string_view>& names);
   int Find(std::string_view name) const;
+  // Find for a name expected soon after position `from`, as in a file that
+  // follows the list's order: those few names are tried first, in order.
+  int FindFrom(std::string_view name, int from) const;
 
  private:
-  std::vector<std::string_view> names_;
-  std::vector<std::size_t> slots_;  // open addressing: index + 1, 0 for empty
+  std::string text_;
+  std::vector<std::uint32_t> starts_;  // name i is text_[starts_[i], starts_[i + 1])
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t index = 0;  // + 1; 0 for an empty slot
+  };
+  std::vector<Slot> slots_;  // open addressing
   std::size_t mask_ = 0;
 };
 
@@ -52,10 +62,37 @@ std::vector<std::string_view> NamesOf(const SortedList<Record>& list) {
   return names;
 }
 
+// A name's text as the lists hold it: most names are plain ASCII, the same
+// bytes in both encodings, and need no copy.
+std::string_view AsListed(std::string_view bytes, std::string& decoded);
+Status UnratedLineWithoutTab(const std::filesystem::path& file, std::size_t line);
+
 // Reads every line of the file, calling `take` for each; a line without
 // exactly one TAB is an error naming the file and the line.
+template <typename Take>
 Status ReadUnratedLines(LineReader& reader, const std::filesystem::path& file, const NameIndex& constructs,
-                        const NameIndex& objects, const std::function<void(const UnratedLine&)>& take);
+                        const NameIndex& objects, Take take) {
+  std::string_view line;
+  // Lines run construct by construct: its name is looked up once a run.
+  std::string lastConstruct, decoded;
+  int construct = -1, nextObject = 0;
+  while (reader.Next(line)) {
+    const auto tab = line.find('\t');
+    if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos)
+      return UnratedLineWithoutTab(file, reader.LineNumber());
+    const std::string_view constructBytes = line.substr(0, tab);
+    if (construct < 0 || constructBytes != lastConstruct) {
+      lastConstruct = constructBytes;
+      construct = constructs.Find(AsListed(constructBytes, decoded));
+      if (construct < 0) lastConstruct.clear();
+      nextObject = 0;
+    }
+    const int object = objects.FindFrom(AsListed(line.substr(tab + 1), decoded), nextObject);
+    if (object >= 0) nextObject = object + 1;
+    take(UnratedLine{reader.LineNumber(), construct, object});
+  }
+  return reader.status();
+}
 
 // Marks in `base` the cells the file lists. A line naming a construct or an
 // object the base does not have, or a cell whose grid value is not a plain
