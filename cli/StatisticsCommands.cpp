@@ -4,6 +4,7 @@
 
 #include "analysis/GridStatistics.h"
 #include "analysis/PrincipalMap.h"
+#include "cli/CliSupport.h"
 #include "cli/DecimalText.h"
 #include "cli/TerminalProgress.h"
 
@@ -48,6 +49,7 @@ int StatsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const PrincipalMap map = ComputePrincipalMap(base);
   line = "I\tfirst-axis\t" + Fixed(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt, kDecimals);
   WriteLine(out, line);
+  PrintUnratedCount(base, out);
   return 0;
 }
 

@@ -96,6 +96,21 @@ std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consulta
   return entries;
 }
 
+int UnratedWished(const KnowledgeBase& base, const Consultation& consultation, int o) {
+  int count = 0;
+  const int constructs = std::min<int>(base.K().size(), static_cast<int>(consultation.Weights.size()));
+  for (int k = 0; k < constructs; ++k) count += consultation.Weight(k) > 0 && !base.IsRated(o, k);
+  return count;
+}
+
+std::string ReportItemLine(std::string_view itemText, int unratedWished) {
+  std::string line(itemText);
+  if (unratedWished <= 0) return line;
+  // "u 1 konstruktu", "u 2 konstruktů": the genitive after "u" has two forms.
+  line += " (nezadáno u " + std::to_string(unratedWished) + (unratedWished == 1 ? " konstruktu)" : " konstruktů)");
+  return line;
+}
+
 std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWidth, int pageHeight,
                                         const TextMeasure& measure) {
   Pages pages(pageHeight, measure);

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     ::testing::Values(
         HelpCase{{"show", "--help"}, {"show SOUBOR.tab"}}, HelpCase{{"check", "-h"}, {"check SOUBOR.tab"}},
+        HelpCase{{"unrated", "--help"}, {"unrated SOUBOR.tab"}},
         HelpCase{{"advice", "--help"}, {"advice SOUBOR.tab"}},
         HelpCase{{"implications", "--help"}, {"implications SOUBOR.tab"}},
         HelpCase{{"similar", "--help"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
