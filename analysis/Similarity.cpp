@@ -26,8 +26,7 @@ int Truncated(std::int64_t distance, int count) {
 
 // Only values kept aside can lie beyond a byte: a row without any is
 // passed over whole.
-bool FitsBytes(const KnowledgeBase& base) {
-  const RatingGrid& ratings = base.Ratings();
+bool FitsBytes(const RatingGrid& ratings) {
   for (std::size_t k = 0; k < ratings.rows(); ++k) {
     if (ratings.SmallRow(k)) continue;
     for (std::size_t o = 0; o < ratings.columns(); ++o)
@@ -118,7 +117,7 @@ const PairRows& RowsOf(const KnowledgeBase& base, PairRows* prepared, PairRows& 
   PairRows& made = prepared ? *prepared : local;
   if (!made.made) {
     made.made = true;
-    made.fits = FitsBytes(base);
+    made.fits = FitsBytes(base.Ratings());
     if (made.fits) make(made);
   }
   return made;
@@ -172,6 +171,32 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   });
 }
 
+// Σk |v(k, o1) − w(k, o2)| over the rows (constructs) both grids have.
+std::int64_t ObjectDistance(const RatingGrid& first, int o1, const RatingGrid& second, int o2) {
+  std::int64_t d = 0;
+  for (std::size_t k = 0; k < first.rows(); ++k)
+    d += std::llabs(static_cast<long long>(first.value(k, static_cast<std::size_t>(o1))) -
+                    second.value(k, static_cast<std::size_t>(o2)));
+  return d;
+}
+
+// D = Σ|x − y| and R = Σ|x + y| of row a of `first` and row b of `second`
+// over their columns (objects).
+struct ConstructSums {
+  std::int64_t direct = 0;
+  std::int64_t reversed = 0;
+};
+ConstructSums SumsOf(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  ConstructSums sums;
+  for (std::size_t o = 0; o < first.columns(); ++o) {
+    const long long x = first.value(static_cast<std::size_t>(a), o);
+    const long long y = second.value(static_cast<std::size_t>(b), o);
+    sums.direct += std::llabs(x - y);
+    sums.reversed += std::llabs(x + y);
+  }
+  return sums;
+}
+
 ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int objects) {
   const bool isReversed = reversed < direct;
   return {Truncated(isReversed ? reversed : direct, objects), isReversed};
@@ -211,22 +236,80 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
 int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) {
   const int m = base.ConstructCount();
   if (m == 0) return 0;
-  std::int64_t d = 0;
-  for (int k = 0; k < m; ++k) d += std::llabs(static_cast<long long>(base.ObjectValue(o1, k)) - base.ObjectValue(o2, k));
-  return Truncated(d, m);
+  return Truncated(ObjectDistance(base.Ratings(), o1, base.Ratings(), o2), m);
 }
 
 ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b) {
   const int n = base.ObjectCount();
   if (n == 0) return {};
-  std::int64_t d = 0, r = 0;
-  for (int o = 0; o < n; ++o) {
-    const long long x = base.ConstructValue(o, a);
-    const long long y = base.ConstructValue(o, b);
-    d += std::llabs(x - y);
-    r += std::llabs(x + y);
+  const ConstructSums sums = SumsOf(base.Ratings(), a, base.Ratings(), b);
+  return Compare(sums.direct, sums.reversed, n);
+}
+
+OrientedSimilarities ConstructSimilarityAcross(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  const auto n = static_cast<int>(first.columns());
+  if (n == 0) return {};
+  const ConstructSums sums = SumsOf(first, a, second, b);
+  return {Truncated(sums.direct, n), Truncated(sums.reversed, n)};
+}
+
+AcrossMatches MostSimilarAcross(const RatingGrid& first, const RatingGrid& second, Progress* progress) {
+  const auto m1 = static_cast<int>(first.rows()), m2 = static_cast<int>(second.rows());
+  const auto n = static_cast<int>(first.columns());
+  AcrossMatches result{std::vector<AcrossMatch>(first.rows()), std::vector<AcrossMatch>(second.rows())};
+  if (progress) progress->total = m1;
+  if (m1 == 0 || m2 == 0 || n == 0) return result;
+  const bool fits = FitsBytes(first) && FitsBytes(second);
+  PairRows ours, theirs;
+  if (fits) {
+    MakeConstructRows(first, ours);
+    MakeConstructRows(second, theirs);
   }
-  return Compare(d, r, n);
+  const auto better = [](const AcrossMatch& held, const ConstructComparison& c, int other) {
+    return held.Other < 0 || c.Similarity > held.Comparison.Similarity ||
+           (c.Similarity == held.Comparison.Similarity && other < held.Other);
+  };
+  // Each worker keeps the best row of `first` for every row of `second`;
+  // they are joined afterwards, so no two threads write one place.
+  const int workers = pairs::WorkerCount();
+  std::vector<std::vector<AcrossMatch>> secondBest(static_cast<std::size_t>(workers),
+                                                   std::vector<AcrossMatch>(second.rows()));
+  pairs::ParallelFor(m1, workers, [&](int a, int worker) {
+    if (progress && progress->Cancelled()) return;
+    AcrossMatch best;
+    auto& held = secondBest[static_cast<std::size_t>(worker)];
+    for (int b = 0; b < m2; ++b) {
+      ConstructSums sums;
+      if (fits) {
+        std::uint64_t d = 0, r = 0;
+        pairs::SumAbsDiff2(ours.rows.row(static_cast<std::size_t>(a)), theirs.rows.row(static_cast<std::size_t>(b)),
+                           theirs.negated.row(static_cast<std::size_t>(b)), ours.rows.stride, d, r);
+        sums = {static_cast<std::int64_t>(d), static_cast<std::int64_t>(r)};
+      } else {
+        sums = SumsOf(first, a, second, b);
+      }
+      const ConstructComparison c = Compare(sums.direct, sums.reversed, n);
+      if (better(best, c, b)) best = {b, c};
+      if (better(held[static_cast<std::size_t>(b)], c, a)) held[static_cast<std::size_t>(b)] = {a, c};
+    }
+    result.First[static_cast<std::size_t>(a)] = best;
+    if (progress) progress->Add(1);
+  });
+  for (const auto& held : secondBest)
+    for (std::size_t b = 0; b < held.size(); ++b)
+      if (held[b].Other >= 0 && better(result.Second[b], held[b].Comparison, held[b].Other)) result.Second[b] = held[b];
+  return result;
+}
+
+std::vector<ObjectAcross> ObjectSimilaritiesAcross(const RatingGrid& first, const RatingGrid& second) {
+  const auto m = static_cast<int>(first.rows());
+  if (m == 0) return {};
+  std::vector<ObjectAcross> result(first.columns());
+  for (std::size_t o = 0; o < result.size(); ++o) {
+    const std::int64_t d = ObjectDistance(first, static_cast<int>(o), second, static_cast<int>(o));
+    result[o] = {Truncated(d, m), static_cast<double>(d) / m};
+  }
+  return result;
 }
 
 std::string SimilarityField(int similarity) {
