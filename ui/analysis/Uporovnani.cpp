@@ -226,7 +226,8 @@ class SideBySideModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || rows_.empty()) return QAbstractTableModel::headerData(section, orientation, role);
     const bool cell = section >= 1 && section <= static_cast<int>(columns_.size());
-    if (role == Qt::DisplayRole) return cell ? columns_[section - 1] : QString();
+    // The narrow cells cut the names: the whole name shows on hovering.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return cell ? columns_[section - 1] : QString();
     if (role == Qt::ForegroundRole && cell) return columnColor_;
     return {};
   }
