@@ -51,6 +51,10 @@ RatingGrid SharedPart(const RatingGrid& ratings, const std::vector<int>& rows, c
       part.Put(j, sign * ratings.value(static_cast<std::size_t>(rows[r]), static_cast<std::size_t>(columns[j])));
     part.Commit();
   }
+  // The cells nobody rated stay so, and every measure leaves them out.
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t j = 0; j < columns.size(); ++j)
+      if (!ratings.IsRated(static_cast<std::size_t>(rows[r]), static_cast<std::size_t>(columns[j]))) part.SetUnrated(r, j);
   return part;
 }
 
@@ -102,6 +106,8 @@ void CompareObjects(const KnowledgeBase& first, const KnowledgeBase& second, con
   const auto across = ObjectSimilaritiesAcross(SharedPart(first.Ratings(), ours, {}, firstColumns),
                                                SharedPart(second.Ratings(), theirs, swapped, secondColumns));
   for (std::size_t j = 0; j < shared.size(); ++j) {
+    // An object unrated on every shared construct in one base has no figure.
+    if (across[j].Cells == 0) continue;
     shared[j].Similarity = across[j].Similarity;
     shared[j].MeanChange = across[j].MeanChange;
   }

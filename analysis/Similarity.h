@@ -16,19 +16,30 @@ namespace kelo {
 inline constexpr int kObjectThreshold = 80;
 inline constexpr int kConstructThreshold = 70;
 
-// 100 − (Σk |O(o1,k) − O(o2,k)| · 0.5) / m, truncated toward zero, over the m
-// constructs. With no construct the measure is undefined: 0 is returned, so
-// such pairs are never listed.
+struct ObjectComparison {
+  int Similarity = 0;
+  // The constructs both objects are rated on, which the measure runs over;
+  // 0 means the pair has no similarity (Similarity is then 0).
+  int Cells = 0;
+};
+// 100 − (Σk |O(o1,k) − O(o2,k)| · 0.5) / c, truncated toward zero, over the c
+// constructs both objects are rated on (all m in a grid without holes).
+// With no such construct the measure is undefined: 0, never listed.
+ObjectComparison CompareObjects(const KnowledgeBase& base, int o1, int o2);
 int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2);
 
 struct ConstructComparison {
   int Similarity = 0;
   // b compared with its poles swapped fits a better; a tie counts as direct.
   bool Reversed = false;
+  // The objects rated on both constructs, which the measure runs over; 0
+  // means the pair has no similarity (Similarity is then 0).
+  int Cells = 0;
 };
-// Over the N objects: D = Σ|x − y|, R = Σ|x + y|; reversed when R < D, and the
-// similarity is 100 − (min · 0.5) / N, truncated. With no object the measure
-// is undefined: similarity 0, never listed.
+// Over the c objects rated on both (all N in a grid without holes):
+// D = Σ|x − y|, R = Σ|x + y|; reversed when R < D, and the similarity is
+// 100 − (min · 0.5) / c, truncated. With no such object the measure is
+// undefined: similarity 0, never listed.
 ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b);
 
 enum class PairKind { Objects = 1, Constructs = 2 };
@@ -105,10 +116,13 @@ AcrossMatches MostSimilarAcross(const RatingGrid& first, const RatingGrid& secon
 // Column o of `first` against column o of `second` (grids of the same shape,
 // row k of one the same construct as row k of the other, alike oriented): the
 // object measure between the two, and the mean absolute difference of the
-// ratings. Empty when the grids have no rows.
+// ratings, both over the rows rated for it in both grids. Empty when the
+// grids have no rows.
 struct ObjectAcross {
   int Similarity = 0;
   double MeanChange = 0;
+  // The rows rated for the object in both, which the two run over; 0: none.
+  int Cells = 0;
 };
 std::vector<ObjectAcross> ObjectSimilaritiesAcross(const RatingGrid& first, const RatingGrid& second);
 

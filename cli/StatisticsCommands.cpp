@@ -62,9 +62,9 @@ int DistancesCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   const TerminalProgress bar(progress);
   for (int o = 0; o < statistics.Objects(); ++o, progress.Add(1))
     for (int p = o + 1; p < statistics.Objects(); ++p) {
-      const double distance = statistics.Distance(o, p);
+      const std::optional<double> distance = statistics.ObjectDistance(o, p);
       line = "D\t" + base.O().name(o) + '\t' + base.O().name(p) + '\t' + Fixed(distance, kDecimals) + '\t' +
-             Fixed(unit ? std::optional<double>(distance / *unit) : std::nullopt, kDecimals);
+             Fixed(unit && distance ? std::optional<double>(*distance / *unit) : std::nullopt, kDecimals);
       WriteLine(out, line);
     }
   return 0;

@@ -443,6 +443,10 @@
         <source>Porovnat s jinou bází…</source>
         <translation>Compare with another base…</translation>
     </message>
+    <message>
+        <source>Nezadáno: </source>
+        <translation>Not rated: </translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TImpl</name>
@@ -617,6 +621,10 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)</source>
         <translation>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
     </message>
 </context>
 <context>
@@ -817,6 +825,26 @@ Shown reversed: poles swapped</translation>
         <translation>The guide could not be read.
 
 </translation>
+    </message>
+    <message>
+        <source>Úpravy</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Mřížka</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Statistika</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Nezadáno</source>
+        <translation>Unrated</translation>
+    </message>
+    <message>
+        <source>Ukládání</source>
+        <translation>Saving</translation>
     </message>
 </context>
 <context>
@@ -1032,6 +1060,22 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>hodnocení %1 / %2</source>
         <translation>rating %1 / %2</translation>
+    </message>
+    <message>
+        <source>&amp;Nezadáno</source>
+        <translation>&amp;Not rated</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
+    </message>
+    <message>
+        <source>nezadané hodnocení %1 / %2</source>
+        <translation>unrated %1 / %2</translation>
     </message>
 </context>
 <context>

@@ -212,10 +212,13 @@ void THlavni::BuildStatusBar() {
   bar->setSizeGripEnabled(false);
   StavovyObjects = new QLabel(bar);
   StavovyConstructs = new QLabel(bar);
-  for (QLabel* panel : {StavovyObjects, StavovyConstructs}) {
+  StavovyUnrated = new QLabel(bar);
+  StavovyUnrated->setObjectName(QStringLiteral("StavovyNezadano"));
+  for (QLabel* panel : {StavovyObjects, StavovyConstructs, StavovyUnrated}) {
     panel->setFixedWidth(kStatusPanelWidth);
     bar->addWidget(panel);
   }
+  StavovyUnrated->setVisible(false);
 }
 
 bool THlavni::event(QEvent* event) {
@@ -307,11 +310,15 @@ void THlavni::DoplnKoClick() {
   forms_.Novy->exec();
   // Each object is rated on the new construct, whose tab the naming
   // dialog's Tag names.
+  RateEveryObject();
+}
+
+void THlavni::RateEveryObject() {
   TZadejTab& rating = *forms_.ZadejTab;
   for (int i = 0; i < Base().O().size(); ++i) {
     rating.Tag = i;
     rating.Panel3->setText(QString::fromStdString(Base().O().name(i)));
-    rating.ShowModal();
+    if (!rating.RateInRound()) break;
   }
 }
 
@@ -613,6 +620,9 @@ void THlavni::NovaBazeClick() {
 void THlavni::ShowCounts() {
   StavovyObjects->setText(CountText(tr("Počet objektů: "), Base().O().size()));
   StavovyConstructs->setText(CountText(tr("Počet konstruktů: "), Base().K().size()));
+  const auto unrated = Base().UnratedCount();
+  StavovyUnrated->setText(CountText(tr("Nezadáno: "), static_cast<int>(unrated)));
+  StavovyUnrated->setVisible(unrated > 0);
 }
 
 void THlavni::RefreshLists() {

@@ -91,6 +91,9 @@ class THlavni final : public QMainWindow {
   static std::pair<int, int> ListLefts(int clientWidth, int listWidth);
 
   void ShowCounts();
+  // Rates every object on the construct the naming dialog's Tag names, one
+  // rating dialog after another, until the user stops the round.
+  void RateEveryObject();
   // Re-reads both lists after names were added or changed.
   void RefreshLists();
   void ShowLists(bool objects, bool constructs);
@@ -115,6 +118,8 @@ class THlavni final : public QMainWindow {
   QListView* K = nullptr;
   QLabel* StavovyObjects = nullptr;
   QLabel* StavovyConstructs = nullptr;
+  // How many cells nobody rated; hidden when there are none.
+  QLabel* StavovyUnrated = nullptr;
   QAction* NovaBaze = nullptr;
   QAction* Otevrit = nullptr;
   QAction* Ulozit = nullptr;
