@@ -26,8 +26,7 @@ int Truncated(std::int64_t distance, std::int64_t count) {
 
 // Only values kept aside can lie beyond a byte: a row without any is
 // passed over whole.
-bool FitsBytes(const KnowledgeBase& base) {
-  const RatingGrid& ratings = base.Ratings();
+bool FitsBytes(const RatingGrid& ratings) {
   for (std::size_t k = 0; k < ratings.rows(); ++k) {
     if (ratings.SmallRow(k)) continue;
     for (std::size_t o = 0; o < ratings.columns(); ++o)
@@ -133,7 +132,7 @@ const PairRows& RowsOf(const KnowledgeBase& base, PairRows* prepared, PairRows& 
   PairRows& made = prepared ? *prepared : local;
   if (!made.made) {
     made.made = true;
-    made.fits = FitsBytes(base);
+    made.fits = FitsBytes(base.Ratings());
     made.masked = HasHoles(base);
     if (made.fits) make(made);
   }
@@ -209,6 +208,44 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   });
 }
 
+// Σk |v(k, o1) − w(k, o2)| over the rows (constructs) both grids rate the
+// two objects on, and how many such rows there are.
+struct Distance {
+  std::int64_t sum = 0;
+  std::int64_t cells = 0;
+};
+Distance ObjectDistance(const RatingGrid& first, int o1, const RatingGrid& second, int o2) {
+  Distance d;
+  const auto c1 = static_cast<std::size_t>(o1), c2 = static_cast<std::size_t>(o2);
+  for (std::size_t k = 0; k < first.rows(); ++k) {
+    if (!first.IsRated(k, c1) || !second.IsRated(k, c2)) continue;
+    d.sum += std::llabs(static_cast<long long>(first.value(k, c1)) - second.value(k, c2));
+    ++d.cells;
+  }
+  return d;
+}
+
+// D = Σ|x − y| and R = Σ|x + y| of row a of `first` and row b of `second`
+// over the columns (objects) rated in both, and how many those are.
+struct ConstructSums {
+  std::int64_t direct = 0;
+  std::int64_t reversed = 0;
+  std::int64_t cells = 0;
+};
+ConstructSums SumsOf(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  ConstructSums sums;
+  const auto r1 = static_cast<std::size_t>(a), r2 = static_cast<std::size_t>(b);
+  for (std::size_t o = 0; o < first.columns(); ++o) {
+    if (!first.IsRated(r1, o) || !second.IsRated(r2, o)) continue;
+    const long long x = first.value(r1, o);
+    const long long y = second.value(r2, o);
+    sums.direct += std::llabs(x - y);
+    sums.reversed += std::llabs(x + y);
+    ++sums.cells;
+  }
+  return sums;
+}
+
 ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, std::int64_t cells) {
   if (cells == 0) return {};
   const bool isReversed = reversed < direct;
@@ -258,30 +295,88 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
 }  // namespace
 
 ObjectComparison CompareObjects(const KnowledgeBase& base, int o1, int o2) {
-  std::int64_t d = 0;
-  int cells = 0;
-  for (int k = 0; k < base.ConstructCount(); ++k) {
-    if (!base.IsRated(o1, k) || !base.IsRated(o2, k)) continue;
-    d += std::llabs(static_cast<long long>(base.ConstructValue(o1, k)) - base.ConstructValue(o2, k));
-    ++cells;
-  }
-  if (cells == 0) return {};
-  return {Truncated(d, cells), cells};
+  const Distance d = ObjectDistance(base.Ratings(), o1, base.Ratings(), o2);
+  if (d.cells == 0) return {};
+  return {Truncated(d.sum, d.cells), static_cast<int>(d.cells)};
 }
 
 int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) { return CompareObjects(base, o1, o2).Similarity; }
 
 ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b) {
-  std::int64_t d = 0, r = 0, cells = 0;
-  for (int o = 0; o < base.ObjectCount(); ++o) {
-    if (!base.IsRated(o, a) || !base.IsRated(o, b)) continue;
-    const long long x = base.ConstructValue(o, a);
-    const long long y = base.ConstructValue(o, b);
-    d += std::llabs(x - y);
-    r += std::llabs(x + y);
-    ++cells;
+  const ConstructSums sums = SumsOf(base.Ratings(), a, base.Ratings(), b);
+  return Compare(sums.direct, sums.reversed, sums.cells);
+}
+
+OrientedSimilarities ConstructSimilarityAcross(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  const ConstructSums sums = SumsOf(first, a, second, b);
+  if (sums.cells == 0) return {};
+  return {Truncated(sums.direct, sums.cells), Truncated(sums.reversed, sums.cells)};
+}
+
+AcrossMatches MostSimilarAcross(const RatingGrid& first, const RatingGrid& second, Progress* progress) {
+  const auto m1 = static_cast<int>(first.rows()), m2 = static_cast<int>(second.rows());
+  const auto n = static_cast<int>(first.columns());
+  AcrossMatches result{std::vector<AcrossMatch>(first.rows()), std::vector<AcrossMatch>(second.rows())};
+  if (progress) progress->total = m1;
+  if (m1 == 0 || m2 == 0 || n == 0) return result;
+  const bool fits = FitsBytes(first) && FitsBytes(second);
+  PairRows ours, theirs;
+  ours.masked = theirs.masked = first.UnratedCount() > 0 || second.UnratedCount() > 0;
+  if (fits) {
+    MakeConstructRows(first, ours);
+    MakeConstructRows(second, theirs);
   }
-  return Compare(d, r, cells);
+  const auto better = [](const AcrossMatch& held, const ConstructComparison& c, int other) {
+    return held.Other < 0 || c.Similarity > held.Comparison.Similarity ||
+           (c.Similarity == held.Comparison.Similarity && other < held.Other);
+  };
+  // Each worker keeps the best row of `first` for every row of `second`;
+  // they are joined afterwards, so no two threads write one place.
+  const int workers = pairs::WorkerCount();
+  std::vector<std::vector<AcrossMatch>> secondBest(static_cast<std::size_t>(workers),
+                                                   std::vector<AcrossMatch>(second.rows()));
+  pairs::ParallelFor(m1, workers, [&](int a, int worker) {
+    if (progress && progress->Cancelled()) return;
+    AcrossMatch best;
+    auto& held = secondBest[static_cast<std::size_t>(worker)];
+    for (int b = 0; b < m2; ++b) {
+      ConstructSums sums;
+      const auto* row = ours.rows.row(static_cast<std::size_t>(a));
+      const auto* other = theirs.rows.row(static_cast<std::size_t>(b));
+      const auto* negated = theirs.negated.row(static_cast<std::size_t>(b));
+      std::uint64_t d = 0, r = 0, cells = static_cast<std::uint64_t>(n);
+      if (fits && ours.masked)
+        pairs::MaskedSumAbsDiff2(row, other, negated, ours.rows.stride, d, r, cells);
+      else if (fits)
+        pairs::SumAbsDiff2(row, other, negated, ours.rows.stride, d, r);
+      if (fits)
+        sums = {static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), static_cast<std::int64_t>(cells)};
+      else
+        sums = SumsOf(first, a, second, b);
+      const ConstructComparison c = Compare(sums.direct, sums.reversed, sums.cells);
+      if (better(best, c, b)) best = {b, c};
+      if (better(held[static_cast<std::size_t>(b)], c, a)) held[static_cast<std::size_t>(b)] = {a, c};
+    }
+    result.First[static_cast<std::size_t>(a)] = best;
+    if (progress) progress->Add(1);
+  });
+  for (const auto& held : secondBest)
+    for (std::size_t b = 0; b < held.size(); ++b)
+      if (held[b].Other >= 0 && better(result.Second[b], held[b].Comparison, held[b].Other)) result.Second[b] = held[b];
+  return result;
+}
+
+std::vector<ObjectAcross> ObjectSimilaritiesAcross(const RatingGrid& first, const RatingGrid& second) {
+  const auto m = static_cast<int>(first.rows());
+  if (m == 0) return {};
+  std::vector<ObjectAcross> result(first.columns());
+  for (std::size_t o = 0; o < result.size(); ++o) {
+    const Distance d = ObjectDistance(first, static_cast<int>(o), second, static_cast<int>(o));
+    if (d.cells > 0)
+      result[o] = {Truncated(d.sum, d.cells), static_cast<double>(d.sum) / static_cast<double>(d.cells),
+                   static_cast<int>(d.cells)};
+  }
+  return result;
 }
 
 std::string SimilarityField(int similarity) {

@@ -24,6 +24,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
 #include "cli/AdviceCommand.h"
+#include "cli/CompareCommand.h"
 #include "cli/ConsultationCommands.h"
 #include "cli/DrawingProgram.h"
 #include "cli/EditCommands.h"
@@ -73,6 +74,8 @@ constexpr CommandHelp kHelp[] = {
      Translatable("průměr, směrodatná odchylka a podíl variability konstruktů, korelace (TSV)")},
     {"distances", Translatable("distances SOUBOR.tab"),
      Translatable("eukleidovské a Slaterovy vzdálenosti dvojic objektů (TSV)")},
+    {"compare", Translatable("compare PRVNÍ.tab DRUHÁ.tab"),
+     Translatable("dvě báze vedle sebe nad společnými objekty: shoda, konflikt, korespondence, kontrast (TSV)")},
     {"rename-object", Translatable("rename-object SOUBOR.tab NÁZEV NOVÝ"), Translatable("přejmenuje objekt")},
     {"remove-object", Translatable("remove-object SOUBOR.tab NÁZEV"), Translatable("odstraní objekt")},
     {"remove-construct", Translatable("remove-construct SOUBOR.tab NÁZEV"),
@@ -350,6 +353,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"map"}, 1, Translatable("právě jeden soubor .tab"), MapCommand},
       {{"stats"}, 1, Translatable("právě jeden soubor .tab"), StatsCommand},
       {{"distances"}, 1, Translatable("právě jeden soubor .tab"), DistancesCommand},
+      {{"compare"}, 2, Translatable("dva soubory .tab"), CompareCommand},
       {{"picture"}, kOwnArguments, "",
        [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("picture", a, o, e); }},
       // Editing: the base and its companions are rewritten.

@@ -40,6 +40,7 @@
 #include "Uoprkon.h"
 #include "Umrizka.h"
 #include "Ustatistika.h"
+#include "Uporovnani.h"
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
@@ -177,6 +178,7 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(tr("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
   ShodaK = Podoba->addAction(tr("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(tr("&Statistika"), this, &THlavni::StatistikaClick);
+  Porovnat = Podoba->addAction(tr("Porovnat s jinou bází…"), this, &THlavni::PorovnatClick);
   Upozornovat = Podoba->addAction(tr("&Upozorňovat na podobné při hodnocení"));
   Upozornovat->setCheckable(true);
   Upozornovat->setChecked(SimilarWarning::Enabled());
@@ -343,6 +345,8 @@ void THlavni::ModalFlow(void (THlavni::*flow)()) {
 void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
 
 void THlavni::StatistikaClick() { forms_.Statistika->ShowModal(); }
+
+void THlavni::PorovnatClick() { forms_.Porovnani->ShowModal(); }
 
 void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 

@@ -139,6 +139,8 @@ class THlavni final : public QMainWindow {
   QAction* ShodaO = nullptr;
   QAction* ShodaK = nullptr;
   QAction* Statistika = nullptr;
+  // Another grid file beside the open base.
+  QAction* Porovnat = nullptr;
   // Whether a new object or construct too like another is told while rating.
   QAction* Upozornovat = nullptr;
   QAction* Konzultace = nullptr;
@@ -182,6 +184,7 @@ class THlavni final : public QMainWindow {
   void ModalFlow(void (THlavni::*flow)());
   void MrizkaClick();
   void StatistikaClick();
+  void PorovnatClick();
   void NapovedaClick();
   void OAplikaciClick();
   void ImplikaceClick();
