@@ -582,9 +582,7 @@ bool THlavni::OpenForeignGrid(const QString& fileName) {
   Result<ImportedGrid> imported = [&]() -> Result<ImportedGrid> {
     const WaitCursor waiting;
     if (HasForeignGridExtension(path)) return ImportForeignGrid(path);
-    auto base = ImportGridCsv(path);
-    if (!base) return base.status();
-    return ImportedGrid{std::move(*base), {}};
+    return ImportCsvGrid(path);
   }();
   if (!imported) {
     ShowError(imported.status());
