@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
 
 namespace kelo {
@@ -99,6 +100,21 @@ std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consulta
 }
 
 std::string ReportTitle(const ReportContent& content) { return Translated("KONZULTACE ") + content.name; }
+
+int UnratedWished(const KnowledgeBase& base, const Consultation& consultation, int o) {
+  int count = 0;
+  const int constructs = std::min<int>(base.K().size(), static_cast<int>(consultation.Weights.size()));
+  for (int k = 0; k < constructs; ++k) count += consultation.Weight(k) > 0 && !base.IsRated(o, k);
+  return count;
+}
+
+std::string ReportItemLine(std::string_view itemText, int unratedWished) {
+  std::string line(itemText);
+  if (unratedWished <= 0) return line;
+  const auto count = static_cast<unsigned long>(unratedWished);
+  line += Filled(TranslatedCount(" (nezadáno u %1 konstruktu)", " (nezadáno u %1 konstruktů)", count), count);
+  return line;
+}
 
 std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWidth, int pageHeight,
                                         const TextMeasure& measure) {

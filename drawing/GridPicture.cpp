@@ -295,6 +295,8 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
     if (g.cell < kPixelCell) continue;  // drawn below as one image
     painter.setFont(cellFont);
     for (int c = 0; c < n; ++c) {
+      // A cell nobody rated stays blank, as in the window.
+      if (!base.IsRated(grid.Objects[c], k)) continue;
       const int v = grid.Shown(base, grid.Objects[c], k);
       const QRectF cell(g.gridX + c * g.cell, y, g.cell, g.cell);
       painter.fillRect(cell, CellColor(v));
@@ -311,7 +313,8 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
     for (int r = 0; r < m; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cells.scanLine(r));
       const int k = grid.Constructs[r];
-      for (int c = 0; c < n; ++c) line[c] = CellColor(grid.Shown(base, grid.Objects[c], k)).rgb();
+      for (int c = 0; c < n; ++c)
+        line[c] = base.IsRated(grid.Objects[c], k) ? CellColor(grid.Shown(base, grid.Objects[c], k)).rgb() : qRgb(255, 255, 255);
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -357,6 +360,12 @@ MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const Princip
   const double firstWidth = axisMetrics.horizontalAdvance(first) + 4;
   axis(first, QRectF(area.right() - 20 - firstWidth, centre.y() + 4, firstWidth, axisMetrics.height()));
   axis(second, QRectF(centre.x() + 6, area.top() + 20, axisMetrics.horizontalAdvance(second) + 4, axisMetrics.height()));
+  if (map.Filled > 0) {
+    // The map had to guess these cells: the reader is told how many.
+    const QString note = QCoreApplication::translate("kelo::ui::GridPicture", "Nezadaná hodnocení doplněná průměrem konstruktu: %1")
+                             .arg(map.Filled);
+    axis(note, QRectF(area.left() + 6, area.top() + 2, axisMetrics.horizontalAdvance(note) + 4, axisMetrics.height()));
+  }
   if (map.Axes == 0) {
     out.NoAxes = true;
     return out;

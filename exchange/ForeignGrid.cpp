@@ -159,6 +159,12 @@ Status Problems::status() const {
 
 }  // namespace foreign
 
+std::string UnratedNotice(std::size_t count) {
+  return Filled(TranslatedCount("Nezadáno %1 hodnocení; zůstává nezadané.", "Nezadáno %1 hodnocení; zůstává nezadaných.",
+                                count),
+                count);
+}
+
 int ConvertRating(double r, double min, double max) {
   // With whole numbers the quotient is exact wherever it ends in .5, so
   // std::round (half away from zero) sees the true value.
@@ -240,13 +246,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
       notices.push_back(Filled(Translated("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v "
                                           "souboru, %1 až %2; jinou stupnici zadá kelo-cli import --scale MIN MAX."),
                                Number(low), Number(high)));
-    } else if (m > 0 && n > 0) {
-      problems.Add("", any ? Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
-                                              "import --scale MIN MAX)"),
-                                   Number(low))
-                           : std::string(Translated("stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji "
-                                                    "kelo-cli import --scale MIN MAX)")));
+    } else if (any) {
+      problems.Add("", Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
+                                         "import --scale MIN MAX)"),
+                              Number(low)));
     }
+    // A grid nobody rated needs no scale: every cell stays unrated.
   } else if (!(low < high)) {
     problems.Add(scaleWhere, Filled(Translated("stupnice %1 až %2 je prázdná (nejmenší hodnota musí být menší než "
                                                "největší)"),
@@ -275,10 +280,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   if (!problems.empty()) return problems.status();
 
   notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
-  if (missing > 0)
-    notices.push_back(Filled(TranslatedCount("Chybí %1 hodnocení; v bázi má hodnotu 0 (ani jeden pól).",
-                                             "Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól).", missing),
-                             missing));
+  if (missing > 0) notices.push_back(UnratedNotice(missing));
   if (!changed.empty()) {
     std::string text = Filled(Translated("Názvy upraveny (mezery na okrajích odstraněny): %1"), changed.size());
     constexpr std::size_t kListed = 5;
@@ -297,8 +299,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   for (std::size_t e = 0; e < n; ++e) objectAt[e] = base.O().IndexOf(grid.elements[e].text);
   for (std::size_t k = 0; k < m; ++k) constructAt[k] = base.K().IndexOf(grid.constructs[k].left.text);
   for (std::size_t k = 0; k < m; ++k)
-    for (std::size_t e = 0; e < n; ++e)
-      if (const int v = converted[k * n + e]; v != 0) base.SetValue(v, objectAt[e], constructAt[k]);
+    for (std::size_t e = 0; e < n; ++e) {
+      if (!grid.ratings[k * n + e])
+        base.SetUnrated(objectAt[e], constructAt[k]);
+      else if (const int v = converted[k * n + e]; v != 0)
+        base.SetValue(v, objectAt[e], constructAt[k]);
+    }
   imported.notices = std::move(notices);
   return imported;
 }

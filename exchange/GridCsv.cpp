@@ -300,6 +300,12 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
           true};
 }
 
+// A spreadsheet leaves a value not given empty; R writes NA.
+bool IsUnratedField(std::string_view text) {
+  const std::string_view trimmed = foreign::Trim(text);
+  return trimmed.empty() || trimmed == "NA";
+}
+
 std::string SeparatorName(char separator) {
   return Translated(separator == ';'    ? Translatable("středník")
                     : separator == '\t' ? Translatable("tabulátor")
@@ -324,7 +330,7 @@ std::string GridToCsv(const KnowledgeBase& base, char separator) {
     AppendField(out, base.K()[k].Opposite, separator);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += separator;
-      out += std::to_string(base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(base.ConstructValue(o, k));
     }
     out += "\r\n";
   }
@@ -390,6 +396,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
+  // The unrated cells, by construct row and object column as read.
+  std::vector<std::pair<std::size_t, std::size_t>> unrated;
   // Blank lines, one after another since the last row, refused unless only
   // blank lines follow: counted, not kept.
   std::size_t firstBlank = 0, blankCount = 0;
@@ -412,6 +420,11 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);
     checkName(row[1], 2, Translated("Opačná vlastnost"), nullptr);
     for (std::size_t c = 2; c < width; ++c) {
+      if (IsUnratedField(row[c].text)) {
+        unrated.emplace_back(constructs.size(), c - 2);
+        ratings.push_back(0);
+        continue;
+      }
       const auto value = ParseRating(row[c].text);
       if (!value)
         problems.Add(row[c].line, c + 1, Filled(Translated("„%1“ není celé číslo"), EchoedText(row[c].text)));
@@ -433,7 +446,16 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     names.push_back(std::move(name));
     opposites.push_back(std::move(opposite));
   }
-  return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  // Only the names of rows and columns with a hole are looked up again.
+  std::vector<std::string> holeConstructs, holeObjects;
+  for (const auto& [row, column] : unrated) {
+    holeConstructs.push_back(names[row]);
+    holeObjects.push_back(objects[column]);
+  }
+  KnowledgeBase base = KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  for (std::size_t i = 0; i < unrated.size(); ++i)
+    base.SetUnrated(base.O().IndexOf(holeObjects[i]), base.K().IndexOf(holeConstructs[i]));
+  return base;
 }
 
 namespace {
@@ -466,6 +488,15 @@ Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesyst
 
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
   return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported);
+}
+
+Result<ImportedGrid> ImportCsvGrid(const std::filesystem::path& csvFile) {
+  auto base = ImportGridCsv(csvFile);
+  if (!base) return base.status();
+  ImportedGrid imported{std::move(*base), {}};
+  if (const std::size_t unrated = imported.base.UnratedCount(); unrated > 0)
+    imported.notices.push_back(UnratedNotice(unrated));
+  return imported;
 }
 
 Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,

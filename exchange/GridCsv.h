@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/ForeignGrid.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Status.h"
 #include "model/KnowledgeBase.h"
@@ -16,7 +17,7 @@ namespace kelo {
 // Czech Excel, or TAB), CR LF line ends, fields quoted where they hold the
 // separator, a quote, a line end or outer blanks. A header row "Konstrukt", "Opačný pól", then the
 // object names in list order; one row per construct in list order: its name,
-// its opposite, its ratings as integers.
+// its opposite, its ratings as integers, an unrated cell empty.
 std::string GridToCsv(const KnowledgeBase& base, char separator = ',');
 
 // Writes GridToCsv to `csvFile`, replacing it whole or not at all; refused,
@@ -28,8 +29,9 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
                      FileSystem& fs = RealFileSystem());
 
 // Reads CSV in the layout above (LF or CR LF line ends; the header's first two
-// cells may say anything) into a new
-// knowledge base. Every problem is reported, one per line of the message as
+// cells may say anything) into a new knowledge base; an empty rating (or
+// "NA") is an unrated cell. Every problem is reported, one per line of the
+// message as
 // "<file>, řádek L, sloupec C: ...": a rating that is not an integer or lies
 // outside -100..100, a name the base files cannot hold or that breaks the
 // rule for names (NameRule.h: empty, blanks at its ends), a name repeated
@@ -49,6 +51,9 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
 // The file read as a text file (lines ended at CR, LF or CR LF, the text
 // ended at a NUL, which is refused, within the size cap), then GridFromCsv.
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported = 20);
+// ImportGridCsv with the notice every import gives of the cells it leaves
+// unrated (UnratedNotice), as another tool's grid is imported.
+Result<ImportedGrid> ImportCsvGrid(const std::filesystem::path& csvFile);
 // The same reading of the file's bytes already in memory, naming `csvFile`.
 Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
                                              std::size_t maxReported = 20);

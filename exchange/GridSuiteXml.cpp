@@ -179,7 +179,7 @@ Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::f
     const std::string construct = std::to_string(k + 1);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += "    <rating ele_id=\"" + std::to_string(o + 1) + "\" con_id=\"" + construct + "\">";
-      out += std::to_string(-base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(-base.ConstructValue(o, k));
       out += "</rating>\n";
     }
   }

@@ -146,7 +146,7 @@ Result<std::string> RepGridTextFromBase(const KnowledgeBase& base, const std::fi
   for (int k = 0; k < base.ConstructCount(); ++k) {
     for (int o = 0; o < base.ObjectCount(); ++o) {
       if (o > 0) out += ' ';
-      out += std::to_string(-base.ConstructValue(o, k));
+      out += base.IsRated(o, k) ? std::to_string(-base.ConstructValue(o, k)) : std::string("NA");
     }
     out += "\r\n";
   }

@@ -53,12 +53,13 @@ void RatingRows::Commit() {
 
 void RatingRows::Values(std::size_t row, int32_t* out) const {
   const Row& r = rows_[row];
-  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p];
+  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p] == kUnrated ? 0 : r.cells[p];
   for (const AsideValue& aside : AsideOf(r)) out[aside.position] = aside.value;
 }
 
 int32_t RatingRows::value(std::size_t row, std::size_t position) const {
   const Row& r = rows_[row];
+  if (r.cells[position] == kUnrated) return 0;
   if (r.cells[position] != kAside) return r.cells[position];
   const auto aside = AsideOf(r);
   return std::lower_bound(aside.begin(), aside.end(), position,

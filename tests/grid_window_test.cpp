@@ -133,6 +133,19 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
+  // A cell nobody rated shows blank, not as the neutral 0 beside it.
+  void anUnratedCellShowsBlank() {
+    hlavni_->Base().SetUnrated(0, 0);  // Bali on blízko
+    const QString problem = InGrid([this] {
+      QCOMPARE(Cell(0, 1), QString());
+      QVERIFY(!Grid()->Tabulka->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+      QCOMPARE(Grid()->Tabulka->model()->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Bali: nezadáno"));
+      QCOMPARE(Cell(0, 2), QString::number(hlavni_->Base().ConstructValue(1, 0)));
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
   // A cell opens the rating dialog on its object and construct, in either
   // order; the rating shows in the cell on return.
   void cellClickRatesThatObjectOnThatConstruct() {

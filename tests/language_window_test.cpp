@@ -168,6 +168,9 @@ class LanguageWindowTest : public QObject, private WindowFixture {
     for (QAction* item : {hlavni_->Implikace, hlavni_->ShodaO, hlavni_->ShodaK, hlavni_->DoplnOb, hlavni_->DoplnKo,
                           hlavni_->Mrizka, hlavni_->Statistika, hlavni_->OAplikaci})
       texts << ReadingModals([item] { item->trigger(); });
+    // The base beside itself.
+    dialogs_->openAnswers << Path("pets.tab");
+    texts << ReadingModals([this] { hlavni_->Porovnat->trigger(); });
     for (int mode : {1, 2, 3, 5}) {
       hlavni_->Tag = mode;
       forms_->Novy->Tag = 0;

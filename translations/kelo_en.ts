@@ -423,6 +423,14 @@
         <source>&amp;Upozorňovat na podobné při hodnocení</source>
         <translation>&amp;Warn of look-alikes while rating</translation>
     </message>
+    <message>
+        <source>Porovnat s jinou bází…</source>
+        <translation>Compare with another base…</translation>
+    </message>
+    <message>
+        <source>Nezadáno: </source>
+        <translation>Not rated: </translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TImpl</name>
@@ -597,6 +605,10 @@ Shown reversed: poles swapped</translation>
         <source>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)</source>
         <translation>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Excel workbook (*.xlsx)</translation>
     </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TNovy</name>
@@ -657,6 +669,113 @@ Shown reversed: poles swapped</translation>
     </message>
 </context>
 <context>
+    <name>kelo::ui::TPorovnani</name>
+    <message>
+        <source>Báze</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Konstrukt</source>
+        <translation>Construct</translation>
+    </message>
+    <message>
+        <source>Protějšek</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>Podobnost</source>
+        <translation>Similarity</translation>
+    </message>
+    <message>
+        <source>Směr</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Druh</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Objekt</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Průměrná změna</source>
+        <translation>Mean change</translation>
+    </message>
+    <message>
+        <source>Porovnání dvou bází</source>
+        <translation>Two bases compared</translation>
+    </message>
+    <message>
+        <source>Konstrukty</source>
+        <translation>Constructs</translation>
+    </message>
+    <message>
+        <source>Společné objekty</source>
+        <translation>Shared objects</translation>
+    </message>
+    <message>
+        <source>Uložit…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Hotovo</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Vyberte bázi k porovnání</source>
+        <translation>Choose the base to compare with</translation>
+    </message>
+    <message>
+        <source>Báze znalostí KELO (*.tab)</source>
+        <translation>KELO knowledge bases (*.tab)</translation>
+    </message>
+    <message>
+        <source>Porovnávám báze...</source>
+        <translation>Comparing the bases...</translation>
+    </message>
+    <message>
+        <source>Báze mají společných objektů %1: k porovnání jsou potřeba alespoň dva.</source>
+        <translation>The bases share %1 objects: a comparison needs at least two.</translation>
+    </message>
+    <message>
+        <source>1: %1    2: %2</source>
+        <translation>1: %1    2: %2</translation>
+    </message>
+    <message>
+        <source>Společných objektů: %1 (jen v 1: %2, jen ve 2: %3) · shoda: %4 · konflikt: %5 · korespondence: %6 · kontrast: %7</source>
+        <translation>Shared objects: %1 (only in 1: %2, only in 2: %3) · consensus: %4 · conflict: %5 · correspondence: %6 · contrast: %7</translation>
+    </message>
+    <message>
+        <source>shoda</source>
+        <translation>consensus</translation>
+    </message>
+    <message>
+        <source>konflikt</source>
+        <translation>conflict</translation>
+    </message>
+    <message>
+        <source>korespondence</source>
+        <translation>correspondence</translation>
+    </message>
+    <message>
+        <source>kontrast</source>
+        <translation>contrast</translation>
+    </message>
+    <message>
+        <source>(neuložená báze)</source>
+        <translation>(unsaved base)</translation>
+    </message>
+    <message>
+        <source>obrácený</source>
+        <translation>reversed</translation>
+    </message>
+    <message>
+        <source>přímý</source>
+        <translation>direct</translation>
+    </message>
+</context>
+<context>
     <name>kelo::ui::TPrirucka</name>
     <message>
         <source>Návod k postupu</source>
@@ -689,6 +808,26 @@ Shown reversed: poles swapped</translation>
         <translation>The guide could not be read.
 
 </translation>
+    </message>
+    <message>
+        <source>Úpravy</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Mřížka</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Statistika</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Nezadáno</source>
+        <translation>Unrated</translation>
+    </message>
+    <message>
+        <source>Ukládání</source>
+        <translation>Saving</translation>
     </message>
 </context>
 <context>
@@ -907,6 +1046,22 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>hodnocení %1 / %2</source>
         <translation>rating %1 / %2</translation>
+    </message>
+    <message>
+        <source>&amp;Nezadáno</source>
+        <translation>&amp;Not rated</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
+    </message>
+    <message>
+        <source>nezadané hodnocení %1 / %2</source>
+        <translation>unrated %1 / %2</translation>
     </message>
 </context>
 <context>

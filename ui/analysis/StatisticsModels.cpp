@@ -101,8 +101,12 @@ void ObjectDistanceModel::SetObject(int object) {
   beginResetModel();
   rows_.clear();
   for (int p = 0; p < statistics_.Objects(); ++p)
-    if (p != object) rows_.emplace_back(statistics_.Distance(object, p), p);
-  std::stable_sort(rows_.begin(), rows_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (p != object) rows_.emplace_back(statistics_.ObjectDistance(object, p), p);
+  // Nearest first; a pair too sparsely rated for a distance goes last.
+  std::stable_sort(rows_.begin(), rows_.end(), [](const auto& x, const auto& y) {
+    if (x.first.has_value() != y.first.has_value()) return x.first.has_value();
+    return x.first && *x.first < *y.first;
+  });
   endResetModel();
 }
 
@@ -121,7 +125,7 @@ QVariant ObjectDistanceModel::data(const QModelIndex& index, int role) const {
     case 1: return Number(distance, role);
     default: {
       const auto unit = statistics_.SlaterUnit();
-      return Number(unit ? std::optional<double>(distance / *unit) : std::nullopt, role);
+      return Number(unit && distance ? std::optional<double>(*distance / *unit) : std::nullopt, role);
     }
   }
 }

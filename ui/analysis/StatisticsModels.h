@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/GridStatistics.h"
@@ -70,7 +71,7 @@ class ObjectDistanceModel final : public QAbstractTableModel {
  private:
   const KnowledgeBase& base_;
   const GridStatistics& statistics_;
-  std::vector<std::pair<double, int>> rows_;  // distance, object
+  std::vector<std::pair<std::optional<double>, int>> rows_;  // distance, object
 };
 
 }  // namespace kelo::ui

@@ -274,15 +274,11 @@ void TShody::AnoNeClick(int item) {
     const KnowledgeBase& base = hlavni.Base();
     if (added && objects) {
       // Every object is rated on the new construct, its tab opening first.
-      for (int o = 0; o < base.O().size(); ++o) {
-        rating.Tag = o;
-        rating.Panel3->setText(Q(base.O().name(o)));
-        rating.ShowModal();
-      }
+      hlavni.RateEveryObject();
     } else if (added && novy.AddedObject >= 0 && novy.AddedObject < base.O().size()) {
       rating.Tag = novy.AddedObject;
       rating.Panel3->setText(Q(base.O().name(rating.Tag)));
-      rating.ShowModal();
+      rating.RateInRound();
     }
     novy.Tag = 0;
     accept();
