@@ -9,8 +9,6 @@
 
 namespace kelo {
 
-// What the explanation and the report say of a cell nobody rated.
-
 // One row of the explanation of an object's placement: a construct, the
 // object's rating as stored ("nezadáno" for a cell nobody rated), the
 // wished value, and "shoda", "opak" or "" (always "" for an unrated cell), in
