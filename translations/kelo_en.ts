@@ -94,6 +94,10 @@
             <numerusform>↔ reversed (poles swapped): %n constructs</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nezadaná hodnocení doplněná průměrem konstruktu: %1</source>
+        <translation>Unrated cells filled with their construct&apos;s mean: %1</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::LanguageMenu</name>
