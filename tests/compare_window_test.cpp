@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -193,6 +194,76 @@ class CompareWindowTest : public QObject, private WindowFixture {
       Window()->OK->click();
     });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // The constructs' row of `construct` in base `side` (1 or 2).
+  int ConstructRow(int side, const QString& construct) {
+    const QAbstractItemModel* model = Window()->Konstrukty->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->index(row, 0).data().toInt() == side && model->index(row, 1).data().toString() == construct) return row;
+    return -1;
+  }
+  void ChooseConstruct(int side, const QString& construct) {
+    const int row = ConstructRow(side, construct);
+    QVERIFY2(row >= 0, qPrintable(construct));
+    Window()->Konstrukty->setCurrentIndex(Window()->Konstrukty->model()->index(row, 0));
+  }
+
+  // A construct only the other expert makes comes over with that expert's
+  // ratings of the shared objects; the object the other base lacks is left
+  // unrated; Zpět takes it back and the files are as they were.
+  void takingAConstructOverAddsItWithTheOtherRatings() {
+    const QByteArray grid = Bytes("dovolena.tab"), consultations = Bytes("dovolena.kon");
+    BaseDocument second;
+    QVERIFY(second.Open(Path("druhy.tab").toStdString(), BaseParts::kGrid));
+    const QString problem = InWindow(QStringLiteral("druhy.tab"), [&] {
+      ChooseConstruct(2, QStringLiteral("teplé počasí"));
+      QVERIFY2(!Window()->Prevzit->isEnabled(), "the open base has it");
+      ChooseConstruct(2, QStringLiteral("drahé letenky"));
+      QVERIFY(Window()->Prevzit->isEnabled());
+      Window()->Prevzit->click();
+      QCOMPARE(ConstructRow(1, QStringLiteral("drahé letenky")) >= 0, true);
+      ChooseConstruct(2, QStringLiteral("drahé letenky"));
+      QVERIFY2(!Window()->Prevzit->isEnabled(), "now the same construct");
+      Window()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const KnowledgeBase& base = hlavni_->Base();
+    const KnowledgeBase& other = second.Base();
+    const int k = base.K().IndexOf("drahé letenky"), theirs = other.K().IndexOf("drahé letenky");
+    QVERIFY(k >= 0 && theirs >= 0);
+    QCOMPARE(base.K()[k].Opposite, std::string("levné letenky"));
+    for (int o = 0; o < base.ObjectCount(); ++o) {
+      const int there = other.O().IndexOf(base.O().name(o));
+      QCOMPARE(base.IsRated(o, k), there >= 0);
+      if (there >= 0) QCOMPARE(base.ConstructValue(o, k), other.ConstructValue(there, theirs));
+    }
+    QCOMPARE(Bytes("dovolena.nz"), QByteArray("drah\xe9 letenky\tIsland\r\n"));
+    QVERIFY(Bytes("dovolena.tab").contains("drah\xe9 letenky\tlevn\xe9 letenky\t"));
+    QVERIFY(Bytes("dovolena.kon") != consultations);
+
+    hlavni_->Zpet->trigger();
+    QCOMPARE(hlavni_->Base().K().IndexOf("drahé letenky"), -1);
+    QCOMPARE(Bytes("dovolena.tab"), grid);
+    QCOMPARE(Bytes("dovolena.kon"), consultations);
+    QVERIFY(!QFile::exists(Path("dovolena.nz")));
+  }
+
+  // A construct whose name the open base already has is refused with the
+  // naming dialog's message, and nothing changes.
+  void takingOverANameTheBaseHasIsRefused() {
+    QVERIFY(hlavni_->Base().AddNewConstruct("drahé letenky", "obyčejné letenky"));
+    const std::uint64_t stamp = hlavni_->Base().Stamp();
+    const auto noticesBefore = dialogs_->notices.size();
+    const QString problem = InWindow(QStringLiteral("druhy.tab"), [&] {
+      ChooseConstruct(2, QStringLiteral("drahé letenky"));
+      QVERIFY2(Window()->Prevzit->isEnabled(), "other poles: not the same construct");
+      Window()->Prevzit->click();
+      Window()->OK->click();
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(dialogs_->notices.size(), noticesBefore + 1);
+    QCOMPARE(hlavni_->Base().Stamp(), stamp);
   }
 
   // Ctrl+C copies the selected rows as TSV; "Uložit…" writes the table as CSV.

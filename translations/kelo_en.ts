@@ -778,6 +778,14 @@ Shown reversed: poles swapped</translation>
         <source>přímý</source>
         <translation>direct</translation>
     </message>
+    <message>
+        <source>&amp;Převzít konstrukt</source>
+        <translation>&amp;Take construct over</translation>
+    </message>
+    <message>
+        <source>převzetí konstruktu %1</source>
+        <translation>taking over construct %1</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TPrirucka</name>

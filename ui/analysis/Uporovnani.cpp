@@ -26,6 +26,8 @@
 #include "UserDialogs.h"
 #include "Ustatistika.h"
 #include "drawing/GridPicture.h"
+#include "editing/TakeOver.h"
+#include "elicitation/Naming.h"
 
 namespace kelo::ui {
 namespace {
@@ -273,12 +275,17 @@ TPorovnani::TPorovnani(Forms& forms, QWidget* parent) : QDialog(parent), forms_(
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
+  Prevzit = new QPushButton(tr("&Převzít konstrukt"), this);
+  Prevzit->setObjectName(QStringLiteral("Prevzit"));
+  Prevzit->setEnabled(false);
   Ulozit = new QPushButton(tr("Uložit…"), this);
   OK = new QPushButton(tr("Hotovo"), this);
+  buttons->addWidget(Prevzit);
   buttons->addWidget(Ulozit);
   buttons->addWidget(OK);
   layout->addLayout(buttons);
 
+  connect(Prevzit, &QPushButton::clicked, this, &TPorovnani::PrevzitClick);
   connect(Ulozit, &QPushButton::clicked, this, &TPorovnani::UlozitClick);
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(Zalozky, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -369,7 +376,65 @@ bool TPorovnani::Compare(const QString& gridFile) {
   return true;
 }
 
+std::optional<std::pair<int, int>> TPorovnani::ChosenConstruct() const {
+  if (!constructs_ || Zalozky->currentIndex() != 0) return std::nullopt;
+  const QModelIndex current = Konstrukty->currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  const auto* sorted = static_cast<const QSortFilterProxyModel*>(Konstrukty->model());
+  return constructs_->At(sorted->mapToSource(current).row());
+}
+
+bool TPorovnani::CanTakeOver() const {
+  const auto chosen = ChosenConstruct();
+  if (!chosen || chosen->first != 1) return false;
+  // A construct the open base has, or uses as its own, is not taken twice.
+  const MatchKind kind = constructs_->Match(1, chosen->second).Kind;
+  return kind == MatchKind::Correspondence || kind == MatchKind::Contrast;
+}
+
+void TPorovnani::PrevzitClick() {
+  if (!CanTakeOver()) return;
+  const int k = ChosenConstruct()->second;
+  THlavni& hlavni = *forms_.Hlavni;
+  KnowledgeBase& base = hlavni.Base();
+  const KnowledgeBase& other = other_->Base();
+  const std::string name = other.K().name(k), opposite = other.K()[k].Opposite;
+  if (const Status accepted = AcceptConstructName(base, name, opposite); !accepted) {
+    forms_.dialogs->Notice(this, QString::fromStdString(accepted.message()));
+    return;
+  }
+  auto undoable = hlavni.StateForUndo();
+  // The saved consultations get the new construct's column, as for any new
+  // construct.
+  ConsultationTable consultations;
+  if (auto names = hlavni.Document().ConsultationsInto(consultations); !names) {
+    hlavni.ShowError(names.status());
+    return;
+  }
+  const auto position = base.AddNewConstruct(name, opposite);
+  if (!position) return;
+  TakeOverRatings(base, *position, other, k);
+  consultations.InsertColumn(*position);
+  const bool staged = !consultations.consultations().empty();
+  if (staged)
+    if (const Status changed = hlavni.Document().ChangeCompanions(&consultations, nullptr); !changed) {
+      base.RemoveConstruct(*position);
+      hlavni.ShowError(changed);
+      return;
+    }
+  const QString label = tr("převzetí konstruktu %1").arg(Name(name));
+  // A save that failed after its consultations were staged takes the whole
+  // step back: the files never changed.
+  if (hlavni.SaveChanged() == THlavni::SaveOutcome::Failed && staged && undoable) hlavni.Document().PutBack(*undoable);
+  hlavni.RememberChange(label, std::move(undoable));
+  hlavni.RefreshLists();
+  hlavni.ShowCounts();
+  // The open base has changed: its side of the comparison is made again.
+  Compare(QString::fromStdString(other_->GridFile().string()));
+}
+
 void TPorovnani::KonstruktyRowChange() {
+  Prevzit->setEnabled(CanTakeOver());
   if (!constructs_) return;
   const QModelIndex current = Konstrukty->currentIndex();
   if (!current.isValid()) return rows_->Show({}, {}, {}, {});
@@ -405,6 +470,7 @@ void TPorovnani::KonstruktyRowChange() {
 }
 
 void TPorovnani::ObjektyRowChange() {
+  Prevzit->setEnabled(false);
   if (!objects_) return;
   const QModelIndex current = Objekty->currentIndex();
   if (!current.isValid()) return rows_->Show({}, {}, {}, {});

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "analysis/BaseComparison.h"
 #include "editing/BaseDocument.h"
@@ -50,11 +52,19 @@ class TPorovnani final : public QDialog {
   QTableView* Objekty = nullptr;
   // The chosen row's two constructs, or the object in either base.
   QTableView* Radky = nullptr;
+  // Adds the chosen construct of the other base (one the open base has no
+  // counterpart for) to the open base, with the other's ratings of the
+  // shared objects and the rest unrated, as one step.
+  QPushButton* Prevzit = nullptr;
   QPushButton* Ulozit = nullptr;
   QPushButton* OK = nullptr;
 
  private:
   void KonstruktyRowChange();
+  // The side (0 open, 1 other) and construct of the constructs' current row.
+  std::optional<std::pair<int, int>> ChosenConstruct() const;
+  bool CanTakeOver() const;
+  void PrevzitClick();
   void ObjektyRowChange();
   void UlozitClick();
   QTableView* CurrentTable() const;
