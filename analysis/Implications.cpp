@@ -20,7 +20,8 @@ std::array<pairs::BitRows, 2> FirmPoles(const KnowledgeBase& base) {
     std::uint64_t* p1 = pole[1].row(k);
     const auto small = base.Ratings().SmallRow(k);
     for (int o = 0; o < n; ++o) {
-      const int x = small ? (*small)[o] : base.ConstructValue(o, k);
+      // An unrated cell reads as 0 (its byte is no rating), so it is never firm.
+      const int x = small ? ((*small)[o] == RatingGrid::kUnrated ? 0 : (*small)[o]) : base.ConstructValue(o, k);
       const std::uint64_t bit = std::uint64_t{1} << (o % 64);
       if (x >= kFirmRating) p0[o / 64] |= bit;
       if (x <= -kFirmRating) p1[o / 64] |= bit;

@@ -51,4 +51,10 @@ inline bool LoadOrReport(const std::filesystem::path& gridFile, KnowledgeBase& b
   return true;
 }
 
+// The line "I", "unrated", the count, that show and stats end with when
+// some cells are unrated; a base without holes prints nothing.
+inline void PrintUnratedCount(const KnowledgeBase& base, std::ostream& out) {
+  if (const std::size_t count = base.UnratedCount(); count > 0) out << "I\tunrated\t" << count << '\n';
+}
+
 }  // namespace kelo

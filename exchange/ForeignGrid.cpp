@@ -293,11 +293,19 @@ void Problems::Add(std::string_view where, std::string_view what) {
 
 Status Problems::status() const {
   std::string text = text_;
-  if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+  if (count_ > max_)
+    text +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) + "\n";
   return Status::Error(text);
 }
 
 }  // namespace foreign
+
+std::string UnratedNotice(std::size_t count) {
+  return Filled(TranslatedCount("Nezadáno %1 hodnocení; zůstává nezadané.", "Nezadáno %1 hodnocení; zůstává nezadaných.",
+                                count),
+                count);
+}
 
 int ConvertRating(double r, double min, double max) {
   // With whole numbers the quotient is exact wherever it ends in .5, so
@@ -369,13 +377,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
       notices.push_back(Filled(Translated("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v "
                                           "souboru, %1 až %2; jinou stupnici zadá kelo-cli import --scale MIN MAX."),
                                Number(low), Number(high)));
-    } else if (m > 0 && n > 0) {
-      problems.Add("", any ? Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
-                                              "import --scale MIN MAX)"),
-                                   Number(low))
-                           : std::string(Translated("stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji "
-                                                    "kelo-cli import --scale MIN MAX)")));
+    } else if (any) {
+      problems.Add("", Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
+                                         "import --scale MIN MAX)"),
+                              Number(low)));
     }
+    // A grid nobody rated needs no scale: every cell stays unrated.
   } else if (!(low < high)) {
     problems.Add(scaleWhere, Filled(Translated("stupnice %1 až %2 je prázdná (nejmenší hodnota musí být menší než "
                                                "největší)"),
@@ -404,8 +411,7 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   if (!problems.empty()) return problems.status();
 
   notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
-  if (missing > 0)
-    notices.push_back(Filled(Translated("Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól)."), missing));
+  if (missing > 0) notices.push_back(UnratedNotice(missing));
   if (!changed.empty()) notices.push_back(foreign::TrimmedNamesNotice(changed));
 
   ImportedGrid imported;
@@ -418,8 +424,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   for (std::size_t e = 0; e < n; ++e) objectAt[e] = base.O().IndexOf(grid.elements[e].text);
   for (std::size_t k = 0; k < m; ++k) constructAt[k] = base.K().IndexOf(grid.constructs[k].left.text);
   for (std::size_t k = 0; k < m; ++k)
-    for (std::size_t e = 0; e < n; ++e)
-      if (const int v = converted[k * n + e]; v != 0) base.SetValue(v, objectAt[e], constructAt[k]);
+    for (std::size_t e = 0; e < n; ++e) {
+      if (!grid.ratings[k * n + e])
+        base.SetUnrated(objectAt[e], constructAt[k]);
+      else if (const int v = converted[k * n + e]; v != 0)
+        base.SetValue(v, objectAt[e], constructAt[k]);
+    }
   imported.notices = std::move(notices);
   return imported;
 }
@@ -459,7 +469,9 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
   }
   twins(Translatable("Název konstruktu"), base.K());
   if (count == 0) return Status::Ok();
-  if (count > 20) problems += Filled(Translated("… a dalších %1 problémů"), count - 20) + "\n";
+  if (count > 20)
+    problems +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count - 20), count - 20) + "\n";
   return Status::Error(problems +
                        Filled(Translated("%1 nevznikl: tento formát by bázi nevrátil beze změny."), file.string()));
 }

@@ -63,14 +63,20 @@ struct ImportedGrid {
 // The one conversion rule: the left pole is the construct's name, the right
 // its opposite; a rating r on [min, max] becomes round(100 − 200 (r − min) /
 // (max − min)), half away from zero, so min is +100 (the left pole fully) and
-// max −100; a missing rating becomes 0. Names are trimmed (TrimmedName), with
+// max −100; a missing rating becomes an unrated cell, with a notice of how
+// many (UnratedNotice). Names are trimmed (TrimmedName), with
 // a notice naming each. Refused, nothing
 // made, with every problem named by file and place: a name the files cannot
 // hold or that is empty, a name repeated without regard to letter case, a
 // rating off the scale, a scale that is empty. Without a scale from the file or
-// the options the lowest and highest rating are used, with a notice.
+// the options the lowest and highest rating are used, with a notice; a grid
+// with no rating at all needs none.
 Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
                                        const ImportOptions& options = {});
+
+// "Nezadáno 2 hodnocení; zůstávají nezadaná.": what an import says of the
+// `count` (at least 1) ratings it leaves unrated.
+std::string UnratedNotice(std::size_t count);
 
 // round(100 − 200 (r − min) / (max − min)), half away from zero.
 int ConvertRating(double r, double min, double max);

@@ -58,7 +58,9 @@ class Problems {
   bool empty() const { return count_ == 0; }
   Status status() const {
     std::string text = text_;
-    if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+    if (count_ > max_)
+      text += Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) +
+              "\n";
     if (!found_.empty()) text += Filled(Translated("%1: nalezen %2"), file_.string(), found_) + "\n";
     return Status::Error(text);
   }
@@ -166,10 +168,12 @@ class RecordReader {
       break;
     }
     if (fields > maxFields && !refused && !blank_) {
-      problems_.Add(recordLine, 0,
-                    Filled(maxFields == kMaxColumns ? Translated("řádek má %1 polí, nejvýše %2")
-                                                    : Translated("řádek má %1 polí, záhlaví %2"),
-                           fields, maxFields));
+      problems_.Add(
+          recordLine, 0,
+          Filled(maxFields == kMaxColumns
+                     ? TranslatedCount("řádek má %1 pole, nejvýše %2", "řádek má %1 polí, nejvýše %2", fields)
+                     : TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", fields),
+                 fields, maxFields));
       refused = true;
     }
     record.resize(count);
@@ -301,6 +305,12 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
           true};
 }
 
+// A spreadsheet leaves a value not given empty; R writes NA.
+bool IsUnratedField(std::string_view text) {
+  const std::string_view trimmed = foreign::Trim(text);
+  return trimmed.empty() || trimmed == "NA";
+}
+
 std::string SeparatorName(char separator) {
   return Translated(separator == ';'    ? Translatable("středník")
                     : separator == '\t' ? Translatable("tabulátor")
@@ -325,7 +335,7 @@ std::string GridToCsv(const KnowledgeBase& base, char separator) {
     AppendField(out, base.K()[k].Opposite, separator);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += separator;
-      out += std::to_string(base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(base.ConstructValue(o, k));
     }
     out += "\r\n";
   }
@@ -390,6 +400,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
+  // The unrated cells, by construct row and object column as read.
+  std::vector<std::pair<std::size_t, std::size_t>> unrated;
   // Blank lines, one after another since the last row, refused unless only
   // blank lines follow: counted, not kept.
   std::size_t firstBlank = 0, blankCount = 0;
@@ -405,12 +417,18 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
-                   Filled(Translated("řádek má %1 polí, záhlaví %2"), row.size(), width));
+                   Filled(TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", row.size()),
+                          row.size(), width));
       continue;
     }
     checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);
     checkName(row[1], 2, Translated("Opačný pól"), nullptr);
     for (std::size_t c = 2; c < width; ++c) {
+      if (IsUnratedField(row[c].text)) {
+        unrated.emplace_back(constructs.size(), c - 2);
+        ratings.push_back(0);
+        continue;
+      }
       const auto value = ParseRating(row[c].text);
       if (!value)
         problems.Add(row[c].line, c + 1, Filled(Translated("„%1“ není celé číslo"), EchoedText(row[c].text)));
@@ -433,7 +451,16 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     names.push_back(std::move(name));
     opposites.push_back(std::move(opposite));
   }
-  return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  // Only the names of rows and columns with a hole are looked up again.
+  std::vector<std::string> holeConstructs, holeObjects;
+  for (const auto& [row, column] : unrated) {
+    holeConstructs.push_back(names[row]);
+    holeObjects.push_back(objects[column]);
+  }
+  KnowledgeBase base = KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  for (std::size_t i = 0; i < unrated.size(); ++i)
+    base.SetUnrated(base.O().IndexOf(holeObjects[i]), base.K().IndexOf(holeConstructs[i]));
+  return base;
 }
 
 namespace {
@@ -467,6 +494,16 @@ Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesyst
 Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported,
                                     std::vector<std::string>* notices) {
   return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported, notices);
+}
+
+Result<ImportedGrid> ImportCsvGrid(const std::filesystem::path& csvFile) {
+  std::vector<std::string> notices;
+  auto base = ImportGridCsv(csvFile, 20, &notices);
+  if (!base) return base.status();
+  ImportedGrid imported{std::move(*base), std::move(notices), "CSV"};
+  if (const std::size_t unrated = imported.base.UnratedCount(); unrated > 0)
+    imported.notices.push_back(UnratedNotice(unrated));
+  return imported;
 }
 
 Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,

@@ -75,7 +75,10 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, Translated("id konstruktu se opakuje"));
     std::vector<pugi::xml_node> poles;
     for (const auto& pole : construct.children("pole")) poles.push_back(pole);
-    if (poles.size() != 2) problems.Add(at, Filled(Translated("konstrukt má %1 póly, má mít dva"), poles.size()));
+    if (poles.size() != 2)
+      problems.Add(at, Filled(TranslatedCount("konstrukt má %1 pól, má mít dva", "konstrukt má %1 pólů, má mít dva",
+                                              poles.size()),
+                              poles.size()));
     // The published layout names each pole's side; a file may list the right first.
     if (poles.size() == 2 && std::string_view(poles[0].attribute("type").value()) == "right" &&
         std::string_view(poles[1].attribute("type").value()) == "left")
@@ -189,7 +192,7 @@ Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::f
     const std::string construct = std::to_string(k + 1);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += "    <rating ele_id=\"" + std::to_string(o + 1) + "\" con_id=\"" + construct + "\">";
-      out += std::to_string(-base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(-base.ConstructValue(o, k));
       out += "</rating>\n";
     }
   }

@@ -74,8 +74,14 @@ void KnowledgeBase::Rebind() {
 
 void KnowledgeBase::SetValue(int v, int o, int k) {
   // Showing a rating stores it again; windows need not rebuild for that.
-  if (grid_->value(k, o) != v) Changed();
+  if (grid_->value(k, o) != v || !grid_->IsRated(k, o)) Changed();
   grid_->set(k, o, v);
+}
+
+void KnowledgeBase::SetUnrated(int o, int k) {
+  if (!grid_->IsRated(k, o)) return;
+  Changed();
+  grid_->SetUnrated(k, o);
 }
 
 Result<int> KnowledgeBase::AddNewObject(std::string name) {

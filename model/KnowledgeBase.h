@@ -47,8 +47,14 @@ class KnowledgeBase {
   // The matrix itself: row k is construct k, column o object o.
   const RatingGrid& Ratings() const { return *grid_; }
 
-  // Replaces exactly one entry.
+  // Whether anybody rated object o on construct k; an unrated cell's value
+  // reads 0, as the grid file holds it.
+  bool IsRated(int o, int k) const { return grid_->IsRated(k, o); }
+  std::size_t UnratedCount() const { return grid_->UnratedCount(); }
+
+  // Replaces exactly one entry, rating it.
   void SetValue(int v, int o, int k);
+  void SetUnrated(int o, int k);
 
   // Each returns the sorted position the new record took; every record of the
   // other list gets a neutral "0" at that position.

@@ -33,7 +33,7 @@ namespace {
 
 // Beyond the scale, apart from the bytes that mark a value kept aside (-128)
 // and a cell nobody rated (-127): the scale's own ends are ±100.
-bool OffScaleByte(int8_t cell) { return cell > 100 || (cell < -100 && cell > -127); }
+bool OffScaleByte(int8_t cell) { return cell > 100 || (cell < -100 && cell > RatingGrid::kUnrated); }
 
 }  // namespace
 
@@ -64,6 +64,10 @@ std::optional<RatingGrid::Cell> RatingGrid::FirstOffScale() const {
 
 void RatingGrid::appendText(std::string& out, std::size_t row, std::size_t column) const {
   const int8_t cell = cells_[row * columns_ + column];
+  if (cell == kUnrated) {
+    out += '0';
+    return;
+  }
   if (cell == kAside) {
     out += AsideAt(row, column).text;
     return;
@@ -100,6 +104,21 @@ void RatingGrid::set(std::size_t row, std::size_t column, int value) {
   }
   cell = kAside;
   SetAside(row, column, value, std::to_string(value));
+}
+
+void RatingGrid::SetUnrated(std::size_t row, std::size_t column) {
+  int8_t& cell = cells_[row * columns_ + column];
+  if (cell == kAside) DropAside(row, column);
+  cell = kUnrated;
+}
+
+std::size_t RatingGrid::UnratedCount() const {
+  return static_cast<std::size_t>(std::count(cells_.begin(), cells_.end(), kUnrated));
+}
+
+bool RatingGrid::RowHasUnrated(std::size_t row) const {
+  const int8_t* first = cells_.data() + row * columns_;
+  return std::find(first, first + columns_, kUnrated) != first + columns_;
 }
 
 std::optional<std::span<const int8_t>> RatingGrid::SmallRow(std::size_t row) const {
@@ -345,7 +364,7 @@ bool operator==(const RatingGrid& a, const RatingGrid& b) {
       y.clear();
       a.appendText(x, r, c);
       b.appendText(y, r, c);
-      if (x != y) return false;
+      if (x != y || a.IsRated(r, c) != b.IsRated(r, c)) return false;
     }
   return true;
 }

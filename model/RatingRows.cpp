@@ -53,12 +53,12 @@ void RatingRows::Commit() {
 
 void RatingRows::Values(std::size_t row, int32_t* out) const {
   const Row& r = rows_[row];
-  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p];
+  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p] == kUnrated ? 0 : r.cells[p];
   for (const AsideValue& aside : AsideOf(r)) out[aside.position] = aside.value;
 }
 
 std::optional<RatingRows::Cell> RatingRows::FirstOffScale() const {
-  const auto offScale = [](int8_t cell) { return cell > 100 || (cell < -100 && cell > -127); };
+  const auto offScale = [](int8_t cell) { return cell > 100 || (cell < -100 && cell > kUnrated); };
   for (std::size_t row = 0; row < rows_.size(); ++row) {
     const Row& r = rows_[row];
     bool any = false;
@@ -79,6 +79,7 @@ std::optional<RatingRows::Cell> RatingRows::FirstOffScale() const {
 
 int32_t RatingRows::value(std::size_t row, std::size_t position) const {
   const Row& r = rows_[row];
+  if (r.cells[position] == kUnrated) return 0;
   if (r.cells[position] != kAside) return r.cells[position];
   const auto aside = AsideOf(r);
   return std::lower_bound(aside.begin(), aside.end(), position,

@@ -27,13 +27,14 @@ using testing::WriteBytes;
 const std::filesystem::path kForeign = std::filesystem::path(KELO_TEST_DATA) / "foreign";
 
 // The base as its grid file would hold it: each construct "name|opposite|
-// ratings in object order", then the objects, so that a wrong column, pole or
-// sign shows in the failure.
+// ratings in object order" ("NA" for a cell nobody rated), then the objects,
+// so that a wrong column, pole, sign or hole shows in the failure.
 std::string Shape(const KnowledgeBase& base) {
   std::string text;
   for (int k = 0; k < base.ConstructCount(); ++k) {
     text += base.K().name(k) + "|" + base.K()[k].Opposite + "|";
-    for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? " " : "") + std::to_string(base.ConstructValue(o, k));
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      text += (o ? " " : "") + (base.IsRated(o, k) ? std::to_string(base.ConstructValue(o, k)) : std::string("NA"));
     text += "\n";
   }
   for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? "," : "") + base.O().name(o);
@@ -48,8 +49,10 @@ std::string Notices(const ImportedGrid& grid) {
 
 // One grid of three elements on a 1..5 scale, one rating missing, as every
 // format writes it: velké rates Praha 1, Brno 3, Ostrava 5; levné rates
-// Praha 2, Brno missing, Ostrava 4.
-constexpr const char* kCommon = "levné|drahé|0 -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
+// Praha 2, Brno missing, Ostrava 4. The missing rating stays unrated; where a
+// format rates Brno 3 instead, the scale's middle, it is a rated 0.
+constexpr const char* kCommon = "levné|drahé|NA -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
+constexpr const char* kCommonRated = "levné|drahé|0 -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
 
 struct GoodFile {
   const char* label;
@@ -78,7 +81,7 @@ TEST_P(GoodForeignFiles, GiveTheirBase) {
   }
 }
 
-const std::string kMissing = "Chybí 1 hodnocení; v bázi mají hodnotu 0";
+const std::string kMissing = "Nezadáno 1 hodnocení; zůstává nezadané.";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GoodForeignFiles,
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<rating ele_id=\"3\" con_id=\"1\">5</rating><rating ele_id=\"1\" con_id=\"2\">2</rating>"
                  "<rating ele_id=\"2\" con_id=\"2\">3</rating><rating ele_id=\"3\" con_id=\"2\">4</rating>"
                  "</ratings></grid>",
-                 kCommon, {}},
+                 kCommonRated, {}},
         GoodFile{"Idiogrid", "g.grd",
                  "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
                  kCommon, {kMissing}},
@@ -130,16 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "2   3   2   /* No. of constructs, elements, poles */\r\n/* left poles */\r\n"
                  "velké               \r\nlevné               \r\nmalé                \r\ndrahé               \r\n"
                  "  1  3  5\r\n  2  3  4\r\nPraha               \r\nBrno                \r\nOstrava             \r\n",
-                 kCommon, {}},
+                 kCommonRated, {}},
         // No scale: the ratings' own extent, said in a notice.
         GoodFile{"Gridstat", "g.dat",
                  "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
                  kCommon, {kMissing, "Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, 1 až 5"}},
+        // Nobody rated anything: no scale is needed, every cell stays unrated.
+        GoodFile{"GridstatNothingRated", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\nNA -\n", "světlé|tmavé|NA NA\nA,B",
+                 {"Nezadáno 2 hodnocení; zůstávají nezadaná."}},
         GoodFile{"GridstatScaleGiven", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\n2 8\n",
                  "světlé|tmavé|60 -60\nA,B", {}, ImportOptions{{{0, 10}}}},
-        // Brno's 3 is the scale's middle, as neutral as a missing rating.
+        // Brno's 3 is the scale's middle: a rated 0, not a missing rating.
         GoodFile{"Gridcor", "g.dat", "2 3 5\nMřížka z kurzu\n1 3 5\n2 3 4\nPraha\nBrno\nOstrava\nvelké\nlevné\nmalé\ndrahé\n",
-                 kCommon, {}},
+                 kCommonRated, {}},
         GoodFile{"XlsxSharedStrings", "spolecna_sdilene.xlsx", "", kCommon,
                  {kMissing, "buňka A4: „levné “ → „levné“"}},
         GoodFile{"XlsxInlineStrings", "spolecna_vlozene.xlsx", "", kCommon, {kMissing}},
@@ -241,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"b.txt, řádek 9: řádek má 1 hodnocení, prvků je 2"}},
         BadFile{"TxtRowsMissing", "b.txt",
                 "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nz : w\nEND CONSTRUCTS\nRATINGS\n1\nEND RATINGS\n",
-                {"b.txt, řádek 8: blok RATINGS má 1 řádků, konstruktů je 2"}},
+                {"b.txt, řádek 8: blok RATINGS má 1 řádek, konstruktů je 2"}},
         BadFile{"TxtNotANumber", "b.txt", kTxtHead + "RATINGS\n1 hodně\nEND RATINGS\nRANGE 1 5\n",
                 {"b.txt, řádek 9: hodnocení 2 „hodně“ není číslo"}},
         BadFile{"TxtOffTheScale", "b.txt", kTxtHead + "RATINGS\n1 9\nEND RATINGS\nRANGE 1 5\n",
@@ -272,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"XmlOnePole", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs>\n<construct id=\"1\"><pole>x</pole>"
                 "</construct></constructs><ratings/></g>",
-                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 póly, má mít dva"}},
+                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 pól, má mít dva"}},
         BadFile{"XmlSameRatingTwice", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs><construct id=\"1\"><pole>x</pole>"
                 "<pole>y</pole></construct></constructs><ratings min=\"1\" max=\"5\">\n<rating ele_id=\"1\" con_id=\"1\">3"
@@ -337,7 +343,7 @@ TEST_P(EveryExport, ImportsAgainToTheSameBase) {
     }
     if (entry->path().extension() == ".tab") bases.push_back(entry->path());
   }
-  std::size_t exported = 0;
+  std::size_t exported = 0, withHoles = 0;
   for (const auto& base : bases) {
     SCOPED_TRACE(base.string());
     const std::string file = Path((std::string("e.") + GetParam()).c_str());
@@ -348,12 +354,21 @@ TEST_P(EveryExport, ImportsAgainToTheSameBase) {
     }
     ++exported;
     ASSERT_EQ(Run({"import", "--force", file, Path("e.tab")}), 0) << err.str();
-    EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << out.str();
+    auto companion = [&](const char* suffix) { return std::filesystem::path(base).replace_extension(suffix); };
+    // Every hole comes back in place, the one thing an import then notes.
+    const std::string holes = std::filesystem::exists(companion(".nz")) ? ReadBytes(companion(".nz")) : "";
+    const auto count = std::count(holes.begin(), holes.end(), '\n');
+    EXPECT_EQ(out.str().find("Upozornění"), count == 0 ? std::string::npos : 0) << out.str();
+    if (count > 0) {
+      EXPECT_NE(out.str().find(UnratedNotice(static_cast<std::size_t>(count))), std::string::npos) << out.str();
+      ++withHoles;
+    }
     EXPECT_EQ(ReadBytes(dir / "e.tab"), ReadBytes(base));
-    auto names = base;
-    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(names.replace_extension(".O")));
+    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(companion(".O")));
+    EXPECT_EQ(std::filesystem::exists(dir / "e.nz") ? ReadBytes(dir / "e.nz") : "", holes);
   }
   EXPECT_GE(exported, 4u) << "the sample and the sound test bases are exported";
+  EXPECT_GE(withHoles, 1u) << "a base with unrated cells is exported";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryExport, ::testing::Values("csv", "xlsx", "txt", "xml"),
@@ -427,14 +442,46 @@ TEST_F(ForeignExchange, ForeignFilesRoundTripThroughKelo) {
   for (const auto& [in, again] : {std::pair{"a.txt", "b.txt"}, std::pair{"a.txt", "b.xml"}, std::pair{"a.xlsx", "b.xml"}}) {
     SCOPED_TRACE(std::string(in) + " → " + again);
     ASSERT_EQ(Run({"import", "--force", Path(in), Path("a.tab")}), 0) << err.str();
-    EXPECT_NE(out.str().find("Upozornění: Chybí 1 hodnocení"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Upozornění: " + kMissing), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(dir / "a.nz"), "levn\xe9\tBrno\r\n");
     ASSERT_EQ(Run({"export", Path("a.tab"), Path(again)}), 0) << err.str();
     ASSERT_EQ(Run({"import", "--force", Path(again), Path("b.tab")}), 0) << err.str();
     EXPECT_EQ(ReadBytes(dir / "b.tab"), ReadBytes(dir / "a.tab"));
     EXPECT_EQ(ReadBytes(dir / "b.O"), ReadBytes(dir / "a.O"));
+    EXPECT_EQ(ReadBytes(dir / "b.nz"), ReadBytes(dir / "a.nz"));
     auto base = ImportForeignGrid(dir / again);
     ASSERT_TRUE(base.ok()) << base.message();
     EXPECT_EQ(Shape(base->base), kCommon);
+  }
+}
+
+// Each layout writes a hole as its own "not rated": OpenRepGrid's NA, an
+// empty CSV field, an empty GridSuite rating, an empty workbook cell; each
+// comes back as the hole, and the rated 0 beside it as a rated 0.
+TEST_F(ForeignExchange, EachLayoutWritesItsOwnNotRated) {
+  const auto holes = std::filesystem::path(KELO_TEST_DATA) / "holes" / "vylety.tab";
+  const std::pair<const char*, const char*> rows[] = {
+      {"h.txt", "-80 NA -40 60\r\n20 -100 0 40\r\nNA 50 -30 NA\r\n"},
+      {"h.csv", "levné,drahé,80,,40,-60\r\nteplé,studené,-20,100,0,-40\r\nvelké,malé,,-50,30,\r\n"},
+      {"h.xml", "<rating ele_id=\"2\" con_id=\"1\"></rating>"},
+      {"h.xlsx", ""},
+  };
+  for (const auto& [name, marker] : rows) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", holes.string(), Path(name)}), 0) << err.str();
+    EXPECT_NE(ReadBytes(dir / name).find(marker), std::string::npos) << ReadBytes(dir / name);
+    const char* shape =
+        "levné|drahé|80 NA 40 -60\nteplé|studené|-20 100 0 -40\nvelké|malé|NA -50 30 NA\nBrno,Kréta,Ostrava,Praha";
+    if (std::string_view(name) == "h.csv") {
+      const auto csv = ImportGridCsv(dir / name);
+      ASSERT_TRUE(csv.ok()) << csv.message();
+      EXPECT_EQ(Shape(*csv), shape);
+      continue;
+    }
+    const auto imported = ImportForeignGrid(dir / name);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(Shape(imported->base), shape);
+    EXPECT_EQ(Notices(*imported), "Nezadáno 3 hodnocení; zůstávají nezadaná.\n");
   }
 }
 
@@ -546,13 +593,26 @@ INSTANTIATE_TEST_SUITE_P(
                                               "levn\xfd;drah\xfd;10;-20\r\n;;;\r\n ; ;;\r\n",
                        "levný|drahý|-20 10\nKolín, Most,Praha, Brno"},
         SpreadsheetCsv{"SeparatorRowsWiderThanData", "k,o,A,B\r\nx,y,1,2\r\n,,,,,,\r\n", "x|y|1 2\nA,B"},
-        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"}),
+        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"},
+        // A value not given: an empty or blank cell, or R's NA; a 0 is rated.
+        SpreadsheetCsv{"UnratedCells", "k;o;C;A;B\r\nx;y;;NA;0\r\nz;w; ;-1;\r\n",
+                       "x|y|NA 0 NA\nz|w|-1 NA NA\nA,B,C"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Czech agrees with the count: one, two to four, five and more.
+TEST(UnratedNotice, AgreesWithTheCount) {
+  const std::pair<std::size_t, const char*> rows[] = {
+      {1, "Nezadáno 1 hodnocení; zůstává nezadané."},     {2, "Nezadáno 2 hodnocení; zůstávají nezadaná."},
+      {4, "Nezadáno 4 hodnocení; zůstávají nezadaná."},   {5, "Nezadáno 5 hodnocení; zůstává nezadaných."},
+      {22, "Nezadáno 22 hodnocení; zůstává nezadaných."},
+  };
+  for (const auto& [count, text] : rows) EXPECT_EQ(UnratedNotice(count), text) << count;
+}
 
 TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
   const auto refused = GridFromCsv("Konstrukt;Opa\xe8n\xfd p\xf3l;A;B\r\nx;y;1\r\n", "s.csv");
   ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 polí, záhlaví 4"), std::string::npos)
+  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 pole, záhlaví 4"), std::string::npos)
       << refused.message();
   EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
       << refused.message();

@@ -122,9 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"range", "k,o,a,b\nx,y,101,-100\nz,w,0,-250\n",
                {"in.csv, řádek 2, sloupec 3: hodnocení 101 je mimo rozsah -100 až 100",
                 "in.csv, řádek 3, sloupec 4: hodnocení -250 je mimo rozsah"}},
-        BadCsv{"not a number", "k,o,a\nx,y,pět\nz,w,\n", {"řádek 2, sloupec 3: „pět“ není celé číslo", "řádek 3, sloupec 3: „“"}},
+        // An empty rating is no problem: nobody rated the cell.
+        BadCsv{"not a number", "k,o,a\nx,y,pět\nz,w,N/A\n",
+               {"řádek 2, sloupec 3: „pět“ není celé číslo", "řádek 3, sloupec 3: „N/A“ není celé číslo"}},
         BadCsv{"ragged", "k,o,a,b\nx,y,1\nz,w,1,2,3\n",
-               {"in.csv, řádek 2: řádek má 3 polí, záhlaví 4", "řádek 3: řádek má 5 polí"}},
+               {"in.csv, řádek 2: řádek má 3 pole, záhlaví 4", "řádek 3: řádek má 5 polí"}},
         BadCsv{"duplicates", "k,o,Auto,auto\nx,y,1,2\nX,w,1,2\n",
                {"řádek 1, sloupec 4: Název objektu „auto“ se opakuje", "řádek 3, sloupec 1: Název konstruktu „X“ se opakuje"}},
         BadCsv{"unstorable and empty", "k,o,\"a\tb\",,日本\nx,y,1,2,3\n",
