@@ -69,9 +69,9 @@ bool Equal(const Average& a, const Average& b) {
   return static_cast<Wide>(a.sum) * b.pairs == static_cast<Wide>(b.sum) * a.pairs;
 }
 
-void FillDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress) {
-  const pairs::SumAbsDiffFn kernel = pairs::SumAbsDiffKernel();
-  // Each task fills its own row of the triangle.
+// Each task fills its own row of the triangle with distance(row i, row j).
+template <typename Distance>
+void FillTriangle(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress, Distance distance) {
   pairs::ParallelFor(n - 1, pairs::WorkerCount(), [&](int i, int) {
     if (progress) {
       if (progress->Cancelled()) return;
@@ -79,9 +79,26 @@ void FillDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progre
     }
     std::uint32_t* row = sums.after(i);
     for (int j = i + 1; j < n; ++j) {
-      const std::uint64_t d = kernel(rows.row(i), rows.row(j), rows.stride);
+      const std::uint64_t d = distance(rows.row(i), rows.row(j));
       row[j - i - 1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(d, SumTriangle::kWide - 1));
     }
+  });
+}
+
+void FillDistances(const pairs::ByteRows& rows, int n, SumTriangle& sums, Progress* progress, int holeColumns) {
+  if (holeColumns == 0) {
+    const pairs::SumAbsDiffFn kernel = pairs::SumAbsDiffKernel();
+    FillTriangle(rows, n, sums, progress,
+                 [&](const std::uint8_t* a, const std::uint8_t* b) { return kernel(a, b, rows.stride); });
+    return;
+  }
+  // Over the shared columns, scaled to all of them, in 1/kHoleScale.
+  const pairs::MaskedSumAbsDiffFn kernel = pairs::MaskedSumAbsDiffKernel();
+  const auto scale = static_cast<std::uint64_t>(holeColumns) * kHoleScale;
+  const std::uint64_t apart = 200 * scale;
+  FillTriangle(rows, n, sums, progress, [&](const std::uint8_t* a, const std::uint8_t* b) {
+    const pairs::MaskedSum d = kernel(a, b, rows.stride);
+    return d.cells == 0 ? apart : (d.sum * scale * 2 + d.cells) / (2 * d.cells);
   });
 }
 
@@ -136,10 +153,10 @@ int Nearest(const SumTriangle& sums, const std::vector<int>& live, int a, int pr
 
 }  // namespace
 
-std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progress* progress) {
+std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progress* progress, int holeColumns) {
   if (n < 2) return {};
   SumTriangle sums(n);
-  FillDistances(rows, n, sums, progress);
+  FillDistances(rows, n, sums, progress, holeColumns);
   if (progress && progress->Cancelled()) return {};
 
   std::vector<std::uint64_t> size(n, 1);
@@ -205,10 +222,11 @@ std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progre
   const auto rename = [&](int id) { return id < n ? id : n + renamed[id - n]; };
   std::vector<AverageJoin> joins;
   joins.reserve(made.size());
+  const double unit = holeColumns > 0 ? kHoleScale : 1;
   for (int t : byAverage) {
     const Made& m = made[t];
     joins.push_back({rename(m.left), rename(m.right),
-                     static_cast<double>(m.average.sum) / static_cast<double>(m.average.pairs)});
+                     static_cast<double>(m.average.sum) / static_cast<double>(m.average.pairs) / unit});
   }
   return joins;
 }

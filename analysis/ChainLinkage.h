@@ -23,6 +23,12 @@ struct AverageJoin {
 // equal averages, compared as exact fractions, keep the order they were
 // made in. With `progress`, adds 2 · n units and stops when cancelled,
 // returning no joins.
-std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progress* progress = nullptr);
+// With `holeColumns` > 0 the rows have holes (pairs::kHoleByte): a distance
+// runs over the columns both rows rated, scaled to holeColumns columns (200
+// a column when they share none) and is held to 1/kHoleScale, so averages
+// are exact fractions of those rounded distances.
+inline constexpr int kHoleScale = 16;
+std::vector<AverageJoin> ChainLinkage(const pairs::ByteRows& rows, int n, Progress* progress = nullptr,
+                                      int holeColumns = 0);
 
 }  // namespace kelo

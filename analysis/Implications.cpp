@@ -20,7 +20,8 @@ std::array<pairs::BitRows, 2> FirmPoles(const KnowledgeBase& base) {
     std::uint64_t* p1 = pole[1].row(k);
     const auto small = base.Ratings().SmallRow(k);
     for (int o = 0; o < n; ++o) {
-      const int x = small ? (*small)[o] : base.ConstructValue(o, k);
+      // An unrated cell reads as 0 (its byte is no rating), so it is never firm.
+      const int x = small ? ((*small)[o] == RatingGrid::kUnrated ? 0 : (*small)[o]) : base.ConstructValue(o, k);
       const std::uint64_t bit = std::uint64_t{1} << (o % 64);
       if (x >= kFirmRating) p0[o / 64] |= bit;
       if (x <= -kFirmRating) p1[o / 64] |= bit;
@@ -68,7 +69,8 @@ std::vector<ImplicationProposal> FindImplications(const KnowledgeBase& base, con
   // unseen[a] holds, for each b > a, the four-bit mask of combinations no
   // object shows; the texts are made afterwards, in pair order.
   std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(m));
-  pairs::ParallelFor(m - 1, pairs::WorkerCount(), [&](int a, int) {
+  const std::int64_t steps = static_cast<std::int64_t>(m) * (m - 1) / 2 * base.ObjectCount();
+  pairs::ParallelFor(m - 1, pairs::WorkersFor(steps), [&](int a, int) {
     if (progress && progress->Cancelled()) return;
     FillUnseenRow(pole, a, m, unseen[static_cast<std::size_t>(a)]);
     if (progress) progress->Add(m - a - 1);
@@ -106,7 +108,8 @@ void ForEachImplication(const KnowledgeBase& base, const std::unordered_set<std:
     while (to + 1 < m && (to == from || masks + static_cast<std::size_t>(m - to - 1) <= kMasksPerBlock))
       masks += static_cast<std::size_t>(m - 1 - to++);
     std::vector<std::vector<std::uint8_t>> unseen(static_cast<std::size_t>(to - from));
-    pairs::ParallelFor(to - from, pairs::WorkerCount(), [&](int i, int) {
+    const auto steps = static_cast<std::int64_t>(masks) * base.ObjectCount();
+    pairs::ParallelFor(to - from, pairs::WorkersFor(steps), [&](int i, int) {
       FillUnseenRow(pole, from + i, m, unseen[static_cast<std::size_t>(i)]);
     });
     for (int a = from; a < to; ++a) {

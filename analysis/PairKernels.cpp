@@ -14,6 +14,27 @@ namespace {
 
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+MaskedSum MaskedScalar(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  MaskedSum r;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == kHoleByte || b[i] == kHoleByte) continue;
+    r.sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+    ++r.cells;
+  }
+  return r;
+}
+
+void Masked2Scalar(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
+                   std::uint64_t& sumB, std::uint64_t& sumC, std::uint64_t& cells) {
+  sumB = sumC = cells = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == kHoleByte || b[i] == kHoleByte) continue;
+    sumB += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+    sumC += a[i] > c[i] ? a[i] - c[i] : c[i] - a[i];
+    ++cells;
+  }
+}
+
 #if KELO_X86
 // psadbw sums the absolute differences of 8 bytes into one 64-bit lane.
 std::uint64_t SumAbsDiffSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
@@ -72,6 +93,97 @@ __attribute__((target("avx2"))) void SumAbsDiff2Avx2(const std::uint8_t* a, cons
   sumC = Sum4(accC);
 }
 
+// A cell left out (a hole on either side: their minimum is 0) is zeroed on
+// both sides, adding nothing to the sum. The holes are counted per byte
+// lane (a mask byte is −1) and summed before a lane can pass 255.
+constexpr std::size_t kLaneSteps = 255;
+
+std::uint64_t Sum2(__m128i acc) {
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc)) +
+         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
+}
+
+MaskedSum MaskedSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i acc = zero, holes = zero;
+  for (std::size_t from = 0; from < n; from += 16 * kLaneSteps) {
+    __m128i lanes = zero;
+    for (std::size_t i = from; i < std::min(n, from + 16 * kLaneSteps); i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i hole = _mm_cmpeq_epi8(_mm_min_epu8(x, y), zero);
+      acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_andnot_si128(hole, x), _mm_andnot_si128(hole, y)));
+      lanes = _mm_sub_epi8(lanes, hole);
+    }
+    holes = _mm_add_epi64(holes, _mm_sad_epu8(lanes, zero));
+  }
+  return {Sum2(acc), n - Sum2(holes)};
+}
+
+void Masked2Sse2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
+                 std::uint64_t& sumB, std::uint64_t& sumC, std::uint64_t& cells) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i accB = zero, accC = zero, holes = zero;
+  for (std::size_t from = 0; from < n; from += 16 * kLaneSteps) {
+    __m128i lanes = zero;
+    for (std::size_t i = from; i < std::min(n, from + 16 * kLaneSteps); i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      const __m128i hole = _mm_cmpeq_epi8(_mm_min_epu8(x, y), zero);
+      const __m128i kept = _mm_andnot_si128(hole, x);
+      accB = _mm_add_epi64(accB, _mm_sad_epu8(kept, _mm_andnot_si128(hole, y)));
+      accC = _mm_add_epi64(accC, _mm_sad_epu8(kept, _mm_andnot_si128(hole, z)));
+      lanes = _mm_sub_epi8(lanes, hole);
+    }
+    holes = _mm_add_epi64(holes, _mm_sad_epu8(lanes, zero));
+  }
+  sumB = Sum2(accB);
+  sumC = Sum2(accC);
+  cells = n - Sum2(holes);
+}
+
+__attribute__((target("avx2"))) MaskedSum MaskedAvx2(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i acc = zero, holes = zero;
+  for (std::size_t from = 0; from < n; from += 32 * kLaneSteps) {
+    __m256i lanes = zero;
+    for (std::size_t i = from; i < std::min(n, from + 32 * kLaneSteps); i += 32) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+      const __m256i hole = _mm256_cmpeq_epi8(_mm256_min_epu8(x, y), zero);
+      acc = _mm256_add_epi64(acc, _mm256_sad_epu8(_mm256_andnot_si256(hole, x), _mm256_andnot_si256(hole, y)));
+      lanes = _mm256_sub_epi8(lanes, hole);
+    }
+    holes = _mm256_add_epi64(holes, _mm256_sad_epu8(lanes, zero));
+  }
+  return {Sum4(acc), n - Sum4(holes)};
+}
+
+__attribute__((target("avx2"))) void Masked2Avx2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c,
+                                                 std::size_t n, std::uint64_t& sumB, std::uint64_t& sumC,
+                                                 std::uint64_t& cells) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i accB = zero, accC = zero, holes = zero;
+  for (std::size_t from = 0; from < n; from += 32 * kLaneSteps) {
+    __m256i lanes = zero;
+    for (std::size_t i = from; i < std::min(n, from + 32 * kLaneSteps); i += 32) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+      const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+      const __m256i hole = _mm256_cmpeq_epi8(_mm256_min_epu8(x, y), zero);
+      const __m256i kept = _mm256_andnot_si256(hole, x);
+      accB = _mm256_add_epi64(accB, _mm256_sad_epu8(kept, _mm256_andnot_si256(hole, y)));
+      accC = _mm256_add_epi64(accC, _mm256_sad_epu8(kept, _mm256_andnot_si256(hole, z)));
+      lanes = _mm256_sub_epi8(lanes, hole);
+    }
+    holes = _mm256_add_epi64(holes, _mm256_sad_epu8(lanes, zero));
+  }
+  sumB = Sum4(accB);
+  sumC = Sum4(accC);
+  cells = n - Sum4(holes);
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -119,6 +231,39 @@ void SumAbsDiff2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_
 #endif
 }
 
+MaskedSum MaskedSumAbsDiff(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  return MaskedSumAbsDiffKernel()(a, b, n);
+}
+
+MaskedSumAbsDiffFn MaskedSumAbsDiffKernel() {
+#if KELO_X86
+  return HasAvx2() ? &MaskedAvx2 : &MaskedSse2;
+#else
+  return &MaskedScalar;
+#endif
+}
+
+void MaskedSumAbsDiff2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n,
+                       std::uint64_t& sumB, std::uint64_t& sumC, std::uint64_t& cells) {
+#if KELO_X86
+  if (HasAvx2())
+    Masked2Avx2(a, b, c, n, sumB, sumC, cells);
+  else
+    Masked2Sse2(a, b, c, n, sumB, sumC, cells);
+#else
+  Masked2Scalar(a, b, c, n, sumB, sumC, cells);
+#endif
+}
+
+std::vector<MaskedKernels> MaskedKernelsHere() {
+  std::vector<MaskedKernels> kernels{{"scalar", &MaskedScalar, &Masked2Scalar}};
+#if KELO_X86
+  kernels.push_back({"sse2", &MaskedSse2, &Masked2Sse2});
+  if (HasAvx2()) kernels.push_back({"avx2", &MaskedAvx2, &Masked2Avx2});
+#endif
+  return kernels;
+}
+
 BitRows MakeBitRows(std::size_t rows, std::size_t columns) {
   BitRows r;
   r.rows = rows;
@@ -151,6 +296,12 @@ unsigned SeenCombinations(const BitRows* pole, std::size_t a, std::size_t b) {
 }
 
 int WorkerCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+int WorkersFor(std::int64_t steps) {
+  // A thread takes tens of microseconds to start: about this many steps.
+  constexpr std::int64_t kStepsWorthAThread = std::int64_t{1} << 16;
+  return steps < kStepsWorthAThread ? 1 : WorkerCount();
+}
 
 void ParallelFor(int count, int workers, const std::function<void(int i, int worker)>& work) {
   workers = std::max(1, std::min(workers, count));

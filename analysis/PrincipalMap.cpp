@@ -1,6 +1,7 @@
 #include "analysis/PrincipalMap.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <Eigen/Dense>
@@ -52,9 +53,24 @@ PrincipalMap ComputePrincipalMap(const std::vector<double>& constructRows, int c
 PrincipalMap ComputePrincipalMap(const KnowledgeBase& base) {
   const int m = base.ConstructCount(), n = base.ObjectCount();
   std::vector<double> rows(static_cast<std::size_t>(m) * n);
-  for (int k = 0; k < m; ++k)
-    for (int o = 0; o < n; ++o) rows[static_cast<std::size_t>(k) * n + o] = base.ConstructValue(o, k);
-  return ComputePrincipalMap(rows, m, n);
+  std::size_t filled = 0;
+  for (int k = 0; k < m; ++k) {
+    double* row = rows.data() + static_cast<std::size_t>(k) * n;
+    std::int64_t sum = 0, rated = 0;
+    for (int o = 0; o < n; ++o) {
+      row[o] = base.ConstructValue(o, k);
+      if (base.IsRated(o, k)) sum += base.ConstructValue(o, k), ++rated;
+    }
+    if (rated == n) continue;
+    // A hole at the mean adds nothing to the construct's variation and pulls
+    // no object either way once the row is centred.
+    const double mean = rated > 0 ? static_cast<double>(sum) / static_cast<double>(rated) : 0.0;
+    for (int o = 0; o < n; ++o)
+      if (!base.IsRated(o, k)) row[o] = mean, ++filled;
+  }
+  PrincipalMap map = ComputePrincipalMap(rows, m, n);
+  map.Filled = filled;
+  return map;
 }
 
 }  // namespace kelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "model/KnowledgeBase.h"
@@ -24,10 +25,14 @@ struct PrincipalMap {
   std::vector<std::array<double, 2>> Constructs;
   // The share of the total variation each axis explains, 0 to 1.
   std::array<double, 2> Explained{0, 0};
+  // How many unrated cells were filled with their construct's mean.
+  std::size_t Filled = 0;
 };
 
-// Objects × constructs as they stand in the base. An empty grid, or one
-// without variation, gives a map of 0 axes (all coordinates 0).
+// Objects × constructs as they stand in the base, each construct centred on
+// the mean of its rated cells and its unrated cells set to that mean (0 for
+// a construct nobody rated). An empty grid, or one without variation, gives
+// a map of 0 axes (all coordinates 0).
 PrincipalMap ComputePrincipalMap(const KnowledgeBase& base);
 // The same over ratings given per construct (constructs × objects, row-major).
 PrincipalMap ComputePrincipalMap(const std::vector<double>& constructRows, int constructs, int objects);

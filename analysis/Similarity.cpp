@@ -20,14 +20,13 @@ namespace {
 constexpr int kByteBias = 128;
 constexpr int kByteReach = 127;
 
-int Truncated(std::int64_t distance, int count) {
+int Truncated(std::int64_t distance, std::int64_t count) {
   return static_cast<int>(100.0 - (static_cast<double>(distance) * 0.5) / count);
 }
 
 // Only values kept aside can lie beyond a byte: a row without any is
 // passed over whole.
-bool FitsBytes(const KnowledgeBase& base) {
-  const RatingGrid& ratings = base.Ratings();
+bool FitsBytes(const RatingGrid& ratings) {
   for (std::size_t k = 0; k < ratings.rows(); ++k) {
     if (ratings.SmallRow(k)) continue;
     for (std::size_t o = 0; o < ratings.columns(); ++o)
@@ -36,9 +35,21 @@ bool FitsBytes(const KnowledgeBase& base) {
   return true;
 }
 
+// A grid with holes is compared over the cells rated on both sides: its
+// bytes keep 0 for a hole (and the padding), which every biased rating
+// within kByteReach avoids.
+bool HasHoles(const KnowledgeBase& base) { return base.UnratedCount() > 0; }
+std::uint8_t Padding(bool masked) { return masked ? pairs::kHoleByte : static_cast<std::uint8_t>(kByteBias); }
+std::uint8_t Biased(const RatingGrid& ratings, std::size_t k, std::size_t o) {
+  return ratings.IsRated(k, o) ? static_cast<std::uint8_t>(ratings.value(k, o) + kByteBias) : pairs::kHoleByte;
+}
+std::uint8_t BiasedSmall(int8_t value, bool masked) {
+  return masked && value == RatingGrid::kUnrated ? pairs::kHoleByte : static_cast<std::uint8_t>(value + kByteBias);
+}
+
 // Row r of `rows` gets column r of the grid, biased: the grid transposed a
 // block of objects at a time, so both sides stay in the cache.
-void ObjectRows(const RatingGrid& ratings, pairs::ByteRows& rows) {
+void ObjectRows(const RatingGrid& ratings, pairs::ByteRows& rows, bool masked) {
   constexpr std::size_t kBlock = 64;
   const std::size_t n = ratings.columns(), m = ratings.rows();
   for (std::size_t first = 0; first < n; first += kBlock) {
@@ -46,10 +57,12 @@ void ObjectRows(const RatingGrid& ratings, pairs::ByteRows& rows) {
     for (std::size_t k = 0; k < m; ++k) {
       if (const auto small = ratings.SmallRow(k)) {
         const int8_t* values = small->data();
-        for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = static_cast<std::uint8_t>(values[o] + kByteBias);
+        if (masked)
+          for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = BiasedSmall(values[o], true);
+        else
+          for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = static_cast<std::uint8_t>(values[o] + kByteBias);
       } else {
-        for (std::size_t o = first; o < last; ++o)
-          rows.row(o)[k] = static_cast<std::uint8_t>(ratings.value(k, o) + kByteBias);
+        for (std::size_t o = first; o < last; ++o) rows.row(o)[k] = Biased(ratings, k, o);
       }
     }
   }
@@ -108,6 +121,7 @@ std::vector<Found> AllPairs(int count, const PairScan& scan, Progress* progress,
 struct PairRows {
   bool made = false;
   bool fits = false;
+  bool masked = false;  // the grid has holes
   pairs::ByteRows rows, negated;
 };
 
@@ -118,7 +132,8 @@ const PairRows& RowsOf(const KnowledgeBase& base, PairRows* prepared, PairRows& 
   PairRows& made = prepared ? *prepared : local;
   if (!made.made) {
     made.made = true;
-    made.fits = FitsBytes(base);
+    made.fits = FitsBytes(base.Ratings());
+    made.masked = HasHoles(base);
     if (made.fits) make(made);
   }
   return made;
@@ -128,18 +143,28 @@ const PairRows& RowsOf(const KnowledgeBase& base, PairRows* prepared, PairRows& 
 // comparison of constructs into a second sum of absolute differences.
 void MakeConstructRows(const RatingGrid& ratings, PairRows& made) {
   const std::size_t m = ratings.rows(), n = ratings.columns();
-  made.rows = pairs::MakeByteRows(m, n, kByteBias);
-  made.negated = pairs::MakeByteRows(m, n, kByteBias);
+  made.rows = pairs::MakeByteRows(m, n, Padding(made.masked));
+  made.negated = pairs::MakeByteRows(m, n, Padding(made.masked));
   for (std::size_t k = 0; k < m; ++k) {
     std::uint8_t* row = made.rows.row(k);
     std::uint8_t* neg = made.negated.row(k);
     const auto small = ratings.SmallRow(k);
     for (std::size_t o = 0; o < n; ++o) {
+      const bool rated = small ? (*small)[o] != RatingGrid::kUnrated : ratings.IsRated(k, o);
+      if (!rated) {
+        row[o] = neg[o] = pairs::kHoleByte;
+        continue;
+      }
       const int x = small ? (*small)[o] : ratings.value(k, o);
       row[o] = static_cast<std::uint8_t>(x + kByteBias);
       neg[o] = static_cast<std::uint8_t>(kByteBias - x);
     }
   }
+}
+
+// Whether 100 − d / 2c reaches `threshold`, in integers.
+bool Reaches(std::uint64_t distance, std::uint64_t cells, int threshold) {
+  return cells > 0 && distance <= 2 * cells * static_cast<std::uint64_t>(100 - threshold);
 }
 
 std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {},
@@ -149,8 +174,8 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   if (n < 2 || m == 0) return {};
   PairRows local;
   const PairRows& made = RowsOf(base, prepared, local, [&](PairRows& rows) {
-    rows.rows = pairs::MakeByteRows(n, m, kByteBias);
-    ObjectRows(base.Ratings(), rows.rows);
+    rows.rows = pairs::MakeByteRows(n, m, Padding(rows.masked));
+    ObjectRows(base.Ratings(), rows.rows, rows.masked);
   });
   if (!made.fits) {
     return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
@@ -159,6 +184,17 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
     });
   }
   const pairs::ByteRows& rows = made.rows;
+  if (made.masked) {
+    const auto masked = pairs::MaskedSumAbsDiffKernel();
+    return AllPairs(n, scan, progress, [&](int o1, std::vector<Found>& out) {
+      const std::uint8_t* a = rows.row(o1);
+      for (int o2 = o1 + 1; o2 < n; ++o2) {
+        const pairs::MaskedSum d = masked(a, rows.row(o2), rows.stride);
+        if (Reaches(d.sum, d.cells, kObjectThreshold))
+          out.push_back({o1, o2, Truncated(static_cast<std::int64_t>(d.sum), static_cast<std::int64_t>(d.cells)), false});
+      }
+    });
+  }
   // 100 − D / 2m reaches the threshold exactly when D is at most this, so the
   // inner loop compares integers and only listed pairs are divided.
   const auto limit = static_cast<std::uint64_t>(2 * m) * (100 - kObjectThreshold);
@@ -172,9 +208,48 @@ std::vector<Found> SimilarObjects(const KnowledgeBase& base, Progress* progress,
   });
 }
 
-ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, int objects) {
+// Σk |v(k, o1) − w(k, o2)| over the rows (constructs) both grids rate the
+// two objects on, and how many such rows there are.
+struct Distance {
+  std::int64_t sum = 0;
+  std::int64_t cells = 0;
+};
+Distance ObjectDistance(const RatingGrid& first, int o1, const RatingGrid& second, int o2) {
+  Distance d;
+  const auto c1 = static_cast<std::size_t>(o1), c2 = static_cast<std::size_t>(o2);
+  for (std::size_t k = 0; k < first.rows(); ++k) {
+    if (!first.IsRated(k, c1) || !second.IsRated(k, c2)) continue;
+    d.sum += std::llabs(static_cast<long long>(first.value(k, c1)) - second.value(k, c2));
+    ++d.cells;
+  }
+  return d;
+}
+
+// D = Σ|x − y| and R = Σ|x + y| of row a of `first` and row b of `second`
+// over the columns (objects) rated in both, and how many those are.
+struct ConstructSums {
+  std::int64_t direct = 0;
+  std::int64_t reversed = 0;
+  std::int64_t cells = 0;
+};
+ConstructSums SumsOf(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  ConstructSums sums;
+  const auto r1 = static_cast<std::size_t>(a), r2 = static_cast<std::size_t>(b);
+  for (std::size_t o = 0; o < first.columns(); ++o) {
+    if (!first.IsRated(r1, o) || !second.IsRated(r2, o)) continue;
+    const long long x = first.value(r1, o);
+    const long long y = second.value(r2, o);
+    sums.direct += std::llabs(x - y);
+    sums.reversed += std::llabs(x + y);
+    ++sums.cells;
+  }
+  return sums;
+}
+
+ConstructComparison Compare(std::int64_t direct, std::int64_t reversed, std::int64_t cells) {
+  if (cells == 0) return {};
   const bool isReversed = reversed < direct;
-  return {Truncated(isReversed ? reversed : direct, objects), isReversed};
+  return {Truncated(isReversed ? reversed : direct, cells), isReversed, static_cast<int>(cells)};
 }
 
 std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progress, const PairScan& scan = {},
@@ -194,6 +269,17 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
   }
   const pairs::ByteRows& rows = made.rows;
   const pairs::ByteRows& negated = made.negated;
+  if (made.masked) {
+    return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
+      for (int b = a + 1; b < m; ++b) {
+        std::uint64_t d = 0, r = 0, cells = 0;
+        pairs::MaskedSumAbsDiff2(rows.row(a), rows.row(b), negated.row(b), rows.stride, d, r, cells);
+        if (!Reaches(std::min(d, r), cells, kConstructThreshold)) continue;
+        const auto c = Compare(static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), static_cast<std::int64_t>(cells));
+        out.push_back({a, b, c.Similarity, c.Reversed});
+      }
+    });
+  }
   const auto limit = static_cast<std::uint64_t>(2 * n) * (100 - kConstructThreshold);
   return AllPairs(m, scan, progress, [&](int a, std::vector<Found>& out) {
     for (int b = a + 1; b < m; ++b) {
@@ -208,25 +294,89 @@ std::vector<Found> SimilarConstructs(const KnowledgeBase& base, Progress* progre
 
 }  // namespace
 
-int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) {
-  const int m = base.ConstructCount();
-  if (m == 0) return 0;
-  std::int64_t d = 0;
-  for (int k = 0; k < m; ++k) d += std::llabs(static_cast<long long>(base.ObjectValue(o1, k)) - base.ObjectValue(o2, k));
-  return Truncated(d, m);
+ObjectComparison CompareObjects(const KnowledgeBase& base, int o1, int o2) {
+  const Distance d = ObjectDistance(base.Ratings(), o1, base.Ratings(), o2);
+  if (d.cells == 0) return {};
+  return {Truncated(d.sum, d.cells), static_cast<int>(d.cells)};
 }
 
+int ObjectSimilarity(const KnowledgeBase& base, int o1, int o2) { return CompareObjects(base, o1, o2).Similarity; }
+
 ConstructComparison ConstructSimilarity(const KnowledgeBase& base, int a, int b) {
-  const int n = base.ObjectCount();
-  if (n == 0) return {};
-  std::int64_t d = 0, r = 0;
-  for (int o = 0; o < n; ++o) {
-    const long long x = base.ConstructValue(o, a);
-    const long long y = base.ConstructValue(o, b);
-    d += std::llabs(x - y);
-    r += std::llabs(x + y);
+  const ConstructSums sums = SumsOf(base.Ratings(), a, base.Ratings(), b);
+  return Compare(sums.direct, sums.reversed, sums.cells);
+}
+
+OrientedSimilarities ConstructSimilarityAcross(const RatingGrid& first, int a, const RatingGrid& second, int b) {
+  const ConstructSums sums = SumsOf(first, a, second, b);
+  if (sums.cells == 0) return {};
+  return {Truncated(sums.direct, sums.cells), Truncated(sums.reversed, sums.cells)};
+}
+
+AcrossMatches MostSimilarAcross(const RatingGrid& first, const RatingGrid& second, Progress* progress) {
+  const auto m1 = static_cast<int>(first.rows()), m2 = static_cast<int>(second.rows());
+  const auto n = static_cast<int>(first.columns());
+  AcrossMatches result{std::vector<AcrossMatch>(first.rows()), std::vector<AcrossMatch>(second.rows())};
+  if (progress) progress->total = m1;
+  if (m1 == 0 || m2 == 0 || n == 0) return result;
+  const bool fits = FitsBytes(first) && FitsBytes(second);
+  PairRows ours, theirs;
+  ours.masked = theirs.masked = first.UnratedCount() > 0 || second.UnratedCount() > 0;
+  if (fits) {
+    MakeConstructRows(first, ours);
+    MakeConstructRows(second, theirs);
   }
-  return Compare(d, r, n);
+  const auto better = [](const AcrossMatch& held, const ConstructComparison& c, int other) {
+    return held.Other < 0 || c.Similarity > held.Comparison.Similarity ||
+           (c.Similarity == held.Comparison.Similarity && other < held.Other);
+  };
+  // Each worker keeps the best row of `first` for every row of `second`;
+  // they are joined afterwards, so no two threads write one place.
+  const int workers = pairs::WorkerCount();
+  std::vector<std::vector<AcrossMatch>> secondBest(static_cast<std::size_t>(workers),
+                                                   std::vector<AcrossMatch>(second.rows()));
+  pairs::ParallelFor(m1, workers, [&](int a, int worker) {
+    if (progress && progress->Cancelled()) return;
+    AcrossMatch best;
+    auto& held = secondBest[static_cast<std::size_t>(worker)];
+    for (int b = 0; b < m2; ++b) {
+      ConstructSums sums;
+      const auto* row = ours.rows.row(static_cast<std::size_t>(a));
+      const auto* other = theirs.rows.row(static_cast<std::size_t>(b));
+      const auto* negated = theirs.negated.row(static_cast<std::size_t>(b));
+      std::uint64_t d = 0, r = 0, cells = static_cast<std::uint64_t>(n);
+      if (fits && ours.masked)
+        pairs::MaskedSumAbsDiff2(row, other, negated, ours.rows.stride, d, r, cells);
+      else if (fits)
+        pairs::SumAbsDiff2(row, other, negated, ours.rows.stride, d, r);
+      if (fits)
+        sums = {static_cast<std::int64_t>(d), static_cast<std::int64_t>(r), static_cast<std::int64_t>(cells)};
+      else
+        sums = SumsOf(first, a, second, b);
+      const ConstructComparison c = Compare(sums.direct, sums.reversed, sums.cells);
+      if (better(best, c, b)) best = {b, c};
+      if (better(held[static_cast<std::size_t>(b)], c, a)) held[static_cast<std::size_t>(b)] = {a, c};
+    }
+    result.First[static_cast<std::size_t>(a)] = best;
+    if (progress) progress->Add(1);
+  });
+  for (const auto& held : secondBest)
+    for (std::size_t b = 0; b < held.size(); ++b)
+      if (held[b].Other >= 0 && better(result.Second[b], held[b].Comparison, held[b].Other)) result.Second[b] = held[b];
+  return result;
+}
+
+std::vector<ObjectAcross> ObjectSimilaritiesAcross(const RatingGrid& first, const RatingGrid& second) {
+  const auto m = static_cast<int>(first.rows());
+  if (m == 0) return {};
+  std::vector<ObjectAcross> result(first.columns());
+  for (std::size_t o = 0; o < result.size(); ++o) {
+    const Distance d = ObjectDistance(first, static_cast<int>(o), second, static_cast<int>(o));
+    if (d.cells > 0)
+      result[o] = {Truncated(d.sum, d.cells), static_cast<double>(d.sum) / static_cast<double>(d.cells),
+                   static_cast<int>(d.cells)};
+  }
+  return result;
 }
 
 std::string SimilarityField(int similarity) {
@@ -272,25 +422,38 @@ bool DifferEarly(const NameKeys& x, const NameKeys& y) {
 
 namespace {
 
-// Σk |v(k, o) − v(k, index)| for every object o, a construct's row at a time
-// so the reads follow the grid's order.
-std::vector<std::int64_t> DistancesToObject(const RatingGrid& ratings, int index) {
-  std::vector<std::int64_t> distances(ratings.columns(), 0);
+// Σk |v(k, o) − v(k, index)| for every object o over the constructs both are
+// rated on, and how many those are, a construct's row at a time so the reads
+// follow the grid's order.
+struct ObjectDistances {
+  std::vector<std::int64_t> sums;
+  std::vector<std::int64_t> cells;
+};
+ObjectDistances DistancesToObject(const RatingGrid& ratings, int index) {
+  const std::size_t n = ratings.columns();
+  ObjectDistances d{std::vector<std::int64_t>(n, 0), std::vector<std::int64_t>(n, 0)};
+  const auto own = static_cast<std::size_t>(index);
   for (std::size_t k = 0; k < ratings.rows(); ++k) {
-    const int own = ratings.value(k, static_cast<std::size_t>(index));
-    for (std::size_t o = 0; o < distances.size(); ++o) distances[o] += std::abs(ratings.value(k, o) - own);
+    if (!ratings.IsRated(k, own)) continue;
+    const int value = ratings.value(k, own);
+    const bool holes = ratings.RowHasUnrated(k);
+    for (std::size_t o = 0; o < n; ++o) {
+      if (holes && !ratings.IsRated(k, o)) continue;
+      d.sums[o] += std::abs(ratings.value(k, o) - value);
+      ++d.cells[o];
+    }
   }
-  return distances;
+  return d;
 }
 
 std::optional<Found> MostSimilarObject(const KnowledgeBase& base, int index) {
-  const int m = base.ConstructCount();
-  if (m == 0) return std::nullopt;
+  if (base.ConstructCount() == 0) return std::nullopt;
   const auto distances = DistancesToObject(base.Ratings(), index);
   std::optional<Found> best;
-  for (int o = 0; o < static_cast<int>(distances.size()); ++o) {
-    if (o == index) continue;
-    const int s = Truncated(distances[static_cast<std::size_t>(o)], m);
+  for (int o = 0; o < static_cast<int>(distances.sums.size()); ++o) {
+    const auto at = static_cast<std::size_t>(o);
+    if (o == index || distances.cells[at] == 0) continue;
+    const int s = Truncated(distances.sums[at], distances.cells[at]);
     if (s >= kObjectThreshold && (!best || s > best->similarity))
       best = Found{std::min(o, index), std::max(o, index), s, false};
   }
@@ -304,7 +467,7 @@ std::optional<Found> MostSimilarConstruct(const KnowledgeBase& base, int index) 
     // The measure is symmetric, but the pair's texts follow list order.
     const int a = std::min(k, index), b = std::max(k, index);
     const auto c = ConstructSimilarity(base, a, b);
-    if (c.Similarity >= kConstructThreshold && (!best || c.Similarity > best->similarity))
+    if (c.Cells > 0 && c.Similarity >= kConstructThreshold && (!best || c.Similarity > best->similarity))
       best = Found{a, b, c.Similarity, c.Reversed};
   }
   return best;

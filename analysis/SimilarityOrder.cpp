@@ -19,26 +19,55 @@ constexpr std::uint8_t kBias = 128;
 struct ByteGrid {
   pairs::ByteRows direct;
   pairs::ByteRows negated;  // only with reversal
+  bool masked = false;      // holes are byte 0 (pairs::kHoleByte)
+  int columns = 0;
   std::size_t stride() const { return direct.stride; }
   const std::uint8_t* row(std::size_t r) const { return direct.row(r); }
   const std::uint8_t* negRow(std::size_t r) const { return negated.row(r); }
 };
 
+bool HasHoles(const std::vector<std::int8_t>& rows) {
+  return std::find(rows.begin(), rows.end(), kUnratedInRows) != rows.end();
+}
+
 ByteGrid MakeByteGrid(const std::vector<std::int8_t>& rows, int rowCount, int columns, bool withNegated) {
   ByteGrid grid;
-  grid.direct = pairs::MakeByteRows(rowCount, columns, kBias);
-  if (withNegated) grid.negated = pairs::MakeByteRows(rowCount, columns, kBias);
+  grid.masked = HasHoles(rows);
+  grid.columns = columns;
+  const std::uint8_t padding = grid.masked ? pairs::kHoleByte : kBias;
+  grid.direct = pairs::MakeByteRows(rowCount, columns, padding);
+  if (withNegated) grid.negated = pairs::MakeByteRows(rowCount, columns, padding);
   for (int r = 0; r < rowCount; ++r)
     for (int c = 0; c < columns; ++c) {
       const int x = rows[static_cast<std::size_t>(r) * columns + c];
-      grid.direct.row(r)[c] = static_cast<std::uint8_t>(x + kBias);
-      if (withNegated) grid.negated.row(r)[c] = static_cast<std::uint8_t>(kBias - x);
+      const bool hole = x == kUnratedInRows;
+      grid.direct.row(r)[c] = hole ? pairs::kHoleByte : static_cast<std::uint8_t>(x + kBias);
+      if (withNegated) grid.negated.row(r)[c] = hole ? pairs::kHoleByte : static_cast<std::uint8_t>(kBias - x);
     }
   return grid;
 }
 
+// A sum over `cells` shared columns as a distance over all `columns`; with
+// none shared, the largest distance ratings can have.
+double Scaled(std::uint64_t sum, std::uint64_t cells, int columns) {
+  if (cells == 0) return 200.0 * columns;
+  return static_cast<double>(sum) * columns / static_cast<double>(cells);
+}
+
 // Direct and reversed distance of rows p and q.
 void Distances(const ByteGrid& grid, int p, int q, bool reversal, double& direct, double& reversed) {
+  if (grid.masked) {
+    std::uint64_t d = 0, r = 0, cells = 0;
+    if (reversal) {
+      pairs::MaskedSumAbsDiff2(grid.row(p), grid.row(q), grid.negRow(q), grid.stride(), d, r, cells);
+    } else {
+      const pairs::MaskedSum m = pairs::MaskedSumAbsDiff(grid.row(p), grid.row(q), grid.stride());
+      d = m.sum, cells = m.cells;
+    }
+    direct = Scaled(d, cells, grid.columns);
+    reversed = reversal ? Scaled(r, cells, grid.columns) : 0;
+    return;
+  }
   if (reversal) {
     std::uint64_t d = 0, r = 0;
     pairs::SumAbsDiff2(grid.row(p), grid.row(q), grid.negRow(q), grid.stride(), d, r);
@@ -188,8 +217,10 @@ UnitSums ItemSums(const ByteGrid& grid, const std::vector<int>& items, bool reve
 // on the rows' main direction of variation, by power iteration.
 std::vector<double> MainDirectionScores(const std::vector<std::int8_t>& rows, int rowCount, int columns) {
   std::vector<double> mean(columns, 0.0);
+  // A hole counts as neutral here: the key only has to put alike rows near.
+  const auto at = [&](const std::int8_t* x, int c) { return x[c] == kUnratedInRows ? 0 : x[c]; };
   for (int r = 0; r < rowCount; ++r)
-    for (int c = 0; c < columns; ++c) mean[c] += rows[static_cast<std::size_t>(r) * columns + c];
+    for (int c = 0; c < columns; ++c) mean[c] += at(rows.data() + static_cast<std::size_t>(r) * columns, c);
   for (double& m : mean) m /= std::max(rowCount, 1);
   std::vector<double> direction(columns), scores(rowCount), nextDirection(columns);
   for (int c = 0; c < columns; ++c) direction[c] = 1.0 / (1.0 + c);
@@ -198,9 +229,9 @@ std::vector<double> MainDirectionScores(const std::vector<std::int8_t>& rows, in
     for (int r = 0; r < rowCount; ++r) {
       const std::int8_t* x = rows.data() + static_cast<std::size_t>(r) * columns;
       double s = 0;
-      for (int c = 0; c < columns; ++c) s += (x[c] - mean[c]) * direction[c];
+      for (int c = 0; c < columns; ++c) s += (at(x, c) - mean[c]) * direction[c];
       scores[r] = s;
-      for (int c = 0; c < columns; ++c) nextDirection[c] += s * (x[c] - mean[c]);
+      for (int c = 0; c < columns; ++c) nextDirection[c] += s * (at(x, c) - mean[c]);
     }
     double norm = 0;
     for (double v : nextDirection) norm += v * v;
@@ -253,7 +284,8 @@ SimilarityTree ClusterRows(const std::vector<std::int8_t>& rows, int rowCount, i
   // grids' orders depend on; beyond it the chain, exact at any size that
   // fits in memory.
   if (!allowReversal && rowCount > std::max(exactLimit, 2) && rowCount <= groupLimit) {
-    const std::vector<AverageJoin> joins = ChainLinkage(grid.direct, rowCount, progress);
+    const std::vector<AverageJoin> joins =
+        ChainLinkage(grid.direct, rowCount, progress, grid.masked ? columns : 0);
     if (progress && progress->Cancelled()) return {};
     for (const AverageJoin& join : joins)
       result.Joins.push_back({join.Left, join.Right, toSimilarity(join.AverageDistance)});
@@ -358,12 +390,20 @@ std::string ApproximationReason(const GridArrangement& grid, int objects, int co
   return reason;
 }
 
+namespace {
+
+std::int8_t RowValue(const KnowledgeBase& base, int o, int k) {
+  if (!base.IsRated(o, k)) return kUnratedInRows;
+  return static_cast<std::int8_t>(std::clamp(base.ConstructValue(o, k), -100, 100));
+}
+
+}  // namespace
+
 std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base) {
   const int n = base.ObjectCount(), m = base.ConstructCount();
   std::vector<std::int8_t> rows(static_cast<std::size_t>(n) * m);
   for (int k = 0; k < m; ++k)
-    for (int o = 0; o < n; ++o)
-      rows[static_cast<std::size_t>(o) * m + k] = static_cast<std::int8_t>(std::clamp(base.ConstructValue(o, k), -100, 100));
+    for (int o = 0; o < n; ++o) rows[static_cast<std::size_t>(o) * m + k] = RowValue(base, o, k);
   return rows;
 }
 
@@ -371,8 +411,7 @@ std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base) {
   const int n = base.ObjectCount(), m = base.ConstructCount();
   std::vector<std::int8_t> rows(static_cast<std::size_t>(n) * m);
   for (int k = 0; k < m; ++k)
-    for (int o = 0; o < n; ++o)
-      rows[static_cast<std::size_t>(k) * n + o] = static_cast<std::int8_t>(std::clamp(base.ConstructValue(o, k), -100, 100));
+    for (int o = 0; o < n; ++o) rows[static_cast<std::size_t>(k) * n + o] = RowValue(base, o, k);
   return rows;
 }
 

@@ -33,11 +33,17 @@ struct SimilarityTree {
   bool Grouped = false;
 };
 
+// A cell nobody rated, in the rows below.
+inline constexpr std::int8_t kUnratedInRows = -128;
+
 // Average-linkage hierarchical clustering of rows of ratings (rows × columns,
-// row-major, each rating in -100..100). The distance of two rows is the
-// city-block distance Σ|x − y|; with `allowReversal` also Σ|x + y| (the
-// second row with its poles swapped) counts, the smaller one wins and a tie
-// is direct. Joins come most similar first.
+// row-major, each rating in -100..100 or kUnratedInRows). The distance of
+// two rows is the city-block distance Σ|x − y|; with `allowReversal` also
+// Σ|x + y| (the second row with its poles swapped) counts, the smaller one
+// wins and a tie is direct. Rows with holes are compared over the columns
+// both rated, the sum scaled to all columns (· columns / used, as R's dist
+// does); two rows that share no rated column are as far apart as ratings
+// can be (200 a column). Joins come most similar first.
 // Up to `exactLimit` rows each step joins the closest pair, ties going to the
 // pair earliest in list order. Beyond it, rows without reversal are joined
 // exactly by the nearest-neighbour chain (ChainLinkage.h) up to `groupLimit`
@@ -81,7 +87,8 @@ GridArrangement ArrangeGrid(const KnowledgeBase& base, bool bySimilarity, Progre
 std::string ApproximationReason(const GridArrangement& grid, int objects, int constructs);
 
 // The ratings as compact rows: per object (objects × constructs) or per
-// construct (constructs × objects). Ratings outside -100..100 are clamped.
+// construct (constructs × objects). Ratings outside -100..100 are clamped;
+// an unrated cell is kUnratedInRows.
 std::vector<std::int8_t> ObjectRows(const KnowledgeBase& base);
 std::vector<std::int8_t> ConstructRows(const KnowledgeBase& base);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/RatingScale.h"
 #include "editing/BaseDocument.h"
 #include "model/KnowledgeBase.h"
 
@@ -29,7 +30,8 @@ inline void Report(std::ostream& err, const std::string& message) {
 }
 
 // Opens the parts of the base a command needs, under one read lock; on
-// failure, of the grid or of a companion, reports why and returns false.
+// failure, of the grid or of a companion, or when a rating lies beyond
+// -100..100 (in `check`'s words), reports why and returns false.
 inline bool OpenOrReport(const std::filesystem::path& gridFile, BaseParts parts, BaseDocument& document,
                          std::ostream& err) {
   Status status = document.Open(gridFile, parts);
@@ -38,7 +40,7 @@ inline bool OpenOrReport(const std::filesystem::path& gridFile, BaseParts parts,
     Report(err, status.message());
     return false;
   }
-  return true;
+  return RatingsOnScaleOrReport(document, parts, err);
 }
 
 // Opens the grid alone for a command; on failure reports why and returns false.
@@ -47,6 +49,12 @@ inline bool LoadOrReport(const std::filesystem::path& gridFile, KnowledgeBase& b
   if (!OpenOrReport(gridFile, BaseParts::kGrid, document, err)) return false;
   base = std::move(document.Base());
   return true;
+}
+
+// The line "I", "unrated", the count, that show and stats end with when
+// some cells are unrated; a base without holes prints nothing.
+inline void PrintUnratedCount(const KnowledgeBase& base, std::ostream& out) {
+  if (const std::size_t count = base.UnratedCount(); count > 0) out << "I\tunrated\t" << count << '\n';
 }
 
 }  // namespace kelo

@@ -18,11 +18,14 @@
 #include "model/KnowledgeBase.h"
 #include "foundation/MessageLanguage.h"
 #include "model/RatingTexts.h"
+#include "model/UnratedCells.h"
 #include "foundation/TextFile.h"
 #include "cli/AnalysisCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/FileWarnings.h"
+#include "cli/RatingScale.h"
 #include "cli/AdviceCommand.h"
+#include "cli/CompareCommand.h"
 #include "cli/ConsultationCommands.h"
 #include "cli/DrawingProgram.h"
 #include "cli/EditCommands.h"
@@ -50,7 +53,8 @@ struct CommandHelp {
 constexpr CommandHelp kHelp[] = {
     {"show", Translatable("show SOUBOR.tab"), Translatable("vypíše objekty (O) a konstrukty (K) báze znalostí")},
     {"check", Translatable("check SOUBOR.tab"),
-     Translatable("zkontroluje soubor báze, soubor objektů (.O) a soubor konzultací (.kon)")},
+     Translatable("zkontroluje soubor báze, soubor objektů (.O), soubor konzultací (.kon) a nezadaná hodnocení (.nz)")},
+    {"unrated", Translatable("unrated SOUBOR.tab"), Translatable("nezadaná hodnocení: konstrukt, TAB, objekt")},
     {"advice", Translatable("advice SOUBOR.tab"),
      Translatable("vlastnosti, které má málo objektů: počet, TAB, název pólu")},
     {"implications", Translatable("implications SOUBOR.tab"), Translatable("navržené implikace mezi konstrukty")},
@@ -71,6 +75,8 @@ constexpr CommandHelp kHelp[] = {
      Translatable("průměr, směrodatná odchylka a podíl variability konstruktů, korelace (TSV)")},
     {"distances", Translatable("distances SOUBOR.tab"),
      Translatable("eukleidovské a Slaterovy vzdálenosti dvojic objektů (TSV)")},
+    {"compare", Translatable("compare PRVNÍ.tab DRUHÁ.tab"),
+     Translatable("dvě báze vedle sebe nad společnými objekty: shoda, konflikt, korespondence, kontrast (TSV)")},
     {"rename-object", Translatable("rename-object SOUBOR.tab NÁZEV NOVÝ"), Translatable("přejmenuje objekt")},
     {"remove-object", Translatable("remove-object SOUBOR.tab NÁZEV"), Translatable("odstraní objekt")},
     {"remove-construct", Translatable("remove-construct SOUBOR.tab NÁZEV"),
@@ -135,33 +141,55 @@ int CommandUsage(std::ostream& err, std::string_view command, const std::string&
   return kBadArguments;
 }
 
+// Whether the name stands for anything at all, a broken link included.
+bool Present(const fs::path& file) {
+  struct stat info {};
+  return ::lstat(file.c_str(), &info) == 0 || errno != ENOENT;
+}
+
 int Show(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(gridFile, base, err)) return 1;
   for (int o = 0; o < base.O().size(); ++o) out << "O\t" << base.O().name(o) << '\n';
   for (int k = 0; k < base.K().size(); ++k) out << "K\t" << base.K().name(k) << '\t' << base.K()[k].Opposite << '\n';
+  PrintUnratedCount(base, out);
   return 0;
 }
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
-
-// The model reads any integer as a rating; a sound base keeps to the scale.
-// Re-reads the lines so that each rating is reported at its own line.
-void CheckRatingRange(const fs::path& gridFile, std::size_t objectCount, CheckProblems& problems) {
-  auto reader = LineReader::Open(gridFile);
-  if (!reader) return;
-  std::string_view text;
-  while (reader->Next(text)) {
-    auto line = LoadConstructs(gridFile, reader->LineNumber(), text, objectCount);
-    if (!line) continue;
-    for (std::size_t j = 0; j < line->values.size(); ++j) {
-      const auto value = ParseRating(line->values[j]);
-      if (value && !InRange(*value, kMinRating, kMaxRating))
-        problems.Add(AtLine(gridFile, reader->LineNumber(),
-                            Filled(Translated("hodnota %1: hodnocení %2 je mimo rozsah -100 až 100"), j + 1, *value)));
-    }
+int Unrated(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
+  KnowledgeBase base;
+  if (!LoadOrReport(gridFile, base, err)) return 1;
+  std::string text;
+  for (int k = 0; k < base.K().size(); ++k) {
+    // Most rows of most bases have no hole: their cells are not looked at.
+    if (!base.Ratings().RowHasUnrated(static_cast<std::size_t>(k))) continue;
+    for (int o = 0; o < base.O().size(); ++o)
+      if (!base.IsRated(o, k)) text.append(base.K().name(k)).append("\t").append(base.O().name(o)).append("\n");
   }
+  out << text;
+  return 0;
 }
+
+// The unrated cells' file: every line naming a construct or an object the
+// base lacks, or a cell the grid rates.
+void CheckUnratedCells(const fs::path& gridFile, const KnowledgeBase& base, CheckProblems& problems) {
+  const fs::path file = CompanionFileName(gridFile, kUnratedSuffix);
+  if (!Present(file)) return;
+  CheckTextForm(file, problems);
+  auto reader = LineReader::Open(file);
+  if (!reader) {
+    problems.Add(reader.message());
+    return;
+  }
+  auto found = UnratedCellsProblems(*reader, file, base);
+  if (!found) {
+    problems.Add(found.message());
+    return;
+  }
+  for (const std::string& problem : *found) problems.Add(problem);
+}
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // Lines of the grid file, for the column count of the consultations when the
 // grid itself does not open.
@@ -198,12 +226,6 @@ void CheckConsultationValues(const fs::path& file, const ConsultationTable& tabl
   }
 }
 
-// Whether the name stands for anything at all, a broken link included.
-bool Present(const fs::path& file) {
-  struct stat info {};
-  return ::lstat(file.c_str(), &info) == 0 || errno != ENOENT;
-}
-
 int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   // Every file below is read while no save runs, so the problems reported
   // are of one state of the base; a failed recovery is LoadBase's to report.
@@ -223,6 +245,7 @@ int Check(const fs::path& gridFile, std::ostream& out, std::ostream& err) {
   } else {
     constructCount = base.K().size();
     CheckRatingRange(gridFile, static_cast<std::size_t>(base.O().size()), problems);
+    CheckUnratedCells(gridFile, base, problems);
   }
 
   if (testOnlyCheckBetweenFiles) testOnlyCheckBetweenFiles();
@@ -299,6 +322,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const Entry commands[] = {
       {{"show"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Show(a[0], o, e); }},
       {{"check"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Check(a[0], o, e); }},
+      {{"unrated"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return Unrated(a[0], o, e); }},
       {{"advice"}, 1, Translatable("právě jeden soubor .tab"), [](const CliArgs& a, std::ostream& o, std::ostream& e) { return AdviceCommand(a[0], o, e); }},
       {{"implications"}, 1, Translatable("právě jeden soubor .tab"), ImplicationsCommand},
       {{"similar", "objects"}, 1, Translatable("právě jeden soubor .tab"), SimilarObjectsCommand},
@@ -312,6 +336,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {{"map"}, 1, Translatable("právě jeden soubor .tab"), MapCommand},
       {{"stats"}, 1, Translatable("právě jeden soubor .tab"), StatsCommand},
       {{"distances"}, 1, Translatable("právě jeden soubor .tab"), DistancesCommand},
+      {{"compare"}, 2, Translatable("dva soubory .tab"), CompareCommand},
       {{"picture"}, kOwnArguments, "",
        [](const CliArgs& a, std::ostream& o, std::ostream& e) { return RunDrawingProgram("picture", a, o, e); }},
       // Editing: the base and its companions are rewritten.

@@ -49,13 +49,14 @@ int ImportCommand(const std::filesystem::path& csvFile, const std::filesystem::p
   BaseDocument document;
   if (!TakeForEdit(gridFile, document, err)) return 1;
   if (!force && RefuseExistingBase(gridFile, err)) return 1;
-  auto base = ImportGridCsv(csvFile);
-  if (!base) {
-    Report(err, base.message());
+  auto imported = ImportCsvGrid(csvFile);
+  if (!imported) {
+    Report(err, imported.message());
     return 1;
   }
-  const int objects = base->ObjectCount(), constructs = base->ConstructCount();
-  if (auto status = SaveImported(document, std::move(*base), gridFile); !status) {
+  for (const std::string& notice : imported->notices) out << Filled(Translated("Upozornění: %1"), notice) << '\n';
+  const int objects = imported->base.ObjectCount(), constructs = imported->base.ConstructCount();
+  if (auto status = SaveImported(document, std::move(imported->base), gridFile); !status) {
     Report(err, status.message());
     return 1;
   }

@@ -75,7 +75,7 @@ int ImportAnyCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     return 1;
   }
   out << Filled(Translated("Báze znalostí uložena (%1). Počet objektů: %2, počet konstruktů: %3."),
-                ForeignFormatName(format), objects, constructs)
+                imported->format, objects, constructs)
       << '\n';
   return 0;
 }

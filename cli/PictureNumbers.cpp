@@ -7,6 +7,8 @@
 #include "analysis/SimilarityOrder.h"
 #include "cli/DecimalText.h"
 #include "cli/TerminalProgress.h"
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo {
 namespace {
@@ -54,6 +56,8 @@ int MapCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   KnowledgeBase base;
   if (!LoadOrReport(args[0], base, err)) return 1;
   const PrincipalMap map = ComputePrincipalMap(base);
+  if (map.Filled > 0)
+    out << Filled(Translated("# nezadaná hodnocení doplněná průměrem konstruktu: %1"), map.Filled) << '\n';
   for (int axis = 0; axis < 2; ++axis) out << "osa\t" << axis + 1 << '\t' << Fixed(map.Explained[axis] * 100, 1) << '\n';
   for (int o = 0; o < base.ObjectCount(); ++o) {
     const auto& c = map.Objects[static_cast<std::size_t>(o)];

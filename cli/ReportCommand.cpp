@@ -18,7 +18,8 @@ int ReportCommand(const CliArgs& args, std::ostream&, std::ostream& err) {
   content.name = args[1];
   content.entries = ReportEntries(base, consultation);
   for (int list = 0; list < 3; ++list)
-    for (const auto& item : recommendation.lists[list]) content.lists[list].push_back(item.text);
+    for (const auto& item : recommendation.lists[list])
+      content.lists[list].push_back(ReportItemLine(item.text, UnratedWished(base, consultation, item.object)));
   if (auto status = ui::WriteReportPdf(content, args[2]); !status) {
     Report(err, status.message());
     return 1;

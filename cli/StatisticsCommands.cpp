@@ -4,6 +4,7 @@
 
 #include "analysis/GridStatistics.h"
 #include "analysis/PrincipalMap.h"
+#include "cli/CliSupport.h"
 #include "cli/DecimalText.h"
 #include "cli/TerminalProgress.h"
 
@@ -48,6 +49,7 @@ int StatsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const PrincipalMap map = ComputePrincipalMap(base);
   line = "I\tfirst-axis\t" + Fixed(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt, kDecimals);
   WriteLine(out, line);
+  PrintUnratedCount(base, out);
   return 0;
 }
 
@@ -62,9 +64,9 @@ int DistancesCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
   const TerminalProgress bar(progress);
   for (int o = 0; o < statistics.Objects(); ++o, progress.Add(1))
     for (int p = o + 1; p < statistics.Objects(); ++p) {
-      const double distance = statistics.Distance(o, p);
+      const std::optional<double> distance = statistics.ObjectDistance(o, p);
       line = "D\t" + base.O().name(o) + '\t' + base.O().name(p) + '\t' + Fixed(distance, kDecimals) + '\t' +
-             Fixed(unit ? std::optional<double>(distance / *unit) : std::nullopt, kDecimals);
+             Fixed(unit && distance ? std::optional<double>(*distance / *unit) : std::nullopt, kDecimals);
       WriteLine(out, line);
     }
   return 0;

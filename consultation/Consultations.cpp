@@ -53,10 +53,10 @@ Result<std::vector<Consultation>> ReadConsultations(Result<LineReader> reader, c
       case 0: {
         std::string name = DecodeCp1250(line);
         // An empty name is a consultation like any other (an empty name box
-        // makes one); only a name the file could not hold again would shift
-        // every later line.
-        if (auto s = StorableName(name, Translated("Název konzultace")); !s)
-          return Status::Error(AtLine(file, lineNumber, s.message()));
+        // makes one), and a name is read as it stands; only a TAB, which the
+        // file could not hold again, is refused.
+        if (name.find('\t') != std::string::npos)
+          return Status::Error(AtLine(file, lineNumber, StorableName(name, Translated("Název konzultace")).message()));
         // Constructs the file has no field for count as unimportant and neutral.
         current = Consultation{std::move(name), std::vector<std::string>(n, "-1"), std::vector<std::string>(n, "0")};
         return Status::Ok();

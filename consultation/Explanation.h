@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "consultation/Consultations.h"
@@ -9,7 +10,9 @@
 namespace kelo {
 
 // One row of the explanation of an object's placement: a construct, the
-// object's rating as stored, the wished value, and "shoda", "opak" or "".
+// object's rating as stored ("nezadáno" for a cell nobody rated), the
+// wished value, and "shoda", "opak" or "" (always "" for an unrated cell), in
+// the language of the messages ("match", "opposite", "not rated").
 struct ExplanationRow {
   std::string construct;
   std::string rating;

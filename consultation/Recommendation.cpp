@@ -22,14 +22,23 @@ namespace {
 #define KELO_FOR_AVX2_TOO
 #endif
 
-// One construct's contributions combined into every object's score.
-KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int* ratings, int objects, int wished, float g) {
-  for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
+static_assert(RatingGrid::kUnrated == RatingRows::kUnrated, "both grids mark an unrated cell alike");
+constexpr int8_t kUnratedByte = RatingRows::kUnrated;
+
+// One construct's contributions combined into every object's score. A cell
+// nobody rated contributes nothing, as a construct of weight 0: `rated`
+// says which are rated.
+KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int* ratings, const uint8_t* rated, int objects,
+                                        int wished, float g) {
+  for (int o = 0; o < objects; ++o)
+    scores[o] = CombineStep(scores[o], rated[o] ? Contribution(wished, ratings[o], g) : 0.0f);
 }
 
-// The same for ratings held as bytes.
-KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int8_t* ratings, int objects, int wished, float g) {
-  for (int o = 0; o < objects; ++o) scores[o] = CombineStep(scores[o], Contribution(wished, ratings[o], g));
+// The same for ratings held as bytes, where an unrated cell holds its own.
+KELO_FOR_AVX2_TOO void CombineConstruct(float* scores, const int8_t* ratings, const uint8_t*, int objects,
+                                        int wished, float g) {
+  for (int o = 0; o < objects; ++o)
+    scores[o] = CombineStep(scores[o], ratings[o] == kUnratedByte ? 0.0f : Contribution(wished, ratings[o], g));
 }
 
 }  // namespace
@@ -64,6 +73,17 @@ std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> 
 
 namespace {
 
+// A construct's ratings as integers, with which of them are rated, where its
+// bytes will not do.
+struct RatingsRoom {
+  std::vector<int> values;
+  std::vector<uint8_t> rated;
+  void Resize(std::size_t size) {
+    values.resize(size);
+    rated.resize(size);
+  }
+};
+
 // Below this many objects scoring stays on the calling thread: a second
 // thread would cost more than it saves.
 constexpr int kObjectsScoredAside = 16384;
@@ -72,7 +92,8 @@ constexpr int kObjectsScoredAside = 16384;
 // construct's ratings are contiguous and the inner loop vectorises. Large
 // lists are split in two halves, the second scored on another thread.
 // `ratingsOf(k, room, combine)` calls combine with construct k's ratings by
-// object position, written to `room` where they are not at hand as they are.
+// object position, written to `room` where they are not at hand as they are
+// (then with which of them are rated, in `room.rated`).
 template <typename RatingsOf>
 std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<const int> weights,
                                     std::span<const int> wished, const RatingsOf& ratingsOf) {
@@ -80,13 +101,14 @@ std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<c
   const int important = CountImportant(weights.first(constructs));
   std::vector<float> scores(objects, 0.0f);
   const auto scoreRange = [&](int first, int last) {
-    std::vector<int> room;
+    RatingsRoom room;
     for (int k = 0; k < constructs; ++k) {
       const float g = ConstructWeight(weights[k], important);
       // Every contribution of this construct is 0, which changes no score.
       if (g == 0.0f) continue;
-      ratingsOf(k, room, [&](const auto* ratings) {
-        CombineConstruct(scores.data() + first, ratings + first, last - first, wished[k], g);
+      ratingsOf(k, room, [&](const auto* ratings, const uint8_t* rated) {
+        CombineConstruct(scores.data() + first, ratings + first, rated ? rated + first : nullptr, last - first,
+                         wished[k], g);
       });
     }
   };
@@ -107,23 +129,27 @@ std::vector<float> ScoreByConstruct(int constructCount, int objects, std::span<c
 std::vector<float> ScoreObjects(const SortedList<TKonstrukt>& constructList, int objects,
                                 std::span<const int> weights, std::span<const int> wished) {
   return ScoreByConstruct(constructList.size(), objects, weights, wished,
-                          [&](int k, std::vector<int>& room, const auto& combine) {
+                          [&](int k, RatingsRoom& room, const auto& combine) {
                             const auto& values = constructList[k].Values;
-                            if (const auto small = values.SmallValues()) return combine(small->data());
-                            room.resize(objects);
-                            for (int o = 0; o < objects; ++o) room[o] = values.value(o);
-                            combine(room.data());
+                            if (const auto small = values.SmallValues()) return combine(small->data(), nullptr);
+                            room.Resize(objects);
+                            for (int o = 0; o < objects; ++o) {
+                              room.values[o] = values.value(o);
+                              room.rated[o] = values.rated(o);
+                            }
+                            combine(room.values.data(), room.rated.data());
                           });
 }
 
 std::vector<float> ScoreObjects(const RatingRows& ratings, std::span<const int> weights,
                                 std::span<const int> wished) {
   return ScoreByConstruct(static_cast<int>(ratings.size()), static_cast<int>(ratings.rowLength()), weights, wished,
-                          [&](int k, std::vector<int>& room, const auto& combine) {
-                            if (const auto small = ratings.SmallValues(k)) return combine(small->data());
-                            room.resize(ratings.rowLength());
-                            ratings.Values(k, room.data());
-                            combine(room.data());
+                          [&](int k, RatingsRoom& room, const auto& combine) {
+                            if (const auto small = ratings.SmallValues(k)) return combine(small->data(), nullptr);
+                            room.Resize(ratings.rowLength());
+                            ratings.Values(k, room.values.data());
+                            for (std::size_t o = 0; o < ratings.rowLength(); ++o) room.rated[o] = ratings.IsRated(k, o);
+                            combine(room.values.data(), room.rated.data());
                           });
 }
 

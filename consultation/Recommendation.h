@@ -74,7 +74,10 @@ float CombineCertainties(std::span<const float> contributions);
 int Percentage(float score);
 
 // Every object's score, in the order of the sorted object list. `weights` and
-// `wished` hold one entry per construct of `base`.
+// `wished` hold one entry per construct of `base`. A cell nobody rated
+// contributes 0, as a construct of weight 0 does, while N stays as the
+// weights give it: less evidence is less certainty, and an object rated on
+// none of the weighted constructs scores 0.
 std::vector<float> ScoreObjects(const KnowledgeBase& base, std::span<const int> weights,
                                 std::span<const int> wished);
 // The same from the construct list alone (its ratings by object position) and

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/Filled.h"
+#include "foundation/MessageLanguage.h"
+
 namespace kelo {
 namespace {
 
@@ -19,8 +22,8 @@ constexpr int kHeadingStep = 150;
 constexpr int kContinuedTop = kTitleY;
 
 std::string EntryLine(const ReportEntry& entry) {
-  const char* prefix = entry.weight == kWeightVeryImportant       ? "velmi  důležité : "
-                       : entry.weight == kWeightSomewhatImportant ? "trochu důležité : "
+  const char* prefix = entry.weight == kWeightVeryImportant       ? Translated("velmi  důležité : ")
+                       : entry.weight == kWeightSomewhatImportant ? Translated("trochu důležité : ")
                                                                   : "";
   return prefix + (entry.wished > 0 ? entry.name : entry.opposite) + " (" + entry.wishedText + ")";
 }
@@ -96,15 +99,32 @@ std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consulta
   return entries;
 }
 
+std::string ReportTitle(const ReportContent& content) { return Translated("KONZULTACE ") + content.name; }
+
+int UnratedWished(const KnowledgeBase& base, const Consultation& consultation, int o) {
+  int count = 0;
+  const int constructs = std::min<int>(base.K().size(), static_cast<int>(consultation.Weights.size()));
+  for (int k = 0; k < constructs; ++k) count += consultation.Weight(k) > 0 && !base.IsRated(o, k);
+  return count;
+}
+
+std::string ReportItemLine(std::string_view itemText, int unratedWished) {
+  std::string line(itemText);
+  if (unratedWished <= 0) return line;
+  const auto count = static_cast<unsigned long>(unratedWished);
+  line += Filled(TranslatedCount(" (nezadáno u %1 konstruktu)", " (nezadáno u %1 konstruktů)", count), count);
+  return line;
+}
+
 std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWidth, int pageHeight,
                                         const TextMeasure& measure) {
   Pages pages(pageHeight, measure);
-  const std::string title = "KONZULTACE " + content.name;
+  const std::string title = ReportTitle(content);
   pages.y = kTitleY;
   // Integer division toward zero, also for a title wider than the page.
   pages.Place(kTitleSize, (pageWidth - measure.Width(title, kTitleSize)) / 2, title);
 
-  const std::string entryHeading = "Zadání :";
+  const std::string entryHeading = Translated("Zadání :");
   pages.y = kEntryHeadingY;
   pages.Place(kHeadingSize, kHeadingX, entryHeading);
   pages.y = kFirstEntryY;
@@ -113,8 +133,8 @@ std::vector<TextPlacement> LayoutReport(const ReportContent& content, int pageWi
     pages.Line(entryHeading, EntryLine(entry));
   }
 
-  static const std::array<std::string, 3> headings = {"KELO doporučuje :", "Nelze rozhodnout :",
-                                                       "KELO nedoporučuje :"};
+  const std::array<std::string, 3> headings = {Translated("KELO doporučuje :"), Translated("Nelze rozhodnout :"),
+                                               Translated("KELO nedoporučuje :")};
   for (int list = 0; list < 3; ++list) {
     const auto& items = content.lists[list];
     if (items.empty()) continue;

@@ -30,6 +30,13 @@ struct ReportContent {
 // The entries of `consultation` for every construct of `base`.
 std::vector<ReportEntry> ReportEntries(const KnowledgeBase& base, const Consultation& consultation);
 
+// How many of the constructs weighted above 0 nobody rated object o on.
+int UnratedWished(const KnowledgeBase& base, const Consultation& consultation, int o);
+// A list item as the report prints it: its text, followed by
+// " (nezadáno u 2 konstruktů)" when the object is unrated on some of the
+// weighted constructs, so that the reader sees what its place rests on.
+std::string ReportItemLine(std::string_view itemText, int unratedWished);
+
 // How wide and how high a text is on the page, in device pixels, in the
 // device's default typeface at a size in points.
 class TextMeasure {
@@ -50,6 +57,10 @@ struct TextPlacement {
 
   friend bool operator==(const TextPlacement&, const TextPlacement&) = default;
 };
+
+// "KONZULTACE " and the name, in the language of the messages: the report's
+// title, and its PDF's.
+std::string ReportTitle(const ReportContent& content);
 
 // The report in drawing order: the title centred at y 300 (a title wider than
 // the page starts left of it), "Zadání :" and one line per construct whose

@@ -233,8 +233,8 @@ QColor DigitColor(const QColor& cell) {
   return ContrastRatio(cell, Qt::white) > ContrastRatio(cell, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-QString CzechPercent(double value, int decimals) {
-  return QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(value, 'f', decimals) + QStringLiteral(" %");
+QString PercentText(double value, int decimals) {
+  return QLocale().toString(value, 'f', decimals) + QStringLiteral(" %");
 }
 
 QColor CellColor(int rating) {
@@ -249,13 +249,11 @@ QString ReversedNote(const GridArrangement& grid) {
     note = QCoreApplication::translate("kelo::ui::GridPicture", "přibližné pořadí: ") +
            QString::fromStdString(ApproximationReason(grid, static_cast<int>(grid.Objects.size()),
                                                       static_cast<int>(grid.Constructs.size())));
-  const auto count = std::count(grid.Reversed.begin(), grid.Reversed.end(), true);
+  const int count = static_cast<int>(std::count(grid.Reversed.begin(), grid.Reversed.end(), true));
   if (count == 0) return note;
   return (note.isEmpty() ? note : note + QStringLiteral(" · ")) +
-         QCoreApplication::translate("kelo::ui::GridPicture", "↔ obráceně (póly prohozeny): %1 %2")
-             .arg(count)
-             .arg(count == 1 ? QCoreApplication::translate("kelo::ui::GridPicture", "konstrukt")
-                             : count < 5 ? QCoreApplication::translate("kelo::ui::GridPicture", "konstrukty") : QCoreApplication::translate("kelo::ui::GridPicture", "konstruktů"));
+         QCoreApplication::translate("kelo::ui::GridPicture", "↔ obráceně (póly prohozeny): %n konstruktů", nullptr,
+                                     count);
 }
 
 QSize GridPictureSize(const KnowledgeBase& base, const GridArrangement& grid) {
@@ -303,6 +301,8 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
     if (g.cell < kPixelCell) continue;  // drawn below as one image
     painter.setFont(cellFont);
     for (int c = 0; c < n; ++c) {
+      // A cell nobody rated stays blank, as in the window.
+      if (!base.IsRated(grid.Objects[c], k)) continue;
       const int v = grid.Shown(base, grid.Objects[c], k);
       const QRectF cell(g.gridX + c * g.cell, y, g.cell, g.cell);
       painter.fillRect(cell, CellColor(v));
@@ -319,7 +319,8 @@ void PaintGridPicture(QPainter& painter, const KnowledgeBase& base, const GridAr
     for (int r = 0; r < m; ++r) {
       auto* line = reinterpret_cast<QRgb*>(cells.scanLine(r));
       const int k = grid.Constructs[r];
-      for (int c = 0; c < n; ++c) line[c] = CellColor(grid.Shown(base, grid.Objects[c], k)).rgb();
+      for (int c = 0; c < n; ++c)
+        line[c] = base.IsRated(grid.Objects[c], k) ? CellColor(grid.Shown(base, grid.Objects[c], k)).rgb() : qRgb(255, 255, 255);
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -360,11 +361,17 @@ MapLayout LayOutMap(const QRectF& area, const KnowledgeBase& base, const Princip
     out.Axes.push_back({box, text, text, false});
     taken.Add(box);
   };
-  const auto share = [&](int a) { return CzechPercent(map.Explained[a] * 100, 1); };
+  const auto share = [&](int a) { return PercentText(map.Explained[a] * 100, 1); };
   const QString first = QCoreApplication::translate("kelo::ui::GridPicture", "1. osa: ") + share(0), second = QCoreApplication::translate("kelo::ui::GridPicture", "2. osa: ") + share(1);
   const double firstWidth = axisMetrics.horizontalAdvance(first) + 4;
   axis(first, QRectF(area.right() - 20 - firstWidth, centre.y() + 4, firstWidth, axisMetrics.height()));
   axis(second, QRectF(centre.x() + 6, area.top() + 20, axisMetrics.horizontalAdvance(second) + 4, axisMetrics.height()));
+  if (map.Filled > 0) {
+    // The map had to guess these cells: the reader is told how many.
+    const QString note = QCoreApplication::translate("kelo::ui::GridPicture", "Nezadaná hodnocení doplněná průměrem konstruktu: %1")
+                             .arg(map.Filled);
+    axis(note, QRectF(area.left() + 6, area.top() + 2, axisMetrics.horizontalAdvance(note) + 4, axisMetrics.height()));
+  }
   if (map.Axes == 0) {
     out.NoAxes = true;
     return out;

@@ -33,9 +33,10 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // two always reaches 4.58 : 1 on any colour.
 QColor DigitColor(const QColor& cell);
 
-// A number in Czech form with the given decimals and a percent sign after a
-// space: "47,0 %".
-QString CzechPercent(double value, int decimals);
+// A number with the given decimals in the language's form (QLocale's
+// default) and a percent sign after a space: "47,0 %" in Czech, "47.0 %" in
+// English.
+QString PercentText(double value, int decimals);
 
 // "↔ obráceně (póly prohozeny): n konstruktů" or empty when none is reversed;
 // led by "přibližné pořadí: " and the reason when a tree is not exact.

@@ -34,7 +34,7 @@ Status WriteReportPdf(const ReportContent& content, const std::filesystem::path&
   {
     QPdfWriter writer(&pdf);
     writer.setResolution(kDotsPerInch);
-    writer.setTitle(QCoreApplication::translate("kelo::ui::ReportPdf", "KONZULTACE %1").arg(QString::fromStdString(content.name)));
+    writer.setTitle(QString::fromStdString(ReportTitle(content)));
     writer.setCreator(QStringLiteral("KELO"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,

@@ -1,5 +1,8 @@
 #include "editing/Merge.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "editing/GridEdits.h"
 
 #include "elicitation/Naming.h"
@@ -23,6 +26,20 @@ int Find(const KnowledgeBase& base, const std::string& name, const std::string& 
 Status Gone(const std::string& name) {
   return Status::Error(
       Filled(Translated("Konstrukt „%1“ byl mezitím přejmenován nebo odstraněn. Konstrukty se nesloučily."), name));
+}
+
+// The two constructs say the same, so where nobody rated an object on the
+// kept one, the removed one's rating stands in for it, turned round when
+// its poles face the other way: a merged cell is rated if either was.
+void FillUnratedFrom(KnowledgeBase& base, int kept, int removed, bool reversed) {
+  if (!base.Ratings().RowHasUnrated(static_cast<std::size_t>(kept))) return;
+  for (int o = 0; o < base.ObjectCount(); ++o) {
+    if (base.IsRated(o, kept) || !base.IsRated(o, removed)) continue;
+    const long long value = base.ConstructValue(o, removed);
+    base.SetValue(static_cast<int>(std::clamp(reversed ? -value : value, static_cast<long long>(INT_MIN),
+                                              static_cast<long long>(INT_MAX))),
+                  o, kept);
+  }
 }
 
 }  // namespace
@@ -58,6 +75,7 @@ Result<MergeOutcome> MergeConstructs(KnowledgeBase& base, std::vector<std::strin
   outcome.Removed = removed;
   outcome.KeptBefore = kept > removed ? kept - 1 : kept;
   outcome.KeptAfter = outcome.KeptBefore;
+  FillUnratedFrom(base, kept, removed, pair.Reversed);
   const auto orphans = ImplicationsOfConstruct(base, accepted, removed);
   for (auto it = orphans.rbegin(); it != orphans.rend(); ++it)
     accepted.erase(accepted.begin() + static_cast<std::ptrdiff_t>(it->line));

@@ -39,7 +39,9 @@ struct MergeOutcome {
 };
 
 // Merges the pair in the base: the kept construct keeps its own ratings, the
-// removed one's are discarded. Refused, changing nothing, when either
+// removed one's are discarded, except where nobody rated an object on the
+// kept one: there the removed one's rating is taken (negated when `pair` is
+// Reversed), so a merged cell is unrated only when both were. Refused, changing nothing, when either
 // construct is no longer in the base with the name and opposite of `pair`
 // (renamed or removed since), or when the typed name, without blanks at its
 // ends (TrimmedName), is empty, cannot be

@@ -13,8 +13,9 @@ namespace kelo {
 struct AdviceRow {
   // |S|.
   long long weight = 0;
-  // n div 2 - |S| div 200 for n objects: with ratings near ±100, how many
-  // objects are on the rare side.
+  // n div 2 - |S| div 200 for the n objects rated on the construct: with
+  // ratings near ±100, how many objects are on the rare side. S sums the
+  // rated cells only.
   long long count = 0;
   // The whole pole name; the window and kelo-cli show its first 50
   // characters.

@@ -21,7 +21,6 @@ std::string TriadText(const KnowledgeBase& base, int t) {
 
 Status AcceptObjectName(const KnowledgeBase& base, std::string_view name, int renamedObject) {
   if (auto s = WellFormedName(name, Translated("Název objektu")); !s) return s;
-  if (auto s = StorableName(name, Translated("Název objektu")); !s) return s;
   int clash = base.O().IndexOf(name);
   if (clash != -1 && clash == renamedObject)
     clash = clash + 1 < base.ObjectCount() && SameNameIgnoringCase(base.O().name(clash + 1), name) ? clash + 1 : -1;
@@ -33,8 +32,6 @@ Status AcceptConstructName(const KnowledgeBase& base, std::string_view name, std
                            int renamedConstruct) {
   if (auto s = WellFormedName(name, Translated("Název konstruktu")); !s) return s;
   if (auto s = WellFormedName(opposite, Translated("Opačná vlastnost"), true); !s) return s;
-  if (auto s = StorableName(name, Translated("Název konstruktu")); !s) return s;
-  if (auto s = StorableName(opposite, Translated("Opačná vlastnost")); !s) return s;
   // Names equal without regard to case stand next to each other, so past the
   // renamed construct itself only the next position can clash.
   int clash = base.K().IndexOf(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,7 +42,7 @@ Result<std::string> ReadForeignFile(const std::filesystem::path& file) {
   return bytes;
 }
 
-bool IsValidUtf8(std::string_view text) {
+std::size_t FirstInvalidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -57,19 +58,141 @@ bool IsValidUtf8(std::string_view text) {
     } else if ((c & 0xF8) == 0xF0) {
       length = 4, code = c & 0x07;
     } else {
-      return false;
+      return i;
     }
-    if (i + length > text.size()) return false;
+    if (i + length > text.size()) return i;
     for (std::size_t j = 1; j < length; ++j) {
       const auto d = static_cast<unsigned char>(text[i + j]);
-      if ((d & 0xC0) != 0x80) return false;
+      if ((d & 0xC0) != 0x80) return i;
       code = (code << 6) | (d & 0x3F);
     }
     // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
     i += length;
   }
+  return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
+
+namespace {
+
+// The line (from 1) that holds byte `offset`; a line ends at CR, LF or CR LF.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  return line;
+}
+
+// The bytes Windows-1250 gives no character.
+bool UndefinedInCp1250(unsigned char c) { return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98; }
+
+}  // namespace
+
+namespace {
+
+// The unit "_xHHHH_" at `at` codes, or nothing when none starts there.
+std::optional<char16_t> WorkbookEscapeAt(std::string_view text, std::size_t at) {
+  if (text.size() - at < 7 || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
+  if (error != std::errc() || end != text.data() + at + 6) return std::nullopt;
+  return static_cast<char16_t>(value);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string EscapedWorkbookText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (WorkbookEscapeAt(text, i)) out += "_x005F";
+    out += text[i];
+  }
+  return out;
+}
+
+std::string DecodedWorkbookText(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto unit = WorkbookEscapeAt(text, i);
+    if (!unit) {
+      out += text[i++];
+      continue;
+    }
+    i += 7;
+    char32_t c = *unit;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      const auto low = i < text.size() ? WorkbookEscapeAt(text, i) : std::nullopt;
+      if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
+        i += 7;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::size_t FirstXmlNul(std::string_view xml) {
+  const std::size_t raw = xml.find('\0');
+  for (std::size_t at = xml.find("&#"); at != std::string_view::npos && at < raw; at = xml.find("&#", at + 2)) {
+    const bool hex = at + 2 < xml.size() && (xml[at + 2] == 'x' || xml[at + 2] == 'X');
+    const std::size_t digits = at + (hex ? 3 : 2);
+    const std::size_t end = xml.find(';', digits);
+    if (end == std::string_view::npos || end == digits) continue;
+    unsigned long value = 1;
+    const auto [stop, error] = std::from_chars(xml.data() + digits, xml.data() + end, value, hex ? 16 : 10);
+    if (error == std::errc() && stop == xml.data() + end && value == 0) return at;
+  }
+  return raw;
+}
+
+bool CheckEncoding(std::string_view bytes, Problems& problems) {
+  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const std::size_t invalid = FirstInvalidUtf8(bytes.substr(marked ? 3 : 0));
+  if (invalid == std::string_view::npos) return true;
+  if (marked) {
+    problems.Add(LineAt(LineOfOffset(bytes, invalid + 3)),
+                 Translated("text není platné UTF-8, ačkoli soubor začíná značkou UTF-8 (BOM); soubor míchá dvě "
+                            "kódování"));
+    return false;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (UndefinedInCp1250(static_cast<unsigned char>(bytes[i]))) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[i])));
+      problems.Add(LineAt(LineOfOffset(bytes, i)),
+                   Filled(Translated("bajt %1 není platné UTF-8 ani znak Windows-1250; soubor není v žádném z nich"),
+                          code));
+      return false;
+    }
   return true;
 }
 
@@ -137,6 +260,25 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::string LineAt(std::size_t lineNumber) { return Filled(Translated("řádek %1"), lineNumber); }
 
+void TrimNoting(std::string& name, std::string_view where, std::vector<std::string>& changed) {
+  const std::string_view trimmed = TrimmedName(name);
+  if (trimmed.size() == name.size()) return;
+  changed.push_back(std::string(where) + ": „" + QuotedName(name) + "“ → „" + QuotedName(trimmed) + "“");
+  name = std::string(trimmed);
+}
+
+std::string TrimmedNamesNotice(const std::vector<std::string>& changed) {
+  std::string text = Filled(Translated("Názvy upraveny (mezery na okrajích odstraněny): %1"), changed.size());
+  constexpr std::size_t kListed = 5;
+  for (std::size_t i = 0; i < changed.size() && i < kListed; ++i) text += "\n  " + changed[i];
+  if (changed.size() > kListed) text += "\n  …";
+  return text;
+}
+
+std::string RepeatedName(std::string_view what, std::string_view name, std::string_view first) {
+  return Filled(Translated("%1 „%2“ se opakuje (%3, bez ohledu na velikost písmen)"), what, QuotedName(name), first);
+}
+
 void Problems::Add(std::string_view where, std::string_view what) {
   if (count_++ >= max_) return;
   text_ += file_.string();
@@ -151,11 +293,19 @@ void Problems::Add(std::string_view where, std::string_view what) {
 
 Status Problems::status() const {
   std::string text = text_;
-  if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+  if (count_ > max_)
+    text +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) + "\n";
   return Status::Error(text);
 }
 
 }  // namespace foreign
+
+std::string UnratedNotice(std::size_t count) {
+  return Filled(TranslatedCount("Nezadáno %1 hodnocení; zůstává nezadané.", "Nezadáno %1 hodnocení; zůstává nezadaných.",
+                                count),
+                count);
+}
 
 int ConvertRating(double r, double min, double max) {
   // With whole numbers the quotient is exact wherever it ends in .5, so
@@ -184,27 +334,16 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   }
 
   std::vector<std::string> changed;
-  const auto trim = [&](ForeignGrid::Named& name) {
-    const std::string_view trimmed = TrimmedName(name.text);
-    if (trimmed.size() == name.text.size()) return;
-    changed.push_back(name.where + ": „" + EchoedText(name.text) + "“ → „" + EchoedText(trimmed) + "“");
-    name.text = std::string(trimmed);
-  };
+  const auto trim = [&](ForeignGrid::Named& name) { foreign::TrimNoting(name.text, name.where, changed); };
   const auto check = [&](const ForeignGrid::Named& name, std::string_view what, bool mayBeEmpty,
                          std::unordered_map<std::string, std::string>* seen) {
-    if (name.text.empty()) {
-      if (!mayBeEmpty) problems.Add(name.where, Filled(Translated("%1 je prázdný"), what));
-      return;
-    }
-    if (auto status = StorableName(name.text, what); !status) {
+    if (auto status = WellFormedName(name.text, what, mayBeEmpty); !status) {
       problems.Add(name.where, status.message());
       return;
     }
-    if (!seen) return;
+    if (!seen || name.text.empty()) return;
     const auto [it, added] = seen->emplace(MatchKey(name.text), name.where);
-    if (!added)
-      problems.Add(name.where, Filled(Translated("%1 „%2“ se opakuje (%3, bez ohledu na velikost písmen)"), what,
-                                      EchoedText(name.text), it->second));
+    if (!added) problems.Add(name.where, foreign::RepeatedName(what, name.text, it->second));
   };
   std::unordered_map<std::string, std::string> elementNames, constructNames;
   for (auto& element : grid.elements) {
@@ -238,13 +377,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
       notices.push_back(Filled(Translated("Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v "
                                           "souboru, %1 až %2; jinou stupnici zadá kelo-cli import --scale MIN MAX."),
                                Number(low), Number(high)));
-    } else if (m > 0 && n > 0) {
-      problems.Add("", any ? Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
-                                              "import --scale MIN MAX)"),
-                                   Number(low))
-                           : std::string(Translated("stupnici nelze určit: soubor nemá žádné hodnocení (zadá ji "
-                                                    "kelo-cli import --scale MIN MAX)")));
+    } else if (any) {
+      problems.Add("", Filled(Translated("stupnici nelze určit: všechna hodnocení jsou %1 (zadá ji kelo-cli "
+                                         "import --scale MIN MAX)"),
+                              Number(low)));
     }
+    // A grid nobody rated needs no scale: every cell stays unrated.
   } else if (!(low < high)) {
     problems.Add(scaleWhere, Filled(Translated("stupnice %1 až %2 je prázdná (nejmenší hodnota musí být menší než "
                                                "největší)"),
@@ -273,15 +411,8 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   if (!problems.empty()) return problems.status();
 
   notices.insert(notices.end(), grid.skipped.begin(), grid.skipped.end());
-  if (missing > 0)
-    notices.push_back(Filled(Translated("Chybí %1 hodnocení; v bázi mají hodnotu 0 (ani jeden pól)."), missing));
-  if (!changed.empty()) {
-    std::string text = Filled(Translated("Názvy upraveny (mezery na okrajích odstraněny): %1"), changed.size());
-    constexpr std::size_t kListed = 5;
-    for (std::size_t i = 0; i < changed.size() && i < kListed; ++i) text += "\n  " + changed[i];
-    if (changed.size() > kListed) text += "\n  …";
-    notices.push_back(text);
-  }
+  if (missing > 0) notices.push_back(UnratedNotice(missing));
+  if (!changed.empty()) notices.push_back(foreign::TrimmedNamesNotice(changed));
 
   ImportedGrid imported;
   KnowledgeBase& base = imported.base;
@@ -293,8 +424,12 @@ Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::
   for (std::size_t e = 0; e < n; ++e) objectAt[e] = base.O().IndexOf(grid.elements[e].text);
   for (std::size_t k = 0; k < m; ++k) constructAt[k] = base.K().IndexOf(grid.constructs[k].left.text);
   for (std::size_t k = 0; k < m; ++k)
-    for (std::size_t e = 0; e < n; ++e)
-      if (const int v = converted[k * n + e]; v != 0) base.SetValue(v, objectAt[e], constructAt[k]);
+    for (std::size_t e = 0; e < n; ++e) {
+      if (!grid.ratings[k * n + e])
+        base.SetUnrated(objectAt[e], constructAt[k]);
+      else if (const int v = converted[k * n + e]; v != 0)
+        base.SetValue(v, objectAt[e], constructAt[k]);
+    }
   imported.notices = std::move(notices);
   return imported;
 }
@@ -309,28 +444,34 @@ Status CheckExportable(const KnowledgeBase& base, const std::filesystem::path& f
   const auto add = [&](const std::string& text) {
     if (count++ < 20) problems += text + '\n';
   };
-  const auto name = [&](const char* kind, const std::string& text, bool mayBeEmpty, bool isConstruct) {
-    if (text.empty()) {
-      if (!mayBeEmpty) add(Filled(Translated("%1 bez názvu"), Translated(kind)));
-      return;
-    }
-    if (TrimmedName(text).size() != text.size())
-      add(Filled(Translated("%1 „%2“ má mezery na okraji"), Translated(kind), EchoedText(text)));
-    if (nameProblem)
+  const auto name = [&](const char* what, const std::string& text, bool mayBeEmpty, bool isConstruct) {
+    if (auto status = WellFormedName(text, Translated(what), mayBeEmpty); !status) add(status.message());
+    if (nameProblem && !text.empty())
       if (const std::string why = nameProblem(text, isConstruct); !why.empty())
-        add(Filled(Translated("%1 „%2“ %3"), Translated(kind), EchoedText(text), why));
+        add(Filled(Translated("%1 „%2“ %3"), Translated(what), QuotedName(text), why));
   };
-  for (int o = 0; o < base.ObjectCount(); ++o) name(Translatable("Objekt"), base.O().name(o), false, false);
+  // Twins by the key the imports and `check` compare names by.
+  const auto twins = [&](const char* what, const auto& list) {
+    std::unordered_map<std::string, int> seen;
+    for (int i = 0; i < list.size(); ++i)
+      if (const auto [it, added] = seen.emplace(MatchKey(list.name(i)), i); !added && !list.name(i).empty())
+        add(RepeatedName(Translated(what), list.name(i), "„" + QuotedName(list.name(it->second)) + "“"));
+  };
+  for (int o = 0; o < base.ObjectCount(); ++o) name(Translatable("Název objektu"), base.O().name(o), false, false);
+  twins(Translatable("Název objektu"), base.O());
   for (int k = 0; k < base.ConstructCount(); ++k) {
-    name(Translatable("Konstrukt"), base.K().name(k), false, true);
+    name(Translatable("Název konstruktu"), base.K().name(k), false, true);
     name(Translatable("Opačný pól"), base.K()[k].Opposite, true, false);
     for (int o = 0; o < base.ObjectCount(); ++o)
       if (const int v = base.ConstructValue(o, k); v < -100 || v > 100)
         add(Filled(Translated("Konstrukt „%1“, objekt „%2“: hodnocení %3 je mimo rozsah -100 až 100"),
-                   EchoedText(base.K().name(k)), EchoedText(base.O().name(o)), v));
+                   QuotedName(base.K().name(k)), QuotedName(base.O().name(o)), v));
   }
+  twins(Translatable("Název konstruktu"), base.K());
   if (count == 0) return Status::Ok();
-  if (count > 20) problems += Filled(Translated("… a dalších %1 problémů"), count - 20) + "\n";
+  if (count > 20)
+    problems +=
+        Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count - 20), count - 20) + "\n";
   return Status::Error(problems +
                        Filled(Translated("%1 nevznikl: tento formát by bázi nevrátil beze změny."), file.string()));
 }

@@ -39,6 +39,9 @@ struct ForeignGrid {
   // What the reader passed over because a base cannot hold it, each said as
   // a notice ("Preferované póly (5) KELO neukládá.").
   std::vector<std::string> skipped;
+  // The layout found, where a format holds more than one ("KELO (Excel)");
+  // empty for the format's own.
+  std::string layout;
 };
 
 // How a foreign grid is read: a scale given by the user, which wins over the
@@ -53,19 +56,27 @@ struct ImportOptions {
 struct ImportedGrid {
   KnowledgeBase base;
   std::vector<std::string> notices;
+  // What was read, for the user ("GridSuite (XML)", "KELO (Excel)").
+  std::string format;
 };
 
 // The one conversion rule: the left pole is the construct's name, the right
 // its opposite; a rating r on [min, max] becomes round(100 − 200 (r − min) /
 // (max − min)), half away from zero, so min is +100 (the left pole fully) and
-// max −100; a missing rating becomes 0. Names are trimmed (TrimmedName), with
+// max −100; a missing rating becomes an unrated cell, with a notice of how
+// many (UnratedNotice). Names are trimmed (TrimmedName), with
 // a notice naming each. Refused, nothing
 // made, with every problem named by file and place: a name the files cannot
 // hold or that is empty, a name repeated without regard to letter case, a
 // rating off the scale, a scale that is empty. Without a scale from the file or
-// the options the lowest and highest rating are used, with a notice.
+// the options the lowest and highest rating are used, with a notice; a grid
+// with no rating at all needs none.
 Result<ImportedGrid> BuildImportedBase(ForeignGrid grid, const std::filesystem::path& file,
                                        const ImportOptions& options = {});
+
+// "Nezadáno 2 hodnocení; zůstávají nezadaná.": what an import says of the
+// `count` (at least 1) ratings it leaves unrated.
+std::string UnratedNotice(std::size_t count);
 
 // round(100 − 200 (r − min) / (max − min)), half away from zero.
 int ConvertRating(double r, double min, double max);
@@ -86,6 +97,9 @@ Status TooLargeForeignFile(const std::filesystem::path& file);
 // name of what was found: "UTF-8 s BOM", "UTF-8" or "Windows-1250".
 std::string DecodeForeignText(std::string_view bytes, std::string* encoding = nullptr);
 bool IsValidUtf8(std::string_view text);
+// The offset of the first byte that does not start a valid UTF-8 sequence, or
+// npos.
+std::size_t FirstInvalidUtf8(std::string_view text);
 
 // The lines of a text; a line ends at CR, LF or CR LF.
 std::vector<std::string_view> SplitLines(std::string_view text);
@@ -97,6 +111,15 @@ std::vector<std::string_view> SplitFields(std::string_view text);
 std::optional<double> ParseNumber(std::string_view text);
 // "řádek N"
 std::string LineAt(std::size_t lineNumber);
+// The name without its blank ends (TrimmedName); a name that changed adds
+// "<where>: „old“ → „new“" to `changed`.
+void TrimNoting(std::string& name, std::string_view where, std::vector<std::string>& changed);
+// The notice of the names TrimNoting changed, the first few listed.
+std::string TrimmedNamesNotice(const std::vector<std::string>& changed);
+// "<what> „name“ se opakuje (<first>, bez ohledu na velikost písmen)": a name
+// equal to an earlier one without regard to letter case, which stands at
+// `first`.
+std::string RepeatedName(std::string_view what, std::string_view name, std::string_view first);
 // Problems gathered while reading a file, each as "<file>, <where>: <what>";
 // beyond a screenful only counted.
 class Problems {
@@ -113,14 +136,35 @@ class Problems {
   std::string text_;
 };
 
+// A workbook cell's text as Excel stores it: every "_xHHHH_" (H a hex digit)
+// reads as the character it codes, so one written literally has its
+// underscore coded as "_x005F_".
+std::string EscapedWorkbookText(std::string_view text);
+// The text of a workbook cell with every "_xHHHH_" read as the UTF-16 unit
+// it codes (a surrogate pair joined; a lone surrogate as U+FFFD).
+std::string DecodedWorkbookText(std::string_view text);
+
+// The offset of the first NUL in an XML text, as a byte or as a character
+// reference ("&#0;"), or npos. An XML reader ends its text there, cutting
+// the name it stands in without a word.
+std::size_t FirstXmlNul(std::string_view xml);
+
+// Ok (true) when the file's encoding can be decided once for the whole of it:
+// UTF-8, with or without its byte-order mark, when every sequence is valid,
+// else Windows-1250. Otherwise adds the first line that breaks to `problems`:
+// a file marked as UTF-8 that is not, or bytes that are neither.
+bool CheckEncoding(std::string_view bytes, Problems& problems);
+
 }  // namespace foreign
 }  // namespace kelo
 
 namespace kelo::foreign {
 
 // Ok when exporting the base and importing the file again gives the same
-// base: every name non-empty (an opposite may be empty) and without blanks at
-// either end, every rating within -100..100. `nameProblem` adds a format's
+// base: every name keeps the rule for names (WellFormedName; an opposite may
+// be empty), no two objects nor two constructs are named alike without
+// regard to letter case, every rating lies within -100..100. Each refusal is
+// in the words the import would use. `nameProblem` adds a format's
 // own refusal of a name (returns what is wrong, or empty); `isConstruct` says
 // which kind of name it is given. Every problem names the object or
 // construct; the message says that `file` was not written.

@@ -58,7 +58,9 @@ class Problems {
   bool empty() const { return count_ == 0; }
   Status status() const {
     std::string text = text_;
-    if (count_ > max_) text += Filled(Translated("… a dalších %1 problémů"), count_ - max_) + "\n";
+    if (count_ > max_)
+      text += Filled(TranslatedCount("… a další %1 problém", "… a dalších %1 problémů", count_ - max_), count_ - max_) +
+              "\n";
     if (!found_.empty()) text += Filled(Translated("%1: nalezen %2"), file_.string(), found_) + "\n";
     return Status::Error(text);
   }
@@ -166,10 +168,12 @@ class RecordReader {
       break;
     }
     if (fields > maxFields && !refused && !blank_) {
-      problems_.Add(recordLine, 0,
-                    Filled(maxFields == kMaxColumns ? Translated("řádek má %1 polí, nejvýše %2")
-                                                    : Translated("řádek má %1 polí, záhlaví %2"),
-                           fields, maxFields));
+      problems_.Add(
+          recordLine, 0,
+          Filled(maxFields == kMaxColumns
+                     ? TranslatedCount("řádek má %1 pole, nejvýše %2", "řádek má %1 polí, nejvýše %2", fields)
+                     : TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", fields),
+                 fields, maxFields));
       refused = true;
     }
     record.resize(count);
@@ -261,7 +265,8 @@ std::optional<std::size_t> EvenWidth(std::string_view text, char separator) {
     }
     fieldStart = false;
   }
-  if (!endRecord()) return std::nullopt;
+  // A quote never closed swallows the rest of the file: no reading.
+  if (quoted || !endRecord()) return std::nullopt;
   return width;
 }
 
@@ -282,6 +287,10 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
   for (const char separator : {',', ';', '\t'})
     if (const auto width = EvenWidth(text, separator); width && *width >= 2) fitting.push_back(separator);
   if (fitting.size() == 1) return {fitting[0], {}, false};
+  // KELO's own export says its separator in the header's first cells, where
+  // names holding the other separators could make both readings even.
+  for (const char separator : fitting)
+    if (text.starts_with(std::string(kNameHeader) + separator + kOppositeHeader + separator)) return {separator, {}, false};
   if (fitting.empty())
     return {MostUsedInHeader(text),
             Translated("zkoušen oddělovač čárka, středník a tabulátor: s žádným nemají všechny řádky stejný počet polí"),
@@ -294,6 +303,12 @@ SeparatorChoice ChooseSeparator(std::string_view text) {
                             "určit"),
                  names),
           true};
+}
+
+// A spreadsheet leaves a value not given empty; R writes NA.
+bool IsUnratedField(std::string_view text) {
+  const std::string_view trimmed = foreign::Trim(text);
+  return trimmed.empty() || trimmed == "NA";
 }
 
 std::string SeparatorName(char separator) {
@@ -320,7 +335,7 @@ std::string GridToCsv(const KnowledgeBase& base, char separator) {
     AppendField(out, base.K()[k].Opposite, separator);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += separator;
-      out += std::to_string(base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(base.ConstructValue(o, k));
     }
     out += "\r\n";
   }
@@ -337,8 +352,12 @@ Status ExportGridCsv(const KnowledgeBase& base, const std::filesystem::path& csv
 }
 
 Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem::path& csvFile,
-                                  std::size_t maxReported) {
+                                  std::size_t maxReported, std::vector<std::string>* notices) {
   Problems problems(csvFile, maxReported);
+  {
+    foreign::Problems encodingProblems(csvFile);
+    if (!foreign::CheckEncoding(bytes, encodingProblems)) return encodingProblems.status();
+  }
   std::string encoding;
   // The record reader takes CR, LF and CR LF as they come: no second copy.
   std::string converted;
@@ -363,22 +382,17 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     return problems.status();
   }
   const std::size_t width = header.size();
-  const auto checkName = [&](const Field& field, std::size_t column, std::string_view what,
+  std::vector<std::string> trimmed;
+  const auto checkName = [&](Field& field, std::size_t column, std::string_view what,
                              std::unordered_map<std::string, std::size_t>* seen) {
+    foreign::TrimNoting(field.text, Filled(Translated("řádek %1, sloupec %2"), field.line, column), trimmed);
     if (auto status = WellFormedName(field.text, what, !seen); !status) {
-      problems.Add(field.line, column, status.message());
-      return;
-    }
-    if (auto status = StorableName(field.text, what); !status) {
       problems.Add(field.line, column, status.message());
       return;
     }
     if (!seen) return;
     const auto [it, added] = seen->emplace(MakeNameKeys(field.text).folded, field.line);
-    if (!added)
-      problems.Add(field.line, column,
-                   Filled(Translated("%1 „%2“ se opakuje (řádek %3, bez ohledu na velikost písmen)"), what, field.text,
-                          it->second));
+    if (!added) problems.Add(field.line, column, foreign::RepeatedName(what, field.text, foreign::LineAt(it->second)));
   };
 
   std::unordered_map<std::string, std::size_t> objectNames, constructNames;
@@ -386,6 +400,8 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
   // The constructs' names and their ratings, one byte each, row by row.
   std::vector<std::pair<std::string, std::string>> constructs;
   std::vector<std::int8_t> ratings;
+  // The unrated cells, by construct row and object column as read.
+  std::vector<std::pair<std::size_t, std::size_t>> unrated;
   // Blank lines, one after another since the last row, refused unless only
   // blank lines follow: counted, not kept.
   std::size_t firstBlank = 0, blankCount = 0;
@@ -401,12 +417,18 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     blankCount = 0;
     if (row.size() != width) {
       problems.Add(row[0].line, 0,
-                   Filled(Translated("řádek má %1 polí, záhlaví %2"), row.size(), width));
+                   Filled(TranslatedCount("řádek má %1 pole, záhlaví %2", "řádek má %1 polí, záhlaví %2", row.size()),
+                          row.size(), width));
       continue;
     }
     checkName(row[0], 1, Translated("Název konstruktu"), &constructNames);
-    checkName(row[1], 2, Translated("Opačná vlastnost"), nullptr);
+    checkName(row[1], 2, Translated("Opačný pól"), nullptr);
     for (std::size_t c = 2; c < width; ++c) {
+      if (IsUnratedField(row[c].text)) {
+        unrated.emplace_back(constructs.size(), c - 2);
+        ratings.push_back(0);
+        continue;
+      }
       const auto value = ParseRating(row[c].text);
       if (!value)
         problems.Add(row[c].line, c + 1, Filled(Translated("„%1“ není celé číslo"), EchoedText(row[c].text)));
@@ -417,6 +439,7 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     constructs.emplace_back(std::move(row[0].text), std::move(row[1].text));
   }
   if (!problems.empty()) return problems.status();
+  if (notices && !trimmed.empty()) notices->push_back(foreign::TrimmedNamesNotice(trimmed));
 
   // Sorted once: adding the names one by one moved every column each time.
   std::vector<std::string> objects, names, opposites;
@@ -428,13 +451,22 @@ Result<KnowledgeBase> GridFromCsv(std::string_view bytes, const std::filesystem:
     names.push_back(std::move(name));
     opposites.push_back(std::move(opposite));
   }
-  return KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  // Only the names of rows and columns with a hole are looked up again.
+  std::vector<std::string> holeConstructs, holeObjects;
+  for (const auto& [row, column] : unrated) {
+    holeConstructs.push_back(names[row]);
+    holeObjects.push_back(objects[column]);
+  }
+  KnowledgeBase base = KnowledgeBase::FromGrid(std::move(objects), std::move(names), std::move(opposites), ratings);
+  for (std::size_t i = 0; i < unrated.size(); ++i)
+    base.SetUnrated(base.O().IndexOf(holeObjects[i]), base.K().IndexOf(holeConstructs[i]));
+  return base;
 }
 
 namespace {
 
 Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesystem::path& csvFile,
-                                  std::size_t maxReported) {
+                                  std::size_t maxReported, std::vector<std::string>* notices) {
   if (!reader) return reader.status();
   // The file whole (the cap is checked as it is read); the records are read
   // from these bytes, with no second copy.
@@ -451,21 +483,32 @@ Result<KnowledgeBase> ReadGridCsv(Result<LineReader> reader, const std::filesyst
   if (reader->LastLineUnended()) bytes.pop_back();
   if (reader->NulOffset()) {
     Problems problems(csvFile, maxReported);
-    problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL"));
+    problems.Add(reader->NulLine(), 0, Translated("soubor obsahuje znak NUL (U+0000)"));
     return problems.status();
   }
-  return GridFromCsv(bytes, csvFile, maxReported);
+  return GridFromCsv(bytes, csvFile, maxReported, notices);
 }
 
 }  // namespace
 
-Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported) {
-  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported);
+Result<KnowledgeBase> ImportGridCsv(const std::filesystem::path& csvFile, std::size_t maxReported,
+                                    std::vector<std::string>* notices) {
+  return ReadGridCsv(LineReader::Open(csvFile), csvFile, maxReported, notices);
+}
+
+Result<ImportedGrid> ImportCsvGrid(const std::filesystem::path& csvFile) {
+  std::vector<std::string> notices;
+  auto base = ImportGridCsv(csvFile, 20, &notices);
+  if (!base) return base.status();
+  ImportedGrid imported{std::move(*base), std::move(notices), "CSV"};
+  if (const std::size_t unrated = imported.base.UnratedCount(); unrated > 0)
+    imported.notices.push_back(UnratedNotice(unrated));
+  return imported;
 }
 
 Result<KnowledgeBase> ImportGridCsvFromBytes(std::string_view bytes, const std::filesystem::path& csvFile,
-                                             std::size_t maxReported) {
-  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported);
+                                             std::size_t maxReported, std::vector<std::string>* notices) {
+  return ReadGridCsv(LineReader::FromBytes(bytes, csvFile), csvFile, maxReported, notices);
 }
 
 }  // namespace kelo

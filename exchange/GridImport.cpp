@@ -57,6 +57,12 @@ Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view b
                                         const std::filesystem::path& file, const ImportOptions& options) {
   // Bytes in memory are held to the file's cap too, so they read as it would.
   if (bytes.size() > foreign::kMaxForeignFileBytes) return foreign::TooLargeForeignFile(file);
+  // The text formats state no encoding: decided once for the whole file.
+  // XML and the workbook's parts say theirs.
+  if (format != ForeignFormat::RepGridXlsx && format != ForeignFormat::GridSuiteXml) {
+    foreign::Problems problems(file);
+    if (!foreign::CheckEncoding(bytes, problems)) return problems.status();
+  }
   Result<ForeignGrid> grid = Status::Error(Filled(Translated("%1: formát mřížky nelze rozpoznat"), file.string()));
   switch (format) {
     case ForeignFormat::RepGridText: grid = ReadRepGridText(bytes, file); break;
@@ -68,7 +74,10 @@ Result<ImportedGrid> ImportForeignBytes(ForeignFormat format, std::string_view b
     case ForeignFormat::None: break;
   }
   if (!grid) return grid.status();
-  return BuildImportedBase(std::move(*grid), file, options);
+  std::string layout = std::move(grid->layout);
+  auto imported = BuildImportedBase(std::move(*grid), file, options);
+  if (imported) imported->format = layout.empty() ? std::string(ForeignFormatName(format)) : std::move(layout);
+  return imported;
 }
 
 Result<ImportedGrid> ImportForeignGrid(const std::filesystem::path& file, const ImportOptions& options) {

@@ -40,6 +40,10 @@ std::string NameOf(const pugi::xml_node& node) {
 Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesystem::path& file) {
   foreign::Problems problems(file);
   const Lines lines(bytes);
+  if (const std::size_t nul = foreign::FirstXmlNul(bytes); nul != std::string_view::npos) {
+    problems.Add(lines.At(static_cast<std::ptrdiff_t>(nul)), Translated("znak NUL (U+0000) XML 1.0 nepovoluje"));
+    return problems.status();
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
   if (!parsed) {
@@ -71,7 +75,10 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
     else if (!constructAt.emplace(id, grid.constructs.size()).second) problems.Add(at, Translated("id konstruktu se opakuje"));
     std::vector<pugi::xml_node> poles;
     for (const auto& pole : construct.children("pole")) poles.push_back(pole);
-    if (poles.size() != 2) problems.Add(at, Filled(Translated("konstrukt má %1 póly, má mít dva"), poles.size()));
+    if (poles.size() != 2)
+      problems.Add(at, Filled(TranslatedCount("konstrukt má %1 pól, má mít dva", "konstrukt má %1 pólů, má mít dva",
+                                              poles.size()),
+                              poles.size()));
     // The published layout names each pole's side; a file may list the right first.
     if (poles.size() == 2 && std::string_view(poles[0].attribute("type").value()) == "right" &&
         std::string_view(poles[1].attribute("type").value()) == "left")
@@ -132,10 +139,19 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
 namespace {
 
 // Written as text, not through a document tree: a grid of millions of
-// ratings would otherwise take gigabytes.
+// ratings would otherwise take gigabytes. Only what XML 1.0 allows is
+// written: the names keep to it (CheckExportable), a topic taken from a file
+// name may not, and its control characters are shown as U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    if (c == '&') out += "&amp;";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    const bool nonCharacter = text.substr(i, 2) == "\xEF\xBF" && i + 2 < text.size() &&
+                              (text[i + 2] == '\xBE' || text[i + 2] == '\xBF');
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || nonCharacter) {
+      out += "\xEF\xBF\xBD";
+      if (nonCharacter) i += 2;
+    } else if (c == '&') out += "&amp;";
     else if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '"') out += "&quot;";
@@ -176,7 +192,7 @@ Result<std::string> GridSuiteXmlFromBase(const KnowledgeBase& base, const std::f
     const std::string construct = std::to_string(k + 1);
     for (int o = 0; o < base.ObjectCount(); ++o) {
       out += "    <rating ele_id=\"" + std::to_string(o + 1) + "\" con_id=\"" + construct + "\">";
-      out += std::to_string(-base.ConstructValue(o, k));
+      if (base.IsRated(o, k)) out += std::to_string(-base.ConstructValue(o, k));
       out += "</rating>\n";
     }
   }

@@ -25,7 +25,7 @@ Result<ForeignGrid> ReadGridSuiteXml(std::string_view bytes, const std::filesyst
 // class> with the object's name as text; <constructs> of <construct id> with
 // <pole type="left"> holding the construct's name and <pole type="right">
 // its opposite; <ratings scale="rating" min="-100" max="100"> of <rating
-// ele_id con_id>. The sign rule: a rating is the base's value negated, so the
+// ele_id con_id>, empty for an unrated cell. The sign rule: a rating is the base's value negated, so the
 // minimum (-100) is the left pole fully, as GridSuite and OpenRepGrid read a
 // scale, and importing the file gives the same base. Refused, nothing
 // written, where it would not (foreign::CheckExportable).

@@ -135,13 +135,15 @@ Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xl
     check(worksheet_write_string(sheet, 0, 0, "Konstrukt", bold));
     check(worksheet_write_string(sheet, 0, 1, "Opačný pól", bold));
     for (int o = 0; o < n && failed == LXW_NO_ERROR; ++o)
-      check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(o + 2), base.O().name(o).c_str(), objectName));
+      check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(o + 2), foreign::EscapedWorkbookText(base.O().name(o)).c_str(), objectName));
     for (int k = 0; k < base.ConstructCount() && failed == LXW_NO_ERROR; ++k) {
       const auto row = static_cast<lxw_row_t>(k + 1);
-      check(worksheet_write_string(sheet, row, 0, base.K().name(k).c_str(), pole));
-      check(worksheet_write_string(sheet, row, 1, base.K()[k].Opposite.c_str(), pole));
+      check(worksheet_write_string(sheet, row, 0, foreign::EscapedWorkbookText(base.K().name(k)).c_str(), pole));
+      check(worksheet_write_string(sheet, row, 1, foreign::EscapedWorkbookText(base.K()[k].Opposite).c_str(), pole));
+      // An unrated cell stays empty, as a spreadsheet leaves a value not given.
       for (int o = 0; o < n; ++o)
-        check(worksheet_write_number(sheet, row, static_cast<lxw_col_t>(o + 2), base.ConstructValue(o, k), nullptr));
+        if (base.IsRated(o, k))
+          check(worksheet_write_number(sheet, row, static_cast<lxw_col_t>(o + 2), base.ConstructValue(o, k), nullptr));
     }
   }
   if (failed == LXW_NO_ERROR && n > 0 && base.ConstructCount() > 0) {

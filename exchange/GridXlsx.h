@@ -11,8 +11,8 @@ namespace kelo {
 
 // The grid as an Excel workbook, one sheet "Mřížka" laid out as the CSV
 // export (model/GridCsv.h): a header row "Konstrukt", "Opačný pól" and the
-// object names, then one row per construct with its ratings as numbers, each
-// rating cell shaded from the opposite pole (-100) through white to the own
+// object names, then one row per construct with its ratings as numbers (an
+// unrated cell left empty), each rating cell shaded from the opposite pole (-100) through white to the own
 // pole (100). The file is replaced whole or not at all; refused, nothing
 // written, where importing it would not give the base back.
 Status ExportGridXlsx(const KnowledgeBase& base, const std::filesystem::path& xlsxFile,

@@ -87,8 +87,10 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
   }
   const std::size_t n = grid.elements.size();
   if (blocks[2].rows.size() != grid.constructs.size() && n > 0)
-    problems.Add(LineAt(blocks[2].line), Filled(Translated("blok RATINGS má %1 řádků, konstruktů je %2"),
-                                               blocks[2].rows.size(), grid.constructs.size()));
+    problems.Add(LineAt(blocks[2].line),
+                 Filled(TranslatedCount("blok RATINGS má %1 řádek, konstruktů je %2",
+                                        "blok RATINGS má %1 řádků, konstruktů je %2", blocks[2].rows.size()),
+                        blocks[2].rows.size(), grid.constructs.size()));
   for (std::size_t k = 0; k < blocks[2].rows.size(); ++k) {
     const auto& [number, line] = blocks[2].rows[k];
     const auto fields = foreign::SplitFields(line);
@@ -144,7 +146,7 @@ Result<std::string> RepGridTextFromBase(const KnowledgeBase& base, const std::fi
   for (int k = 0; k < base.ConstructCount(); ++k) {
     for (int o = 0; o < base.ObjectCount(); ++o) {
       if (o > 0) out += ' ';
-      out += std::to_string(-base.ConstructValue(o, k));
+      out += base.IsRated(o, k) ? std::to_string(-base.ConstructValue(o, k)) : std::string("NA");
     }
     out += "\r\n";
   }

@@ -23,7 +23,7 @@ Result<ForeignGrid> ReadRepGridText(std::string_view bytes, const std::filesyste
 // The base in that layout, UTF-8 with CR LF line ends: the elements are the
 // objects, each construct "name : opposite", RANGE -100 100 and every rating
 // negated, so that OpenRepGrid's minimum stays the construct's own pole and
-// importing the file gives the same base. Refused (nothing written) when it
+// importing the file gives the same base; an unrated cell is "NA". Refused (nothing written) when it
 // would not: a construct name holding ':', a name with blanks at its ends, a
 // rating outside -100..100.
 Result<std::string> RepGridTextFromBase(const KnowledgeBase& base, const std::filesystem::path& file);

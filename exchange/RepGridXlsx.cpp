@@ -50,6 +50,9 @@ Result<std::optional<std::string>> ReadPart(zip_t* archive, const std::string& n
     }
   }
   zip_fclose(part);
+  if (foreign::FirstXmlNul(bytes) != std::string::npos)
+    return Status::Error(Filled(Translated("%1: část sešitu %2 obsahuje znak NUL (U+0000), který XML 1.0 nepovoluje"),
+                                file.string(), name));
   return std::optional<std::string>(std::move(bytes));
 }
 
@@ -76,11 +79,12 @@ std::optional<std::pair<std::size_t, std::size_t>> ParseReference(std::string_vi
   return std::pair{row - 1, column - 1};
 }
 
-// The text of a rich or plain string item: every <t> below it, in order.
+// The text of a rich or plain string item: every <t> below it, in order,
+// with Excel's "_xHHHH_" read as the characters they code.
 std::string StringItem(const pugi::xml_node& item) {
   std::string text;
   for (const auto& t : item.select_nodes(".//t")) text += t.node().text().get();
-  return text;
+  return foreign::DecodedWorkbookText(text);
 }
 
 using Sheet = std::map<std::size_t, std::map<std::size_t, std::string>>;  // row → column → text
@@ -114,6 +118,7 @@ bool IsKeloWorkbook(const std::map<std::size_t, std::string>& header) {
 // negated, the one conversion rule gives every rating back unchanged.
 Result<ForeignGrid> KeloSheetGrid(const Sheet& cells, foreign::Problems& problems) {
   ForeignGrid grid;
+  grid.layout = "KELO (Excel)";
   const auto& [headerRow, header] = *cells.begin();
   const std::size_t last = header.rbegin()->first;
   if ((cells.size() - 1) * (last + 1) > kMostCells) {

@@ -12,6 +12,10 @@
 
 #include "foundation/MessageCatalogue.h"
 
+// GNU gettext's count of catalogue changes: raising it drops the messages
+// looked up in the language used before.
+extern "C" int _nl_msg_cat_cntr;
+
 namespace kelo {
 namespace {
 
@@ -33,23 +37,32 @@ bool IsPlainC(const char* locale) {
   return locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
 }
 
+// C, POSIX or C with a character set ("C.UTF-8").
+bool IsCLocale(const char* locale) { return IsPlainC(locale) || std::strncmp(locale, "C.", 2) == 0; }
+
 // glibc translates nothing while LC_MESSAGES is C (and then ignores LANGUAGE),
 // and a system may hold no locale but C: a C.UTF-8 LC_MESSAGES and LANGUAGE
 // set to the catalogue's language make the catalogue speak whatever is
 // installed. Only messages change: numbers and collation keep their locale.
-void BindEnglish() {
+// Programs started from here inherit LANGUAGE and so speak the same.
+void Bind(const char* code) {
   if (IsPlainC(std::setlocale(LC_MESSAGES, nullptr)) && IsPlainC(std::setlocale(LC_MESSAGES, "")))
     std::setlocale(LC_MESSAGES, "C.UTF-8");
-  ::setenv("LANGUAGE", "en", 1);
-  const std::string folder = MessageCatalogueFolder("en").string();
+  // Under a C locale the system's own messages ("No such file or directory")
+  // stay as C gives them: only KELO's catalogue was asked for. The path is no
+  // folder, so it holds no catalogue.
+  if (IsCLocale(std::setlocale(LC_MESSAGES, nullptr))) ::bindtextdomain("libc", "/dev/null");
+  ::setenv("LANGUAGE", code, 1);
+  const std::string folder = MessageCatalogueFolder(code).string();
   if (!folder.empty()) ::bindtextdomain(kDomain, folder.c_str());
   ::bind_textdomain_codeset(kDomain, "UTF-8");
+  ++_nl_msg_cat_cntr;
 }
 
 }  // namespace
 
 void SetMessageLanguage(Language language) {
-  if (language == Language::English) BindEnglish();
+  Bind(language == Language::English ? "en" : "cs");
   chosen.store(language, std::memory_order_relaxed);
 }
 
@@ -78,6 +91,10 @@ Language LanguageFromEnvironment() {
 const char* Translated(const char* czech) {
   if (MessageLanguage() == Language::Czech) return czech;
   return ::dgettext(kDomain, czech);
+}
+
+const char* TranslatedCount(const char* one, const char* many, unsigned long count) {
+  return ::dngettext(kDomain, one, many, count);
 }
 
 }  // namespace kelo

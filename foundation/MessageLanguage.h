@@ -7,9 +7,11 @@ namespace kelo {
 enum class Language { Czech, English };
 
 // Czech until a program says otherwise; set once, before any message is made,
-// and after anything that sets the process's locale (QApplication does):
-// English binds the "kelo" catalogue and needs a non-C LC_MESSAGES, which this
-// sets without touching numbers or collation.
+// and again after anything that sets the process's locale (QApplication
+// does): it binds the "kelo" catalogue of the language (English texts, or
+// Czech counts) and needs a non-C LC_MESSAGES, which this sets without
+// touching numbers or collation. Until it is called, counts take the English
+// rule's two forms.
 void SetMessageLanguage(Language language);
 Language MessageLanguage();
 
@@ -23,6 +25,12 @@ Language LanguageFrom(const char* languageList, const char* lcAll, const char* l
 // A message in the chosen language; the Czech text is its key. A message the
 // catalogue lacks comes back in Czech.
 const char* Translated(const char* czech);
+
+// A message about `count` things in the form the language gives that count
+// (Czech "1 objekt", "2 objekty", "5 objektů"; English "1 object", "2 objects"),
+// by the catalogue's Plural-Forms. `one` and `many` are the Czech texts for 1
+// and for 5, the catalogue's key.
+const char* TranslatedCount(const char* one, const char* many, unsigned long count);
 
 // Marks a message kept in a table, translated where it is used, so that the
 // catalogue check finds it; gives the Czech text back unchanged.

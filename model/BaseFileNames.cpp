@@ -13,12 +13,12 @@ std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile
 
 std::vector<std::filesystem::path> FilesOfBase(const std::filesystem::path& gridFile) {
   return {gridFile, CompanionFileName(gridFile, kObjectNamesSuffix), CompanionFileName(gridFile, kImplicationsSuffix),
-          CompanionFileName(gridFile, kConsultationsSuffix)};
+          CompanionFileName(gridFile, kConsultationsSuffix), CompanionFileName(gridFile, kUnratedSuffix)};
 }
 
 bool IsItsOwnCompanion(const std::filesystem::path& gridFile) {
   const std::string name = CaseFold(gridFile.filename().string());
-  for (std::string_view suffix : {kObjectNamesSuffix, kImplicationsSuffix, kConsultationsSuffix})
+  for (std::string_view suffix : {kObjectNamesSuffix, kImplicationsSuffix, kConsultationsSuffix, kUnratedSuffix})
     if (CaseFold(CompanionFileName(gridFile, suffix).filename().string()) == name) return true;
   return false;
 }

@@ -14,14 +14,15 @@ namespace kelo {
 inline constexpr std::string_view kObjectNamesSuffix = ".O";
 inline constexpr std::string_view kImplicationsSuffix = ".imp";
 inline constexpr std::string_view kConsultationsSuffix = ".kon";
+inline constexpr std::string_view kUnratedSuffix = ".nz";
 
 // The companion of a grid file: its base name (the file name up to its last
-// dot) followed by `suffix` (".O", ".imp", ".kon"), in the grid file's folder.
+// dot) followed by `suffix` (".O", ".imp", ".kon", ".nz"), in the grid file's folder.
 // A base never saved (empty current file name) has the companion "<suffix>" in
 // the working folder.
 std::filesystem::path CompanionFileName(const std::filesystem::path& currentFile, std::string_view suffix);
 
-// The grid file and its three companions, the set one save writes and one
+// The grid file and its four companions, the set one save writes and one
 // recovery restores.
 std::vector<std::filesystem::path> FilesOfBase(const std::filesystem::path& gridFile);
 

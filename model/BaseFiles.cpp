@@ -11,6 +11,7 @@
 #include "BaseLock.h"
 #include "GridLines.h"
 #include "RatingRows.h"
+#include "UnratedCells.h"
 #include "foundation/Cp1250.h"
 #include "foundation/CzechCollation.h"
 #include "foundation/Filled.h"
@@ -62,7 +63,7 @@ Status AddGridFiles(const KnowledgeBase& base, const std::filesystem::path& grid
   if (IsItsOwnCompanion(gridFile))
     return Status::Error(CannotCreateMessage(
         gridFile,
-        Translated("soubor báze nesmí mít příponu .O, .imp ani .kon: tak se jmenují soubory, které k němu patří")));
+        Translated("soubor báze nesmí mít příponu .O, .imp, .kon ani .nz: tak se jmenují soubory, které k němu patří")));
   auto grid = GridBytes(base, gridFile);
   if (!grid) return grid.status();
   const auto objectFile = CompanionFileName(gridFile, kObjectNamesSuffix);
@@ -71,9 +72,17 @@ Status AddGridFiles(const KnowledgeBase& base, const std::filesystem::path& grid
   for (int o = 0; o < base.O().size(); ++o) names.push_back(base.O().name(o));
   auto objects = EncodeTextLines(objectFile, names);
   if (!objects) return objects.status();
+  const auto unratedFile = CompanionFileName(gridFile, kUnratedSuffix);
+  auto unrated = UnratedCellsBytes(base, unratedFile);
+  if (!unrated) return unrated.status();
   // Moved in one by one: a braced list would copy the whole grid once more.
   files.push_back({gridFile, std::move(*grid)});
   files.push_back(CompanionContent(objectFile, std::move(*objects)));
+  // A base every cell of which is rated keeps no list of unrated ones.
+  if (*unrated)
+    files.push_back(CompanionContent(unratedFile, std::move(**unrated)));
+  else
+    files.push_back({unratedFile, {}, true});
   return Status::Ok();
 }
 
@@ -126,9 +135,11 @@ Result<ConstructLine> LoadConstructs(const std::filesystem::path& gridFile, std:
   auto fields = SplitAtTabs(line);
   if (fields.size() != n + 2) {
     const auto found = fields.size() < 2 ? 0 : fields.size() - 2;
-    std::string message =
-        fields.size() < 2 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
-                          : Filled(Translated("očekáváno hodnocení %1 objektů, řádek jich má %2"), n, found);
+    std::string message = fields.size() < 2
+                              ? std::string(Translated("chybí opačná vlastnost konstruktu"))
+                              : Filled(TranslatedCount("očekáváno hodnocení %1 objektu, řádek jich má %2",
+                                                       "očekáváno hodnocení %1 objektů, řádek jich má %2", n),
+                                       n, found);
     return Status::Error(AtLine(gridFile, lineNumber, message));
   }
   ConstructLine parsed{fields[0], fields[1], {}};
@@ -405,8 +416,11 @@ Result<LineReader> OpenFile(const std::filesystem::path& file) { return LineRead
 
 struct BaseFileReading {
   // Reads the base whole into `into`, which is left as it was on failure.
-  template <typename Open>
-  static Status Read(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported, Open open) {
+  // `openUnrated` gives a reader of the unrated cells' file, or nothing when
+  // there is none.
+  template <typename Open, typename OpenUnrated>
+  static Status Read(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported, Open open,
+                     OpenUnrated openUnrated) {
     KnowledgeBase base;
     if (auto status = Guarded(gridFile, [&] {
           return ReadGrid(gridFile, maxReported, base.k_, base.fileOrder_, KeptInGrid{base.o_, *base.grid_, 0}, open);
@@ -414,10 +428,39 @@ struct BaseFileReading {
         !status)
       return status;
     base.Rebind();
+    const auto unratedFile = CompanionFileName(gridFile, kUnratedSuffix);
+    if (auto unrated = openUnrated(unratedFile)) {
+      if (!*unrated) return unrated->status();
+      if (auto status = ApplyUnratedCells(**unrated, unratedFile, base); !status) return status;
+    }
     into = std::move(base);
     return Status::Ok();
   }
 };
+
+namespace {
+
+std::optional<Result<LineReader>> OpenUnratedFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  return LineReader::Open(file);
+}
+
+// The scoring grid's rows keep the unrated cells the file lists.
+Status ApplyUnratedCells(const std::filesystem::path& gridFile, ConstructGrid& grid) {
+  const auto file = CompanionFileName(gridFile, kUnratedSuffix);
+  auto reader = OpenUnratedFile(file);
+  if (!reader) return Status::Ok();
+  if (!*reader) return reader->status();
+  std::vector<std::string_view> objects(grid.objects.begin(), grid.objects.end());
+  const NameIndex constructIndex(NamesOf(grid.constructs)), objectIndex(std::move(objects));
+  return ReadUnratedLines(**reader, file, constructIndex, objectIndex, [&](const UnratedLine& line) {
+    if (line.construct >= 0 && line.object >= 0)
+      grid.ratings.SetUnrated(static_cast<std::size_t>(line.construct), static_cast<std::size_t>(line.object));
+  });
+}
+
+}  // namespace
 
 Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
@@ -429,6 +472,7 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
       });
       !status)
     return status;
+  if (auto status = ApplyUnratedCells(gridFile, grid); !status) return status;
   into = std::move(grid);
   return Status::Ok();
 }
@@ -436,7 +480,7 @@ Status LoadConstructGrid(const std::filesystem::path& gridFile, ConstructGrid& i
 Status LoadBase(const std::filesystem::path& gridFile, KnowledgeBase& into, std::size_t maxReported) {
   if (auto status = RecoverBase(gridFile, RealFileSystem()); !status) return status;
   BaseLock lock(gridFile, BaseLock::Kind::kShared);
-  return BaseFileReading::Read(gridFile, into, maxReported, OpenFile);
+  return BaseFileReading::Read(gridFile, into, maxReported, OpenFile, OpenUnratedFile);
 }
 
 Status LoadBaseFromBytes(const BaseBytes& files, KnowledgeBase& into, std::size_t maxReported) {
@@ -445,13 +489,19 @@ Status LoadBaseFromBytes(const BaseBytes& files, KnowledgeBase& into, std::size_
     if (files.objectNames) return LineReader::FromBytes(*files.objectNames, file);
     return CannotOpenFile(file, std::strerror(ENOENT));
   };
-  return BaseFileReading::Read(files.gridFile, into, maxReported, open);
+  const auto openUnrated = [&](const std::filesystem::path& file) -> std::optional<Result<LineReader>> {
+    if (!files.unrated) return std::nullopt;
+    return LineReader::FromBytes(*files.unrated, file);
+  };
+  return BaseFileReading::Read(files.gridFile, into, maxReported, open, openUnrated);
 }
 
 Result<BaseBytes> BaseToBytes(const KnowledgeBase& base, const std::filesystem::path& gridFile) {
   std::vector<FileContent> files;
   if (auto status = AddGridFiles(base, gridFile, files); !status) return status;
-  return BaseBytes{gridFile, std::move(files[0].bytes), std::move(files[1].bytes)};
+  BaseBytes bytes{gridFile, std::move(files[0].bytes), std::move(files[1].bytes), std::nullopt};
+  if (!files[2].remove) bytes.unrated = std::move(files[2].bytes);
+  return bytes;
 }
 
 }  // namespace kelo

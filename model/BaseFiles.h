@@ -16,8 +16,9 @@
 
 namespace kelo {
 
-// Writes the grid file and then its object-name file ".O", both replaced as a
-// pair only when both are written; on failure neither changes and the message
+// Writes the grid file, its object-name file ".O" and its unrated cells ".nz"
+// (removed when every cell is rated), replaced as a set only when all are
+// written; on failure neither changes and the message
 // names the file. The knowledge base is not touched.
 // A save of another program waits for it; a save a kill stopped is finished
 // or undone first. An object-name file that is a link to a file outside the
@@ -83,6 +84,8 @@ struct BaseBytes {
   std::string grid;
   // Nothing: there is no object-name file.
   std::optional<std::string> objectNames;
+  // Nothing: there is no file of unrated cells.
+  std::optional<std::string> unrated;
 };
 // LoadBase of bytes already in memory: the same reading, the same refusals
 // and messages (naming `files.gridFile` and its object-name file), without

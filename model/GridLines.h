@@ -134,9 +134,10 @@ void ReadConstructLine(std::size_t lineNumber, std::string_view line, std::size_
                        std::string& opposite, Values& values, ProblemList& problems) {
   const auto countError = [&] {
     const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-    problems.Add(lineNumber,
-                 tabs == 0 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
-                           : Filled(Translated("očekáváno hodnocení %1 objektů, řádek jich má %2"), n, tabs - 1));
+    problems.Add(lineNumber, tabs == 0 ? std::string(Translated("chybí opačná vlastnost konstruktu"))
+                                       : Filled(TranslatedCount("očekáváno hodnocení %1 objektu, řádek jich má %2",
+                                                                "očekáváno hodnocení %1 objektů, řádek jich má %2", n),
+                                                n, tabs - 1));
   };
   const char* p = line.data();
   const char* const end = p + line.size();

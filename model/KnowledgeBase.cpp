@@ -8,15 +8,6 @@
 
 namespace kelo {
 
-Status StorableName(std::string_view name, std::string_view what) {
-  if (name.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string_view::npos)
-    return Status::Error(Filled(
-        Translated("%1 nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly uložit."), what));
-  if (auto encoded = EncodeCp1250(name); !encoded)
-    return Status::Error(std::string(what) + ": " + encoded.message());
-  return Status::Ok();
-}
-
 std::uint64_t KnowledgeBase::NextStamp() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;
@@ -83,8 +74,14 @@ void KnowledgeBase::Rebind() {
 
 void KnowledgeBase::SetValue(int v, int o, int k) {
   // Showing a rating stores it again; windows need not rebuild for that.
-  if (grid_->value(k, o) != v) Changed();
+  if (grid_->value(k, o) != v || !grid_->IsRated(k, o)) Changed();
   grid_->set(k, o, v);
+}
+
+void KnowledgeBase::SetUnrated(int o, int k) {
+  if (!grid_->IsRated(k, o)) return;
+  Changed();
+  grid_->SetUnrated(k, o);
 }
 
 Result<int> KnowledgeBase::AddNewObject(std::string name) {

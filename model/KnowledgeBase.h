@@ -10,6 +10,7 @@
 
 #include "ConstructFileOrder.h"
 #include "Records.h"
+#include "NameRule.h"
 #include "SortedList.h"
 #include "foundation/Status.h"
 
@@ -46,8 +47,14 @@ class KnowledgeBase {
   // The matrix itself: row k is construct k, column o object o.
   const RatingGrid& Ratings() const { return *grid_; }
 
-  // Replaces exactly one entry.
+  // Whether anybody rated object o on construct k; an unrated cell's value
+  // reads 0, as the grid file holds it.
+  bool IsRated(int o, int k) const { return grid_->IsRated(k, o); }
+  std::size_t UnratedCount() const { return grid_->UnratedCount(); }
+
+  // Replaces exactly one entry, rating it.
   void SetValue(int v, int o, int k);
+  void SetUnrated(int o, int k);
 
   // Each returns the sorted position the new record took; every record of the
   // other list gets a neutral "0" at that position.
@@ -120,10 +127,5 @@ class KnowledgeBase {
   // Points every record's view at its row or column, after positions moved.
   void Rebind();
 };
-
-// Ok when the grid and object-name files can hold the name exactly: no TAB,
-// CR, LF or NUL, and only characters of Windows-1250. `what` names the field in
-// the message ("Název objektu", "Opačný pól", ...).
-Status StorableName(std::string_view name, std::string_view what);
 
 }  // namespace kelo

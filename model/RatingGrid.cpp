@@ -29,8 +29,45 @@ const RatingGrid::Aside& RatingGrid::AsideAt(std::size_t row, std::size_t column
   return *std::lower_bound(aside_.begin(), aside_.end(), 0, [&](const Aside& a, int) { return Before(a, row, column); });
 }
 
+namespace {
+
+// Beyond the scale, apart from the bytes that mark a value kept aside (-128)
+// and a cell nobody rated (-127): the scale's own ends are ±100.
+bool OffScaleByte(int8_t cell) { return cell > 100 || (cell < -100 && cell > RatingGrid::kUnrated); }
+
+}  // namespace
+
+std::optional<RatingGrid::Cell> RatingGrid::FirstOffScale() const {
+  // Blocks are scanned without a branch, so the loop vectorises; only a
+  // block that holds such a value is looked at cell by cell.
+  constexpr std::size_t kBlock = 4096;
+  std::optional<Cell> found;
+  const std::size_t total = rows_ * columns_;
+  for (std::size_t start = 0; start < total && !found; start += kBlock) {
+    const std::size_t end = std::min(total, start + kBlock);
+    bool any = false;
+    for (std::size_t i = start; i < end; ++i) any |= OffScaleByte(cells_[i]);
+    if (!any) continue;
+    for (std::size_t i = start; i < end; ++i)
+      if (OffScaleByte(cells_[i])) {
+        found = Cell{i / columns_, i % columns_, cells_[i]};
+        break;
+      }
+  }
+  for (const Aside& a : aside_) {
+    if (a.value >= -100 && a.value <= 100) continue;
+    if (!found || Before(a, found->row, found->column)) found = Cell{a.row, a.column, a.value};
+    break;  // kept by row and column: the first is the earliest
+  }
+  return found;
+}
+
 void RatingGrid::appendText(std::string& out, std::size_t row, std::size_t column) const {
   const int8_t cell = cells_[row * columns_ + column];
+  if (cell == kUnrated) {
+    out += '0';
+    return;
+  }
   if (cell == kAside) {
     out += AsideAt(row, column).text;
     return;
@@ -67,6 +104,21 @@ void RatingGrid::set(std::size_t row, std::size_t column, int value) {
   }
   cell = kAside;
   SetAside(row, column, value, std::to_string(value));
+}
+
+void RatingGrid::SetUnrated(std::size_t row, std::size_t column) {
+  int8_t& cell = cells_[row * columns_ + column];
+  if (cell == kAside) DropAside(row, column);
+  cell = kUnrated;
+}
+
+std::size_t RatingGrid::UnratedCount() const {
+  return static_cast<std::size_t>(std::count(cells_.begin(), cells_.end(), kUnrated));
+}
+
+bool RatingGrid::RowHasUnrated(std::size_t row) const {
+  const int8_t* first = cells_.data() + row * columns_;
+  return std::find(first, first + columns_, kUnrated) != first + columns_;
 }
 
 std::optional<std::span<const int8_t>> RatingGrid::SmallRow(std::size_t row) const {
@@ -312,7 +364,7 @@ bool operator==(const RatingGrid& a, const RatingGrid& b) {
       y.clear();
       a.appendText(x, r, c);
       b.appendText(y, r, c);
-      if (x != y) return false;
+      if (x != y || a.IsRated(r, c) != b.IsRated(r, c)) return false;
     }
   return true;
 }

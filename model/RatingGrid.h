@@ -17,26 +17,47 @@ namespace kelo {
 // lies within −100..100; a value beyond a byte, or a text read in a form
 // other than the canonical one ("+5", "007"), is kept aside with its
 // position and its text, so saving reproduces the file byte for byte.
+// A cell nobody rated holds a byte of its own: it reads as a neutral 0 and
+// is written to the grid file as one, and only IsRated tells it apart.
 class RatingGrid {
  public:
+  // The byte of an unrated cell in SmallRow's runs.
+  static constexpr int8_t kUnrated = -127;
+
   std::size_t rows() const { return rows_; }
   std::size_t columns() const { return columns_; }
 
   int value(std::size_t row, std::size_t column) const {
     const int8_t cell = cells_[row * columns_ + column];
-    return cell != kAside ? cell : AsideAt(row, column).value;
+    if (cell > kUnrated) return cell;
+    return cell == kUnrated ? 0 : AsideAt(row, column).value;
   }
+  bool IsRated(std::size_t row, std::size_t column) const { return cells_[row * columns_ + column] != kUnrated; }
+  // A rated 0 written as "0", the one text an unrated cell's 0 can share.
+  bool IsPlainZero(std::size_t row, std::size_t column) const { return cells_[row * columns_ + column] == 0; }
   void appendText(std::string& out, std::size_t row, std::size_t column) const;
+  // Rates the cell, an unrated one too.
   void set(std::size_t row, std::size_t column, int value);
+  void SetUnrated(std::size_t row, std::size_t column);
+  std::size_t UnratedCount() const;
+  bool RowHasUnrated(std::size_t row) const;
 
-  // A row's values as bytes, when none of them is kept aside.
+  // A row's values as bytes, when none of them is kept aside; an unrated
+  // cell holds kUnrated.
   std::optional<std::span<const int8_t>> SmallRow(std::size_t row) const;
+  // The first cell, row by row, whose value lies beyond -100..100, as a
+  // hand-edited file may hold; nothing when every value keeps to the scale.
+  struct Cell {
+    std::size_t row, column;
+    int value;
+  };
+  std::optional<Cell> FirstOffScale() const;
   // How many values are kept aside (texts as read and values beyond a byte).
   std::size_t KeptTextCount() const { return aside_.size(); }
   // About what the values kept aside take beyond the cells.
   std::size_t AsideBytes() const { return asideBytes_; }
 
-  // New rows and columns hold neutral zeros.
+  // New rows and columns hold neutral zeros, rated.
   void InsertRow(std::size_t at);
   void EraseRow(std::size_t at);
   void MoveRow(std::size_t from, std::size_t to);
@@ -76,7 +97,7 @@ class RatingGrid {
   friend bool operator==(const RatingGrid& a, const RatingGrid& b);
 
  private:
-  static constexpr int32_t kLargestSmall = 127;
+  static constexpr int32_t kLargestSmall = 126;
   static constexpr int8_t kAside = -128;
   struct Aside {
     std::uint32_t row, column;

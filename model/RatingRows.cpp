@@ -53,12 +53,33 @@ void RatingRows::Commit() {
 
 void RatingRows::Values(std::size_t row, int32_t* out) const {
   const Row& r = rows_[row];
-  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p];
+  for (std::size_t p = 0; p < rowLength_; ++p) out[p] = r.cells[p] == kUnrated ? 0 : r.cells[p];
   for (const AsideValue& aside : AsideOf(r)) out[aside.position] = aside.value;
+}
+
+std::optional<RatingRows::Cell> RatingRows::FirstOffScale() const {
+  const auto offScale = [](int8_t cell) { return cell > 100 || (cell < -100 && cell > kUnrated); };
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    const Row& r = rows_[row];
+    bool any = false;
+    for (std::size_t p = 0; p < rowLength_; ++p) any |= offScale(r.cells[p]);
+    std::optional<Cell> found;
+    if (any)
+      for (std::size_t p = 0; p < rowLength_ && !found; ++p)
+        if (offScale(r.cells[p])) found = Cell{row, p, r.cells[p]};
+    for (const AsideValue& aside : AsideOf(r))
+      if ((aside.value < -100 || aside.value > 100) && (!found || aside.position < found->position)) {
+        found = Cell{row, aside.position, aside.value};
+        break;
+      }
+    if (found) return found;
+  }
+  return std::nullopt;
 }
 
 int32_t RatingRows::value(std::size_t row, std::size_t position) const {
   const Row& r = rows_[row];
+  if (r.cells[position] == kUnrated) return 0;
   if (r.cells[position] != kAside) return r.cells[position];
   const auto aside = AsideOf(r);
   return std::lower_bound(aside.begin(), aside.end(), position,

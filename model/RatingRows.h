@@ -18,6 +18,9 @@ namespace kelo {
 // page faults instead of tens of thousands.
 class RatingRows {
  public:
+  // The byte of a cell nobody rated in SmallValues' runs; it reads as 0.
+  static constexpr int8_t kUnrated = -127;
+
   explicit RatingRows(std::size_t rowLength = 0) : rowLength_(rowLength) {}
 
   std::size_t size() const { return rows_.size(); }
@@ -43,14 +46,30 @@ class RatingRows {
   void LimitAside(std::size_t bytes) { asideLimit_ = bytes / sizeof(AsideValue); }
   bool Overflowed() const { return overflowed_; }
 
-  // A row's values as bytes, when none of them is kept aside.
+  // Marks a neutral cell unrated; a cell holding anything else was rated.
+  void SetUnrated(std::size_t row, std::size_t position) {
+    if (rows_[row].cells[position] == 0) rows_[row].cells[position] = kUnrated;
+  }
+  bool IsRated(std::size_t row, std::size_t position) const { return rows_[row].cells[position] != kUnrated; }
+
+  // A row's values as bytes, when none of them is kept aside; an unrated
+  // cell holds kUnrated.
   std::optional<std::span<const int8_t>> SmallValues(std::size_t row) const {
     if (rows_[row].asideCount != 0) return std::nullopt;
     return std::span<const int8_t>(rows_[row].cells, rowLength_);
   }
-  // A row's values, written to `out` (rowLength() entries).
+  // A row's values, written to `out` (rowLength() entries), unrated as 0.
   void Values(std::size_t row, int32_t* out) const;
   int32_t value(std::size_t row, std::size_t position) const;
+
+  // The first value, row by row, beyond -100..100, as a hand-edited file may
+  // hold: its row, position and value. The byte -127, kept for a cell nobody
+  // rated, is passed over as RatingGrid passes it over.
+  struct Cell {
+    std::size_t row, position;
+    int32_t value;
+  };
+  std::optional<Cell> FirstOffScale() const;
 
   // Adds the rows of `later` (of the same length) after these.
   void Append(RatingRows&& later);
@@ -61,7 +80,7 @@ class RatingRows {
   void ReorderColumns(const std::vector<std::size_t>& order);
 
  private:
-  static constexpr int32_t kLargestSmall = 127;
+  static constexpr int32_t kLargestSmall = 126;
   static constexpr int8_t kAside = -128;
   struct AsideValue {
     std::size_t position;

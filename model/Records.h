@@ -27,6 +27,10 @@ class RatingView {
     if (!byObject_) return grid_->value(index_, i);
     return i < grid_->rows() ? grid_->value(i, index_) : 0;
   }
+  bool rated(std::size_t i) const {
+    if (!byObject_) return grid_->IsRated(index_, i);
+    return i >= grid_->rows() || grid_->IsRated(i, index_);
+  }
   std::string text(std::size_t i) const {
     std::string out;
     appendText(out, i);
@@ -40,7 +44,8 @@ class RatingView {
     else
       out += '0';
   }
-  // A construct's values as bytes, in one run, when none is kept aside.
+  // A construct's values as bytes, in one run, when none is kept aside; an
+  // unrated cell holds RatingGrid::kUnrated.
   std::optional<std::span<const int8_t>> SmallValues() const {
     if (byObject_ || !grid_) return std::nullopt;
     return grid_->SmallRow(index_);
@@ -49,7 +54,7 @@ class RatingView {
   friend bool operator==(const RatingView& a, const RatingView& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-      if (a.text(i) != b.text(i)) return false;
+      if (a.text(i) != b.text(i) || a.rated(i) != b.rated(i)) return false;
     return true;
   }
 

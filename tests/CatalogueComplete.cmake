@@ -1,6 +1,7 @@
-# Fails when the English catalogue lacks a message the sources translate, or
-# holds one left empty or fuzzy. Run with -DPO=en.po -DROOT=<source tree>
-# -DWORK=<scratch folder>.
+# Fails when a catalogue lacks a message the sources translate, or holds one
+# left empty or fuzzy. Run with -DPO=en.po -DROOT=<source tree>
+# -DWORK=<scratch folder>; -DCOUNTS_ONLY=ON checks only the messages that
+# count (the Czech catalogue).
 set(folders foundation model consultation elicitation analysis editing exchange guide cli drawing)
 set(sources "")
 foreach(folder ${folders})
@@ -8,7 +9,12 @@ foreach(folder ${folders})
   list(APPEND sources ${found})
 endforeach()
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND xgettext --language=C++ --from-code=UTF-8 --keyword=Translated --keyword=Translatable --no-location
+if(COUNTS_ONLY)
+  set(keywords -k --keyword=TranslatedCount:1,2)
+else()
+  set(keywords --keyword=Translated --keyword=Translatable --keyword=TranslatedCount:1,2)
+endif()
+execute_process(COMMAND xgettext --language=C++ --from-code=UTF-8 ${keywords} --no-location
                         -o ${WORK}/used.pot ${sources}
                 WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE failed)
 if(failed)

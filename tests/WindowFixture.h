@@ -12,7 +12,9 @@
 
 #include "Forms.h"
 #include "ScriptedDialogs.h"
+#include "Translations.h"
 #include "Unit1.h"
+#include "foundation/MessageLanguage.h"
 
 namespace kelo::ui {
 
@@ -24,6 +26,11 @@ class WindowFixture {
   // Copies `names` from `fromFolder` into a new working folder and creates
   // the windows, the main window shown.
   void CreateWindows(const QString& fromFolder, const QStringList& names) {
+    // The windows in Czech as the program starts them, with its forms of
+    // counts and its decimal comma, unless a test chose English before.
+    static const bool language =
+        MessageLanguage() == Language::English || InstallLanguage(Language::Czech, {QStringLiteral(KELO_TRANSLATIONS)});
+    QVERIFY(language);
     dir_ = std::make_unique<QTemporaryDir>();
     CopyIn(fromFolder, names);
     QDir::setCurrent(dir_->path());

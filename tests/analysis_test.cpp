@@ -555,7 +555,7 @@ TEST(MergeRefusedTest, AStalePairOrAClashingNameChangesNothing) {
       {"orientation_lost", {"b", "d", "neb", "ned", true}, MergeChoice::Second, "", "byl mezitím"},
       {"clash_with_third", PairOf(false), MergeChoice::Typed, "C", "Konstrukt tohoto jména už v bázi je."},
       {"empty_name", PairOf(false), MergeChoice::Typed, "", "musí mít jméno"},
-      {"tab_in_name", PairOf(false), MergeChoice::Typed, "a\tb", "tabulátor"},
+      {"tab_in_name", PairOf(false), MergeChoice::Typed, "a\tb", "obsahuje řídicí znak U+0009"},
   };
   for (const auto& r : refusals) {
     auto base = MergeBase(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "editing/GridEdits.h"
 #include "editing/Merge.h"
 #include "elicitation/Naming.h"
+#include "foundation/Cp1250.h"
 
 namespace kelo {
 namespace {
@@ -178,11 +180,16 @@ const Edit kEveryEdit[] = {
     {"cli-remove-construct", [](BaseDocument& d) { Cli(RemoveConstructCommand, {"voňavá"}, d); }},
 };
 
+// The files of the start base into `folder`.
+void CopyStart(const fs::path& folder) {
+  for (const char* suffix : kSuffixes)
+    fs::copy_file(kEdits / "start" / (std::string("zahrada") + suffix), folder / (std::string("zahrada") + suffix));
+}
+
 class EveryEdit : public testing::TempFolderTest, public ::testing::WithParamInterface<Edit> {};
 
 TEST_P(EveryEdit, WritesTheBytesTheEditAlwaysWrote) {
-  for (const char* suffix : kSuffixes)
-    fs::copy_file(kEdits / "start" / (std::string("zahrada") + suffix), dir / (std::string("zahrada") + suffix));
+  CopyStart(dir);
   BaseDocument document;
   ASSERT_TRUE(document.Open(dir / "zahrada.tab").ok());
   ASSERT_FALSE(document.Base().FileOrder().empty()) << "the start base is to be re-sorted by its first save";
@@ -192,6 +199,119 @@ TEST_P(EveryEdit, WritesTheBytesTheEditAlwaysWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, EveryEdit, ::testing::ValuesIn(kEveryEdit), [](const auto& info) {
   std::string name = info.param.name;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+});
+
+// --- The same edits on the start base with cells nobody rated ---------------
+
+// The unrated cells' file as text lines ("construct<TAB>object", UTF-8), or
+// "<none>" when there is none.
+std::string UnratedLines(const fs::path& file) {
+  if (!fs::exists(file)) return "<none>";
+  std::string text = DecodeCp1250(ReadBytes(file));
+  std::erase(text, '\r');
+  return text;
+}
+
+std::string UnratedLines(const KnowledgeBase& base) {
+  std::string text;
+  for (int k = 0; k < base.ConstructCount(); ++k)
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      if (!base.IsRated(o, k)) text += base.K().name(k) + '\t' + base.O().name(o) + '\n';
+  return text.empty() ? "<none>" : text;
+}
+
+const Edit& EditNamed(std::string_view name) {
+  for (const Edit& edit : kEveryEdit)
+    if (edit.name == name) return edit;
+  throw std::logic_error("no such edit");
+}
+
+struct HoleEdit {
+  Edit edit;
+  std::string unrated;  // the file's lines afterwards, or "<none>"
+  std::function<void(const BaseDocument&)> more = {};
+};
+
+// Holes in the sorted start base: jedlá (Chřest), voňavá (Levandule),
+// vytrvalá (Bazalka, Rajče), zimovzdorná (Chřest, Rajče).
+const std::string kStartHoles =
+    "jedlá\tChřest\nvoňavá\tLevandule\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\nzimovzdorná\tRajče\n";
+
+const HoleEdit kEveryHoleEdit[] = {
+    {{"rate-a-hole",
+      [](BaseDocument& d) {
+        d.Base().SetValue(40, O(d, "Rajče"), K(d, "zimovzdorná"));
+        Save(d);
+      }},
+     "jedlá\tChřest\nvoňavá\tLevandule\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\n"},
+    {{"unrate-a-rating",
+      [](BaseDocument& d) {
+        d.Base().SetUnrated(O(d, "Šalvěj"), K(d, "voňavá"));
+        Save(d);
+      }},
+     "jedlá\tChřest\nvoňavá\tLevandule\nvoňavá\tŠalvěj\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\n"
+     "zimovzdorná\tRajče\n"},
+    {EditNamed("rating"), kStartHoles},
+    {EditNamed("add-object"), kStartHoles},
+    {EditNamed("add-construct"), kStartHoles},
+    {EditNamed("rename-object"),
+     "jedlá\tZelený chřest\nvoňavá\tLevandule\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tRajče\n"
+     "zimovzdorná\tZelený chřest\n"},
+    {EditNamed("cli-rename-object"),
+     "jedlá\tZelený chřest\nvoňavá\tLevandule\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tRajče\n"
+     "zimovzdorná\tZelený chřest\n"},
+    {EditNamed("rename-construct"),
+     "voňavá\tLevandule\nvytrvalá\tBazalka\nvytrvalá\tRajče\nvyužitelná v kuchyni\tChřest\nzimovzdorná\tChřest\n"
+     "zimovzdorná\tRajče\n"},
+    {EditNamed("remove-object"),
+     "jedlá\tChřest\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\nzimovzdorná\tRajče\n"},
+    {EditNamed("remove-construct"),
+     "jedlá\tChřest\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\nzimovzdorná\tRajče\n"},
+    {EditNamed("cli-remove-construct"),
+     "jedlá\tChřest\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\nzimovzdorná\tRajče\n"},
+    // vytrvalá is kept as přezimuje: Bazalka, unrated there, takes
+    // zimovzdorná's -100; Rajče, unrated on both, stays unrated.
+    {EditNamed("merge"), "jedlá\tChřest\npřezimuje\tRajče\nvoňavá\tLevandule\n",
+     [](const BaseDocument& d) { EXPECT_EQ(d.Base().ConstructValue(O(d, "Bazalka"), K(d, "přezimuje")), -100); }},
+    {EditNamed("accept-implication"), kStartHoles},
+    {EditNamed("save-consultation"), kStartHoles},
+    {EditNamed("undo"), kStartHoles},
+    {EditNamed("redo"),
+     "jedlá\tChřest\nvytrvalá\tBazalka\nvytrvalá\tRajče\nzimovzdorná\tChřest\nzimovzdorná\tRajče\n"},
+};
+
+class EveryEditWithHoles : public testing::TempFolderTest, public ::testing::WithParamInterface<HoleEdit> {};
+
+TEST_P(EveryEditWithHoles, KeepsTheUnratedCellsInStep) {
+  CopyStart(dir);
+  {
+    BaseDocument holed;
+    ASSERT_TRUE(holed.Open(dir / "zahrada.tab").ok());
+    for (const auto& [object, construct] : {std::pair{"Chřest", "jedlá"}, {"Levandule", "voňavá"},
+                                            {"Bazalka", "vytrvalá"}, {"Rajče", "vytrvalá"},
+                                            {"Chřest", "zimovzdorná"}, {"Rajče", "zimovzdorná"}})
+      holed.Base().SetUnrated(O(holed, object), K(holed, construct));
+    Save(holed);
+  }
+  ASSERT_EQ(UnratedLines(dir / "zahrada.nz"), kStartHoles);
+  BaseDocument document;
+  ASSERT_TRUE(document.Open(dir / "zahrada.tab").ok());
+  GetParam().edit.apply(document);
+  EXPECT_EQ(UnratedLines(dir / "zahrada.nz"), GetParam().unrated);
+  BaseDocument reopened;
+  ASSERT_TRUE(reopened.Open(dir / "zahrada.tab").ok());
+  EXPECT_EQ(UnratedLines(reopened.Base()), GetParam().unrated);
+  // A kelo-cli edit writes the files on its own; the document only named them.
+  if (std::string_view(GetParam().edit.name).rfind("cli-", 0) != 0)
+    EXPECT_EQ(UnratedLines(document.Base()), GetParam().unrated) << "the document holds what it wrote";
+  if (GetParam().more) GetParam().more(reopened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EveryEditWithHoles, ::testing::ValuesIn(kEveryHoleEdit), [](const auto& info) {
+  std::string name = info.param.edit.name;
   for (char& c : name)
     if (c == '-') c = '_';
   return name;

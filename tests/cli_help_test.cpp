@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     ::testing::Values(
         HelpCase{{"show", "--help"}, {"show SOUBOR.tab"}}, HelpCase{{"check", "-h"}, {"check SOUBOR.tab"}},
+        HelpCase{{"unrated", "--help"}, {"unrated SOUBOR.tab"}},
         HelpCase{{"advice", "--help"}, {"advice SOUBOR.tab"}},
         HelpCase{{"implications", "--help"}, {"implications SOUBOR.tab"}},
         HelpCase{{"similar", "--help"}, {"similar objects SOUBOR.tab", "similar constructs SOUBOR.tab"}},
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"import", "--force", "--help"}, {"import [--force] [--scale MIN MAX] VSTUP VÝSTUP.tab"}},
         HelpCase{{"order", "--help"}, {"order SOUBOR.tab"}}, HelpCase{{"map", "--help"}, {"map SOUBOR.tab"}},
         HelpCase{{"stats", "--help"}, {"stats SOUBOR.tab"}}, HelpCase{{"distances", "--help"}, {"distances SOUBOR.tab"}},
+        HelpCase{{"compare", "a.tab", "--help"}, {"compare PRVNÍ.tab DRUHÁ.tab"}},
         HelpCase{{"picture", "x.tab", "--help"},
                  {"picture SOUBOR.tab VÝSTUP.png|.svg|.pdf [--order similarity] [--map]"}},
         HelpCase{{"rename-object", "--help"}, {"rename-object SOUBOR.tab NÁZEV NOVÝ"}},

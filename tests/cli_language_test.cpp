@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,10 +34,13 @@ class CliLanguageTest : public testing::TempFolderTest {
     // A grid whose lines the core refuses, each with its reason.
     testing::WriteBytes(dir / "bad.tab", "cheap\texpensive\t50\r\nbig\tsmall\t1\tx\r\n");
     testing::WriteBytes(dir / "bad.O", "A\r\nB\r\n");
+    // One object, a line rating two: the count takes its singular.
+    testing::WriteBytes(dir / "one.tab", "cheap\texpensive\t50\t60\r\n");
+    testing::WriteBytes(dir / "one.O", "A\r\n");
   }
 
-  // `{base}` in an argument stands for the copied sample base, `{bad}` for
-  // the refused grid.
+  // `{base}` in an argument stands for the copied sample base, `{bad}` and
+  // `{one}` for the refused grids.
   Ran Run(const Environment& environment, std::vector<std::string> args) const {
     std::vector<std::string> words = {"-i"};
     words.insert(words.end(), environment.begin(), environment.end());
@@ -44,6 +48,7 @@ class CliLanguageTest : public testing::TempFolderTest {
     for (auto& arg : args) {
       if (arg == "{base}") arg = (dir / "dovolena.tab").string();
       if (arg == "{bad}") arg = (dir / "bad.tab").string();
+      if (arg == "{one}") arg = (dir / "one.tab").string();
     }
     words.insert(words.end(), args.begin(), args.end());
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
@@ -72,7 +77,9 @@ TEST_P(CliMessagesTest, FollowTheUsersLanguage) {
   const MessageCase& c = GetParam();
   const auto expect = [&](const Environment& environment, std::string out, std::string err) {
     for (auto* text : {&out, &err})
-      for (const auto& [name, file] : {std::pair<std::string, std::string>{"{base}", "dovolena.tab"}, {"{bad}", "bad.tab"}})
+      for (const auto& [name, file] : {std::pair<std::string, std::string>{"{base}", "dovolena.tab"},
+                                       {"{bad}", "bad.tab"},
+                                       {"{one}", "one.tab"}})
         for (std::size_t at; (at = text->find(name)) != std::string::npos;)
           text->replace(at, name.size(), (dir / file).string());
     const Ran ran = Run(environment, c.args);
@@ -143,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "{bad}, řádek 1: očekáváno hodnocení 2 objektů, řádek jich má 1\n"
                     "{bad}, řádek 2: hodnota 2: 'x' is not a valid integer value\n"},
+        MessageCase{"a count of one",
+                    {"show", "{one}"},
+                    1,
+                    "",
+                    "{one}, line 1: expected ratings of 1 object, the line has 2\n",
+                    "",
+                    "{one}, řádek 1: očekáváno hodnocení 1 objektu, řádek jich má 2\n"},
         MessageCase{"a missing file",
                     {"show", "/nonexistent/base.tab"},
                     1,
@@ -181,6 +195,86 @@ TEST_F(CliLanguageTest, OutputThatScriptsReadIsTheSameInEveryLanguage) {
       EXPECT_EQ(ran.out, czech.out) << args[0];
     }
   }
+}
+
+// Every file a command writes is the same in every language, to the byte:
+// the same edits and exports made in Czech and in English.
+TEST_F(CliLanguageTest, FilesWrittenAreTheSameInEveryLanguage) {
+  const std::vector<std::vector<std::string>> edits = {
+      {"rename-object", "{base}", "Bali", "Jáva"},       {"remove-construct", "{base}", "klidná"},
+      {"remove-object", "{base}", "Řím"},                {"export", "{base}", "{folder}/grid.csv"},
+      {"export", "{base}", "{folder}/grid.txt"},         {"import", "{folder}/grid.csv", "{folder}/imported.tab"},
+      {"export", "{base}", "{folder}/grid.xml"}};
+  std::vector<std::vector<std::pair<std::string, std::string>>> written;
+  for (const Environment& language : {kCzech, kEnglish}) {
+    const fs::path folder = dir / (language == kCzech ? "cs" : "en");
+    fs::create_directory(folder);
+    for (const char* file : {"dovolena.tab", "dovolena.O", "dovolena.kon"}) fs::copy_file(dir / file, folder / file);
+    for (std::vector<std::string> args : edits) {
+      for (auto& arg : args) {
+        if (arg == "{base}") arg = (folder / "dovolena.tab").string();
+        if (arg.rfind("{folder}", 0) == 0) arg = folder.string() + arg.substr(8);
+      }
+      const Ran ran = Run(language, args);
+      ASSERT_EQ(ran.code, 0) << args[0] << ": " << ran.err;
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      files.emplace_back(entry.path().filename().string(), testing::ReadBytes(entry.path()));
+    std::sort(files.begin(), files.end());
+    written.push_back(std::move(files));
+  }
+  ASSERT_GE(written[0].size(), 8u);
+  ASSERT_EQ(written[0].size(), written[1].size());
+  for (std::size_t i = 0; i < written[0].size(); ++i) {
+    EXPECT_EQ(written[1][i].first, written[0][i].first);
+    EXPECT_TRUE(written[1][i].second == written[0][i].second) << written[0][i].first << " differs";
+  }
+}
+
+// The drawing program's messages follow the language also when only
+// LANGUAGE names it, although Qt's start sets the process's locale again.
+TEST_F(CliLanguageTest, DrawingMessagesFollowTheLanguage) {
+#ifndef KELO_DRAWING
+  GTEST_SKIP() << "built without the windows: no drawing program";
+#endif
+  const std::vector<std::string> args = {"picture", "{base}", "/nonexistent/x.bmp"};
+  for (const Environment& english : {kEnglish, kEnglishLocale}) {
+    const Ran ran = Run(english, args);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(ran.err, "A picture is saved as .png, .svg or .pdf: /nonexistent/x.bmp\n") << english[0];
+  }
+  for (const Environment& czech : {kCzech, kNothing})
+    EXPECT_EQ(Run(czech, args).err, "Obrázek se ukládá jako .png, .svg nebo .pdf: /nonexistent/x.bmp\n");
+}
+
+// The printed report's PDF speaks the language: its headings, its entry
+// lines and its title, around the base's own names (English in this base).
+TEST_F(CliLanguageTest, ReportFollowsTheLanguage) {
+#ifndef KELO_DRAWING
+  GTEST_SKIP() << "built without the windows: no report";
+#endif
+  const std::string pdftotext = "/usr/bin/pdftotext";
+  if (!fs::exists(pdftotext)) GTEST_SKIP() << "pdftotext is missing (apt-get install poppler-utils)";
+  for (const char* file : {"pets.tab", "pets.O", "pets.kon"})
+    fs::copy_file(fs::path(KELO_TEST_DATA) / "english" / file, dir / file);
+  const auto reportText = [&](const Environment& language) {
+    const fs::path pdf = dir / "report.pdf";
+    const Ran ran = Run(language, {"report", (dir / "pets.tab").string(), "Pet", pdf.string()});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    const fs::path text = dir / "report.txt";
+    EXPECT_EQ(testing::WaitProgram(testing::StartProgram(pdftotext.c_str(), {pdf.string(), text.string()}, dir / "o", dir / "e")), 0);
+    fs::remove(pdf);
+    return testing::ReadBytes(text);
+  };
+  const std::string english = reportText(kEnglish);
+  for (const char* expected : {"CONSULTATION Pet", "Entry:", "very important: domestic (100)", "KELO recommends:"})
+    EXPECT_NE(english.find(expected), std::string::npos) << expected << " not in\n" << english;
+  for (const char* czech : {"KONZULTACE", "Zadání", "důležité", "doporučuje", "Nelze", "á", "é", "í", "ř", "ž", "ů"})
+    EXPECT_EQ(english.find(czech), std::string::npos) << czech << " in\n" << english;
+  const std::string czech = reportText(kCzech);
+  for (const char* expected : {"KONZULTACE Pet", "Zadání :", "důležité : domestic (100)", "KELO doporučuje :"})
+    EXPECT_NE(czech.find(expected), std::string::npos) << expected << " not in\n" << czech;
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintingCommand{"order", {"order", kMesta}}, PrintingCommand{"map", {"map", kMesta}},
                       PrintingCommand{"stats", {"stats", kMesta}},
                       PrintingCommand{"distances", {"distances", kMesta}},
+                      PrintingCommand{"compare", {"compare", kSample, kSample}},
                       PrintingCommand{"help", {"help"}}, PrintingCommand{"dash_help", {"--help"}},
                       PrintingCommand{"version", {"--version"}}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -299,5 +299,65 @@ TEST_F(CheckOutput, PrintsAtMostAThousandProblems) {
   EXPECT_EQ(Count(err.str(), "řádek 1001:"), 0u);
 }
 
+// A rating beyond -100..100 stops every command that reads the grid, in the
+// words of `check`, whether the value fits the grid's byte (101) or is kept
+// aside (150, -300); nothing is computed on a clamped value.
+struct OffScaleCommand {
+  const char* label;
+  std::vector<std::string> args;  // "@" stands for the base, "%" for a file to write
+};
+
+std::ostream& operator<<(std::ostream& os, const OffScaleCommand& c) { return os << c.label; }
+
+class OffScaleRatings : public testing::TempFolderTest,
+                        public ::testing::WithParamInterface<std::tuple<OffScaleCommand, const char*>> {};
+
+TEST_P(OffScaleRatings, StopTheCommandWithChecksMessage) {
+  const auto& [command, rating] = GetParam();
+  namespace fs = std::filesystem;
+  const fs::path grid = dir / "b.tab";
+  testing::WriteBytes(dir / "b.O", "Brno\r\nKolin\r\nPraha\r\n");
+  testing::WriteBytes(grid, std::string("cena\tne cena\t10\t20\t30\r\nhluk\tticho\t5\t") + rating + "\t-5\r\n");
+  testing::WriteBytes(dir / "b.kon", "Leto\r\n100\t50\r\n80\t-20\r\n");
+  std::vector<std::string> args;
+  for (const auto& arg : command.args)
+    args.push_back(arg == "@" ? grid.string() : arg == "%" ? (dir / "out.csv").string() : arg);
+  const std::string expected =
+      grid.string() + ", řádek 2: hodnota 2: hodnocení " + rating + " je mimo rozsah -100 až 100\n";
+
+  std::ostringstream checkOut, checkErr;
+  ASSERT_EQ(RunCli({"check", grid.string()}, checkOut, checkErr), 1);
+  ASSERT_EQ(checkErr.str(), expected);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(args, out, err), 1) << out.str();
+  EXPECT_EQ(err.str(), expected);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(fs::exists(dir / "out.csv"));
+}
+
+const OffScaleCommand kReadingCommands[] = {
+    {"show", {"show", "@"}},
+    {"advice", {"advice", "@"}},
+    {"implications", {"implications", "@"}},
+    {"similar_objects", {"similar", "objects", "@"}},
+    {"similar_constructs", {"similar", "constructs", "@"}},
+    {"recommend", {"recommend", "@", "Leto"}},
+    {"order", {"order", "@"}},
+    {"map", {"map", "@"}},
+    {"stats", {"stats", "@"}},
+    {"distances", {"distances", "@"}},
+    {"export", {"export", "@", "%"}},
+    {"rename_object", {"rename-object", "@", "Brno", "Brnoo"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, OffScaleRatings,
+                         ::testing::Combine(::testing::ValuesIn(kReadingCommands),
+                                            ::testing::Values("101", "-101", "150", "-300")),
+                         [](const auto& info) {
+                           std::string rating = std::get<1>(info.param);
+                           if (rating[0] == '-') rating = "minus" + rating.substr(1);
+                           return std::string(std::get<0>(info.param).label) + "_" + rating;
+                         });
+
 }  // namespace
 }  // namespace kelo

@@ -66,6 +66,26 @@ TEST_F(ConsultationCliTest, RecommendPrintsTheThreeListsInTheWindowsOrder) {
   }
 }
 
+// Wished 50 on both weighted constructs, a rated 0 is 50 away and agrees;
+// a cell nobody rated (listed in .nz, 0 in the grid) adds nothing, and žába,
+// rated on neither, is undecided at 0.
+TEST_F(ConsultationCliTest, RecommendLeavesUnratedCellsOut) {
+  Write("zvirata.tab",
+        "domácí\tdivoké\t0\t70\t100\t80\t0\r\n"
+        "chlupaté\tlysé\t100\t80\t100\t-50\t0\r\n"
+        "létá\tneletí\t-100\t-100\t-100\t-20\t-100\r\n");
+  Write("zvirata.nz", "domácí\tkočka\r\ndomácí\tžába\r\nchlupaté\tžába\r\n");
+  Write("zvirata.kon", "Půl\r\n100\t100\t0\r\n50\t50\t0\r\n");
+  EXPECT_EQ(Run({"recommend", Grid(), "Půl"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "Doporučuji\t96  kůň\nDoporučuji\t96  pes\nDoporučuji\t80  kočka\nDoporučuji\t80  slepice\n"
+            "Nerozhodnuto\t0  žába\n");
+  // Without the file the same zeros are ratings, and agree with the wish.
+  fs::remove(dir / "zvirata.nz");
+  EXPECT_EQ(Run({"recommend", Grid(), "Půl"}), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("Doporučuji\t96  kočka\n", 0), 0u) << out.str();
+}
+
 TEST_F(ConsultationCliTest, RecommendWithNothingWeightedAboveTwentyLeavesAllUndecided) {
   EXPECT_EQ(Run({"recommend", Grid(), "Nic"}), 0);
   EXPECT_EQ(out.str(),

@@ -204,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "řádek 4: konzultaci „b“ chybí řádek přání."},
         // Names the file could not hold again: the lines after them would shift.
         BadFile{"TabInName", "a\tb\r\n1\t2\r\n3\t4\r\n",
-                "řádek 1: Název konzultace nesmí obsahovat tabulátor ani konec řádku: soubory báze by ho nemohly "
-                "uložit."},
+                "řádek 1: Název konzultace „a\xEF\xBF\xBD" "b“ obsahuje řídicí znak U+0009"},
         BadFile{"HugeValueIsCutInTheMessage", "a\r\n1\t2\r\n3\t12345678901234567890123456789012345678901234567890x\r\n",
                 "řádek 3: Přání konstruktu 2 „1234567890123456789012345678901234567890…“ není celé číslo."}),
     [](const auto& info) { return std::string(info.param.label); });

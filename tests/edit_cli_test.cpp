@@ -113,6 +113,95 @@ TEST_F(EditCliTest, RemoveConstructTakesItsConsultationColumnAndImplications) {
   EXPECT_EQ(FindImplications(edited.Base(), implications).size() + 1, FindImplications(edited.Base(), {}).size());
 }
 
+// --- Cells nobody rated ----------------------------------------------------
+
+// Each edit on a base whose cells (object, construct) nobody rated: the
+// unrated cells' file follows the renamed or removed names, in list order,
+// and goes when no hole is left.
+struct HoleEdit {
+  const char* label;
+  std::vector<std::pair<int, int>> holes;  // (object, construct) before the edit
+  std::vector<std::string> args;           // after the command, the base file first
+  std::string unrated;                     // the file afterwards; empty: there is none
+};
+
+class UnratedCliTest : public EditCliTest {
+ protected:
+  void MakeHoles(const std::vector<std::pair<int, int>>& holes) {
+    BaseDocument document = Reopen();
+    for (const auto& [o, k] : holes) document.Base().SetUnrated(o, k);
+    ASSERT_TRUE(document.Save().ok());
+  }
+  fs::path UnratedFile() const { return CompanionFileName(grid, ".nz"); }
+};
+
+class EditCliHoles : public UnratedCliTest, public ::testing::WithParamInterface<HoleEdit> {};
+
+TEST_P(EditCliHoles, KeepTheUnratedCellsInStep) {
+  MakeHoles(GetParam().holes);
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.begin() + 1, grid.string());
+  ASSERT_EQ(Run(args), 0) << err.str();
+  if (GetParam().unrated.empty()) {
+    EXPECT_FALSE(fs::exists(UnratedFile()));
+  } else {
+    EXPECT_EQ(ReadBytes(UnratedFile()), GetParam().unrated);
+  }
+  // The grid keeps a plain 0 in every hole, and the base reads back as saved.
+  BaseDocument edited = Reopen();
+  ASSERT_EQ(Run({"check", grid.string()}), 0) << err.str();
+  std::size_t lines = 0;
+  for (const char c : GetParam().unrated) lines += c == '\n';
+  EXPECT_EQ(edited.Base().UnratedCount(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditCliHoles,
+    ::testing::Values(
+        HoleEdit{"RenameObject", {{0, 0}, {2, 0}, {1, 1}, {2, 2}}, {"rename-object", "VLAK", "Aerolinka"},
+                 "drah\xfd\tAerolinka\r\ndrah\xfd\tAuto\r\nrychl\xfd\tKolo\r\nvelk\xfd\tAerolinka\r\n"},
+        HoleEdit{"RemoveObject", {{0, 0}, {2, 0}, {1, 1}, {2, 2}}, {"remove-object", "kolo"},
+                 "drah\xfd\tAuto\r\ndrah\xfd\tVlak\r\nvelk\xfd\tVlak\r\n"},
+        HoleEdit{"RemoveConstruct", {{0, 0}, {2, 0}, {1, 1}, {2, 2}}, {"remove-construct", "drahý"},
+                 "rychl\xfd\tKolo\r\nvelk\xfd\tVlak\r\n"},
+        HoleEdit{"RemoveTheLastHole", {{1, 1}}, {"remove-object", "Kolo"}, ""},
+        HoleEdit{"RemoveConstructOfEveryHole", {{0, 2}, {1, 2}}, {"remove-construct", "velký"}, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// show and stats end with the count only where there are holes; unrated
+// lists them; check reports what in the file does not fit the grid.
+TEST_F(UnratedCliTest, ShowStatsUnratedAndCheck) {
+  ASSERT_EQ(Run({"show", grid.string()}), 0) << err.str();
+  const std::string shown = out.str();
+  EXPECT_EQ(shown.find("unrated"), std::string::npos);
+  ASSERT_EQ(Run({"stats", grid.string()}), 0) << err.str();
+  const std::string stats = out.str();
+  EXPECT_EQ(stats.find("unrated"), std::string::npos);
+  ASSERT_EQ(Run({"unrated", grid.string()}), 0) << err.str();
+  EXPECT_EQ(out.str(), "");
+
+  MakeHoles({{2, 0}, {0, 2}});
+  ASSERT_EQ(Run({"show", grid.string()}), 0) << err.str();
+  EXPECT_EQ(out.str(), shown + "I\tunrated\t2\n");
+  ASSERT_EQ(Run({"stats", grid.string()}), 0) << err.str();
+  EXPECT_EQ(out.str().substr(out.str().rfind('\n', out.str().size() - 2) + 1), "I\tunrated\t2\n");
+  ASSERT_EQ(Run({"unrated", grid.string()}), 0) << err.str();
+  EXPECT_EQ(out.str(), "drahý\tVlak\nvelký\tAuto\n");
+  ASSERT_EQ(Run({"check", grid.string()}), 0) << err.str();
+
+  // A rating given by a program that knows nothing of the file, and names
+  // the base does not hold.
+  std::string rated = ReadBytes(grid);
+  testing::WriteBytes(grid, rated.replace(rated.find("\t0\r\n"), 4, "\t7\r\n"));
+  testing::WriteBytes(UnratedFile(), ReadBytes(UnratedFile()) + "modr\xfd\tAuto\r\nvelk\xfd\tTramvaj\r\n");
+  ASSERT_EQ(Run({"check", grid.string()}), 1);
+  const std::string file = UnratedFile().string();
+  for (const std::string& problem : {file + ", řádek 1: hodnocení je v souboru báze 7, nezadané má být 0",
+                                     file + ", řádek 3: neznámý konstrukt", file + ", řádek 4: neznámý objekt"})
+    EXPECT_NE(err.str().find(problem), std::string::npos) << problem << "\nin:\n" << err.str();
+  EXPECT_EQ(err.str().find("řádek 2"), std::string::npos) << err.str();
+}
+
 struct Refusal {
   const char* label;
   std::vector<std::string> args;  // after the command, the base file first
@@ -135,7 +224,7 @@ TEST_P(EditCliRefusalTest, NamesTheReasonAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditCliRefusalTest,
     ::testing::Values(Refusal{"Duplicate", {"rename-object", "Kolo", "vlak"}, "Objekt tohoto jména už v bázi je."},
-                      Refusal{"Tab", {"rename-object", "Kolo", "Ko\tlo"}, "nesmí obsahovat tabulátor"},
+                      Refusal{"Tab", {"rename-object", "Kolo", "Ko\tlo"}, "obsahuje řídicí znak U+0009"},
                       Refusal{"NotCp1250", {"rename-object", "Kolo", "Kolo \xe2\x98\x83"}, "Název objektu"},
                       Refusal{"EmptyName", {"rename-object", "Kolo", ""}, "Název objektu je prázdný"},
                       Refusal{"BlankAtTheEnd", {"rename-object", "Kolo", "Bali\xc2\xa0"},

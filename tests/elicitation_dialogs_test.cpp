@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -848,6 +849,81 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
 
   // --- Naming dialog -------------------------------------------------------
 
+  // Delete (or "Nezadáno") makes the shown cell unrated; the save lists it
+  // beside a grid that keeps 0, and moving the slider rates it again.
+  void deleteMakesTheShownCellUnratedUntilTheSliderMoves() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    TZadejTab* rating = forms_->ZadejTab;
+    ModalScript script;
+    script.Then(rating, [=, this] {
+      QCOMPARE(rating->T->text(), QStringLiteral("60"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+      QCOMPARE(rating->T->text(), QStringLiteral("nezadáno"));
+      QVERIFY(!hlavni_->Base().IsRated(0, 0));
+      QCOMPARE(rating->Mira->value(), 0);
+      Click(rating->OKBtn);
+    });
+    QString problem = script.Run([&] { ClickObject(0); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(!hlavni_->Base().IsRated(0, 0), "OK outside a round rates nothing");
+    QCOMPARE(hlavni_->StavovyUnrated->text(), QStringLiteral("Nezadáno: 1"));
+    QVERIFY(hlavni_->StavovyUnrated->isVisible());
+    dialogs_->saveAnswers << Path("zvirata.tab");
+    dialogs_->confirmAnswers << true;
+    hlavni_->Ulozit->trigger();
+    QCOMPARE(Bytes("zvirata.nz"), QByteArray("dom\xe1""c\xed\tko\xe8ka\r\n"));
+    QVERIFY(Bytes("zvirata.tab").startsWith("dom\xe1""c\xed\tdivok\xe9\t0\t"));
+
+    script.Then(rating, [=, this] {
+      QCOMPARE(rating->T->text(), QStringLiteral("nezadáno"));
+      QTest::keyClick(rating->Mira, Qt::Key_Left);
+      QCOMPARE(rating->T->text(), QStringLiteral("5"));
+      Click(rating->OKBtn);
+    });
+    problem = script.Run([&] { ClickObject(0); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(hlavni_->Base().IsRated(0, 0));
+    QVERIFY(!hlavni_->StavovyUnrated->isVisible());
+    dialogs_->saveAnswers << Path("zvirata.tab");
+    dialogs_->confirmAnswers << true;
+    hlavni_->Ulozit->trigger();
+    QVERIFY(!QFileInfo::exists(Path("zvirata.nz")));
+  }
+
+  // A new construct is rated object by object; Esc stops the round and the
+  // objects not reached stay unrated, while OK rated the one shown.
+  void escStopsTheNewConstructsRoundLeavingTheRestUnrated() {
+    QVERIFY(OpenThroughMenu("zvirata.tab").isEmpty());
+    TNovy* novy = forms_->Novy;
+    TZadejTab* rating = forms_->ZadejTab;
+    ModalScript script;
+    script.Then(novy, [=] {
+      Type(novy->Edit1, QStringLiteral("velký"));
+      Click(novy->OKBtn);
+    });
+    script.Then(rating, [=] {
+      QCOMPARE(rating->ZP->text(), QStringLiteral("velký"));
+      QCOMPARE(rating->T->text(), QStringLiteral("nezadáno"));
+      QVERIFY(rating->StornoBtn->isVisible());
+      Click(rating->OKBtn);
+    });
+    script.Then(rating, [=] {
+      QTest::keyClick(rating->Mira, Qt::Key_End);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    const QString problem = script.Run([&] { hlavni_->DoplnKo->trigger(); });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!rating->isVisible());
+    const KnowledgeBase& base = hlavni_->Base();
+    const int k = base.K().IndexOf("velký");
+    QVERIFY(base.IsRated(0, k));
+    QCOMPARE(base.ObjectValue(0, k), 0);
+    QVERIFY(base.IsRated(1, k));
+    QCOMPARE(base.ObjectValue(1, k), -100);
+    for (int o = 2; o < base.ObjectCount(); ++o) QVERIFY(!base.IsRated(o, k));
+    QCOMPARE(hlavni_->StavovyUnrated->text(), QStringLiteral("Nezadáno: 3"));
+  }
+
   void newObjectTakesItsSortedPlaceAndIsSaved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("position");
@@ -920,6 +996,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     QCOMPARE(novy->Tag, 6);
     QCOMPARE(ListNames(hlavni_->K).indexOf(QStringLiteral("moderní")), 6);
     QCOMPARE(Status(), (QStringList{"Počet objektů: 16", "Počet konstruktů: 11"}));
+    QCOMPARE(hlavni_->StavovyUnrated->text(), QStringLiteral("Nezadáno: 16"));
     QCOMPARE(Bytes("dovolena.kon"), QByteArray("Rodinn\xe1 dovolen\xe1 u mo\xf8""e\r\n"
                                                "0\t0\t0\t0\t50\t50\t0\t0\t50\t100\t100\r\n"
                                                "0\t0\t0\t0\t40\t60\t0\t0\t80\t100\t100\r\n"
@@ -930,6 +1007,11 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
     lines.insert(6, "modern\xed\tnemodern\xed\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
     QCOMPARE(Bytes("dovolena.tab"), Joined(lines));
     QCOMPARE(Bytes("dovolena.O"), objects);
+    // Rated in the round that follows; until then the grid's 0 stands for
+    // no rating, and the list of unrated cells says so.
+    QByteArray unrated;
+    for (const QByteArray& object : Lines(objects)) unrated += "modern\xed\t" + object;
+    QCOMPARE(Bytes("dovolena.nz"), unrated);
 
     // The next rating opens on the new construct.
     TZadejTab* rating = forms_->ZadejTab;
@@ -937,7 +1019,7 @@ class ElicitationDialogsTest : public QObject, private WindowFixture {
       QCOMPARE(rating->Sesit->count(), 11);
       QCOMPARE(rating->Sesit->currentIndex(), 6);
       QCOMPARE(rating->ZP->text(), QStringLiteral("moderní"));
-      QCOMPARE(rating->T->text(), QStringLiteral("0"));
+      QCOMPARE(rating->T->text(), QStringLiteral("nezadáno"));
       Click(rating->OKBtn);
     });
     problem = script.Run([&] { ClickObject(0); });

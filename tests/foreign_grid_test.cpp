@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cli/Commands.h"
 #include "model/BaseFiles.h"
 #include "exchange/GridCsv.h"
+#include "exchange/GridExport.h"
 #include "exchange/GridImport.h"
 #include "exchange/GridSuiteXml.h"
 #include "exchange/RepGridText.h"
@@ -25,13 +27,14 @@ using testing::WriteBytes;
 const std::filesystem::path kForeign = std::filesystem::path(KELO_TEST_DATA) / "foreign";
 
 // The base as its grid file would hold it: each construct "name|opposite|
-// ratings in object order", then the objects, so that a wrong column, pole or
-// sign shows in the failure.
+// ratings in object order" ("NA" for a cell nobody rated), then the objects,
+// so that a wrong column, pole, sign or hole shows in the failure.
 std::string Shape(const KnowledgeBase& base) {
   std::string text;
   for (int k = 0; k < base.ConstructCount(); ++k) {
     text += base.K().name(k) + "|" + base.K()[k].Opposite + "|";
-    for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? " " : "") + std::to_string(base.ConstructValue(o, k));
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      text += (o ? " " : "") + (base.IsRated(o, k) ? std::to_string(base.ConstructValue(o, k)) : std::string("NA"));
     text += "\n";
   }
   for (int o = 0; o < base.ObjectCount(); ++o) text += (o ? "," : "") + base.O().name(o);
@@ -46,8 +49,10 @@ std::string Notices(const ImportedGrid& grid) {
 
 // One grid of three elements on a 1..5 scale, one rating missing, as every
 // format writes it: velké rates Praha 1, Brno 3, Ostrava 5; levné rates
-// Praha 2, Brno missing, Ostrava 4.
-constexpr const char* kCommon = "levné|drahé|0 -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
+// Praha 2, Brno missing, Ostrava 4. The missing rating stays unrated; where a
+// format rates Brno 3 instead, the scale's middle, it is a rated 0.
+constexpr const char* kCommon = "levné|drahé|NA -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
+constexpr const char* kCommonRated = "levné|drahé|0 -50 50\nvelké|malé|0 -100 100\nBrno,Ostrava,Praha";
 
 struct GoodFile {
   const char* label;
@@ -76,7 +81,7 @@ TEST_P(GoodForeignFiles, GiveTheirBase) {
   }
 }
 
-const std::string kMissing = "Chybí 1 hodnocení; v bázi mají hodnotu 0";
+const std::string kMissing = "Nezadáno 1 hodnocení; zůstává nezadané.";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GoodForeignFiles,
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<rating ele_id=\"3\" con_id=\"1\">5</rating><rating ele_id=\"1\" con_id=\"2\">2</rating>"
                  "<rating ele_id=\"2\" con_id=\"2\">3</rating><rating ele_id=\"3\" con_id=\"2\">4</rating>"
                  "</ratings></grid>",
-                 kCommon, {}},
+                 kCommonRated, {}},
         GoodFile{"Idiogrid", "g.grd",
                  "Mřížka z kurzu\n1 1 5\n2 3 2\nvelké\nlevné\nmalé\ndrahé\n1 3 5\n2 NA 4\nPraha\nBrno\nOstrava\n",
                  kCommon, {kMissing}},
@@ -128,16 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "2   3   2   /* No. of constructs, elements, poles */\r\n/* left poles */\r\n"
                  "velké               \r\nlevné               \r\nmalé                \r\ndrahé               \r\n"
                  "  1  3  5\r\n  2  3  4\r\nPraha               \r\nBrno                \r\nOstrava             \r\n",
-                 kCommon, {}},
+                 kCommonRated, {}},
         // No scale: the ratings' own extent, said in a notice.
         GoodFile{"Gridstat", "g.dat",
                  "Mřížka z kurzu\n2 3\nvelké - malé\nlevné/drahé\nPraha\nBrno\nOstrava\n1 3 5\n2 NA 4\n",
                  kCommon, {kMissing, "Soubor neuvádí stupnici hodnocení: použita nejnižší a nejvyšší hodnota v souboru, 1 až 5"}},
+        // Nobody rated anything: no scale is needed, every cell stays unrated.
+        GoodFile{"GridstatNothingRated", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\nNA -\n", "světlé|tmavé|NA NA\nA,B",
+                 {"Nezadáno 2 hodnocení; zůstávají nezadaná."}},
         GoodFile{"GridstatScaleGiven", "g.dat", "x\n1 2\nsvětlé : tmavé\nA\nB\n2 8\n",
                  "světlé|tmavé|60 -60\nA,B", {}, ImportOptions{{{0, 10}}}},
-        // Brno's 3 is the scale's middle, as neutral as a missing rating.
+        // Brno's 3 is the scale's middle: a rated 0, not a missing rating.
         GoodFile{"Gridcor", "g.dat", "2 3 5\nMřížka z kurzu\n1 3 5\n2 3 4\nPraha\nBrno\nOstrava\nvelké\nlevné\nmalé\ndrahé\n",
-                 kCommon, {}},
+                 kCommonRated, {}},
         GoodFile{"XlsxSharedStrings", "spolecna_sdilene.xlsx", "", kCommon,
                  {kMissing, "buňka A4: „levné “ → „levné“"}},
         GoodFile{"XlsxInlineStrings", "spolecna_vlozene.xlsx", "", kCommon, {kMissing}},
@@ -239,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"b.txt, řádek 9: řádek má 1 hodnocení, prvků je 2"}},
         BadFile{"TxtRowsMissing", "b.txt",
                 "ELEMENTS\nA\nEND ELEMENTS\nCONSTRUCTS\nx : y\nz : w\nEND CONSTRUCTS\nRATINGS\n1\nEND RATINGS\n",
-                {"b.txt, řádek 8: blok RATINGS má 1 řádků, konstruktů je 2"}},
+                {"b.txt, řádek 8: blok RATINGS má 1 řádek, konstruktů je 2"}},
         BadFile{"TxtNotANumber", "b.txt", kTxtHead + "RATINGS\n1 hodně\nEND RATINGS\nRANGE 1 5\n",
                 {"b.txt, řádek 9: hodnocení 2 „hodně“ není číslo"}},
         BadFile{"TxtOffTheScale", "b.txt", kTxtHead + "RATINGS\n1 9\nEND RATINGS\nRANGE 1 5\n",
@@ -270,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"XmlOnePole", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs>\n<construct id=\"1\"><pole>x</pole>"
                 "</construct></constructs><ratings/></g>",
-                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 póly, má mít dva"}},
+                {"b.xml, řádek 2 (<construct id=\"1\">): konstrukt má 1 pól, má mít dva"}},
         BadFile{"XmlSameRatingTwice", "b.xml",
                 "<g><elements><element id=\"1\">A</element></elements><constructs><construct id=\"1\"><pole>x</pole>"
                 "<pole>y</pole></construct></constructs><ratings min=\"1\" max=\"5\">\n<rating ele_id=\"1\" con_id=\"1\">3"
@@ -335,7 +343,7 @@ TEST_P(EveryExport, ImportsAgainToTheSameBase) {
     }
     if (entry->path().extension() == ".tab") bases.push_back(entry->path());
   }
-  std::size_t exported = 0;
+  std::size_t exported = 0, withHoles = 0;
   for (const auto& base : bases) {
     SCOPED_TRACE(base.string());
     const std::string file = Path((std::string("e.") + GetParam()).c_str());
@@ -346,12 +354,21 @@ TEST_P(EveryExport, ImportsAgainToTheSameBase) {
     }
     ++exported;
     ASSERT_EQ(Run({"import", "--force", file, Path("e.tab")}), 0) << err.str();
-    EXPECT_EQ(out.str().find("Upozornění"), std::string::npos) << out.str();
+    auto companion = [&](const char* suffix) { return std::filesystem::path(base).replace_extension(suffix); };
+    // Every hole comes back in place, the one thing an import then notes.
+    const std::string holes = std::filesystem::exists(companion(".nz")) ? ReadBytes(companion(".nz")) : "";
+    const auto count = std::count(holes.begin(), holes.end(), '\n');
+    EXPECT_EQ(out.str().find("Upozornění"), count == 0 ? std::string::npos : 0) << out.str();
+    if (count > 0) {
+      EXPECT_NE(out.str().find(UnratedNotice(static_cast<std::size_t>(count))), std::string::npos) << out.str();
+      ++withHoles;
+    }
     EXPECT_EQ(ReadBytes(dir / "e.tab"), ReadBytes(base));
-    auto names = base;
-    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(names.replace_extension(".O")));
+    EXPECT_EQ(ReadBytes(dir / "e.O"), ReadBytes(companion(".O")));
+    EXPECT_EQ(std::filesystem::exists(dir / "e.nz") ? ReadBytes(dir / "e.nz") : "", holes);
   }
   EXPECT_GE(exported, 4u) << "the sample and the sound test bases are exported";
+  EXPECT_GE(withHoles, 1u) << "a base with unrated cells is exported";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryExport, ::testing::Values("csv", "xlsx", "txt", "xml"),
@@ -425,14 +442,46 @@ TEST_F(ForeignExchange, ForeignFilesRoundTripThroughKelo) {
   for (const auto& [in, again] : {std::pair{"a.txt", "b.txt"}, std::pair{"a.txt", "b.xml"}, std::pair{"a.xlsx", "b.xml"}}) {
     SCOPED_TRACE(std::string(in) + " → " + again);
     ASSERT_EQ(Run({"import", "--force", Path(in), Path("a.tab")}), 0) << err.str();
-    EXPECT_NE(out.str().find("Upozornění: Chybí 1 hodnocení"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Upozornění: " + kMissing), std::string::npos) << out.str();
+    EXPECT_EQ(ReadBytes(dir / "a.nz"), "levn\xe9\tBrno\r\n");
     ASSERT_EQ(Run({"export", Path("a.tab"), Path(again)}), 0) << err.str();
     ASSERT_EQ(Run({"import", "--force", Path(again), Path("b.tab")}), 0) << err.str();
     EXPECT_EQ(ReadBytes(dir / "b.tab"), ReadBytes(dir / "a.tab"));
     EXPECT_EQ(ReadBytes(dir / "b.O"), ReadBytes(dir / "a.O"));
+    EXPECT_EQ(ReadBytes(dir / "b.nz"), ReadBytes(dir / "a.nz"));
     auto base = ImportForeignGrid(dir / again);
     ASSERT_TRUE(base.ok()) << base.message();
     EXPECT_EQ(Shape(base->base), kCommon);
+  }
+}
+
+// Each layout writes a hole as its own "not rated": OpenRepGrid's NA, an
+// empty CSV field, an empty GridSuite rating, an empty workbook cell; each
+// comes back as the hole, and the rated 0 beside it as a rated 0.
+TEST_F(ForeignExchange, EachLayoutWritesItsOwnNotRated) {
+  const auto holes = std::filesystem::path(KELO_TEST_DATA) / "holes" / "vylety.tab";
+  const std::pair<const char*, const char*> rows[] = {
+      {"h.txt", "-80 NA -40 60\r\n20 -100 0 40\r\nNA 50 -30 NA\r\n"},
+      {"h.csv", "levné,drahé,80,,40,-60\r\nteplé,studené,-20,100,0,-40\r\nvelké,malé,,-50,30,\r\n"},
+      {"h.xml", "<rating ele_id=\"2\" con_id=\"1\"></rating>"},
+      {"h.xlsx", ""},
+  };
+  for (const auto& [name, marker] : rows) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"export", holes.string(), Path(name)}), 0) << err.str();
+    EXPECT_NE(ReadBytes(dir / name).find(marker), std::string::npos) << ReadBytes(dir / name);
+    const char* shape =
+        "levné|drahé|80 NA 40 -60\nteplé|studené|-20 100 0 -40\nvelké|malé|NA -50 30 NA\nBrno,Kréta,Ostrava,Praha";
+    if (std::string_view(name) == "h.csv") {
+      const auto csv = ImportGridCsv(dir / name);
+      ASSERT_TRUE(csv.ok()) << csv.message();
+      EXPECT_EQ(Shape(*csv), shape);
+      continue;
+    }
+    const auto imported = ImportForeignGrid(dir / name);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(Shape(imported->base), shape);
+    EXPECT_EQ(Notices(*imported), "Nezadáno 3 hodnocení; zůstávají nezadaná.\n");
   }
 }
 
@@ -441,12 +490,10 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   KnowledgeBase base;
   ASSERT_TRUE(base.AddNewObject(" Praha").ok());
   ASSERT_TRUE(base.AddNewConstruct("poměr 1:2", "jiný").ok());
-  base.SetValue(150, 0, 0);
   ASSERT_TRUE(SaveBase(base, dir / "x.tab").ok());
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.txt")}), 1);
-  EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("Konstrukt „poměr 1:2“ obsahuje dvojtečku"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Název objektu „ Praha“ má mezery na začátku nebo na konci"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Název konstruktu „poměr 1:2“ obsahuje dvojtečku"), std::string::npos) << err.str();
   EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
   ASSERT_EQ(Run({"export", Path("x.tab"), Path("x.xml")}), 1);
   EXPECT_EQ(err.str().find("dvojtečku"), std::string::npos) << "XML holds a colon";
@@ -455,10 +502,20 @@ TEST_F(ForeignExchange, ExportRefusesWhatWouldNotComeBack) {
   for (const char* name : {"x.csv", "x.xlsx"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Run({"export", Path("x.tab"), Path(name)}), 1);
-    EXPECT_NE(err.str().find("Objekt „ Praha“ má mezery na okraji"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Název objektu „ Praha“ má mezery na začátku nebo na konci"), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find(Path(name) + " nevznikl: tento formát by bázi nevrátil beze změny."), std::string::npos)
         << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
+  // A rating beyond the scale never reaches a writer from a file (the base
+  // does not open for an export); in memory each writer refuses it too.
+  base.SetValue(150, 0, 0);
+  for (const char* name : {"y.txt", "y.xml", "y.csv", "y.xlsx"}) {
+    SCOPED_TRACE(name);
+    const Status exported = ExportGrid(base, dir / name, "y", ',');
+    EXPECT_NE(exported.message().find("hodnocení 150 je mimo rozsah -100 až 100"), std::string::npos)
+        << exported.message();
     EXPECT_FALSE(std::filesystem::exists(dir / name));
   }
 }
@@ -470,7 +527,7 @@ TEST_F(ForeignExchange, EmptyNameIsExportedNowhere) {
   for (const char* name : {"p.txt", "p.xml", "p.csv", "p.xlsx"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Run({"export", Path("p.tab"), Path(name)}), 1);
-    EXPECT_NE(err.str().find("Objekt bez názvu"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Název objektu je prázdný"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir / name));
   }
 }
@@ -536,13 +593,26 @@ INSTANTIATE_TEST_SUITE_P(
                                               "levn\xfd;drah\xfd;10;-20\r\n;;;\r\n ; ;;\r\n",
                        "levný|drahý|-20 10\nKolín, Most,Praha, Brno"},
         SpreadsheetCsv{"SeparatorRowsWiderThanData", "k,o,A,B\r\nx,y,1,2\r\n,,,,,,\r\n", "x|y|1 2\nA,B"},
-        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"}),
+        SpreadsheetCsv{"SemicolonInATabName", "k\to\tA; B\tC;D\nx\ty\t5\t-5\n\t\t\t\n", "x|y|5 -5\nA; B,C;D"},
+        // A value not given: an empty or blank cell, or R's NA; a 0 is rated.
+        SpreadsheetCsv{"UnratedCells", "k;o;C;A;B\r\nx;y;;NA;0\r\nz;w; ;-1;\r\n",
+                       "x|y|NA 0 NA\nz|w|-1 NA NA\nA,B,C"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Czech agrees with the count: one, two to four, five and more.
+TEST(UnratedNotice, AgreesWithTheCount) {
+  const std::pair<std::size_t, const char*> rows[] = {
+      {1, "Nezadáno 1 hodnocení; zůstává nezadané."},     {2, "Nezadáno 2 hodnocení; zůstávají nezadaná."},
+      {4, "Nezadáno 4 hodnocení; zůstávají nezadaná."},   {5, "Nezadáno 5 hodnocení; zůstává nezadaných."},
+      {22, "Nezadáno 22 hodnocení; zůstává nezadaných."},
+  };
+  for (const auto& [count, text] : rows) EXPECT_EQ(UnratedNotice(count), text) << count;
+}
 
 TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
   const auto refused = GridFromCsv("Konstrukt;Opa\xe8n\xfd p\xf3l;A;B\r\nx;y;1\r\n", "s.csv");
   ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 polí, záhlaví 4"), std::string::npos)
+  EXPECT_NE(refused.message().find("s.csv, řádek 2: řádek má 3 pole, záhlaví 4"), std::string::npos)
       << refused.message();
   EXPECT_NE(refused.message().find("s.csv: nalezen oddělovač středník, kódování Windows-1250"), std::string::npos)
       << refused.message();
@@ -559,9 +629,7 @@ TEST(SpreadsheetCsv, RefusalSaysWhatWasFound) {
       << middle.message();
   const auto blanks = GridFromCsv("k,o,Praha ,\"\"\nx,y,1,2\n", "s.csv");
   ASSERT_FALSE(blanks.ok());
-  EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 3: Název objektu „Praha “ má mezery na začátku nebo na konci"),
-            std::string::npos)
-      << blanks.message();
+  EXPECT_EQ(blanks.message().find("Praha"), std::string::npos) << "trimmed, not refused: " << blanks.message();
   EXPECT_NE(blanks.message().find("s.csv, řádek 1, sloupec 4: Název objektu je prázdný"), std::string::npos)
       << blanks.message();
   const auto comma = GridFromCsv("\xEF\xBB\xBFjen jedno pole\n", "s.csv");
@@ -643,6 +711,269 @@ TEST_F(ForeignExchange, MapPrintsSharesAndBothEnds) {
             "K\tx\t0.894427\t0.000000\tnx\t-0.894427\t0.000000\n"
             "K\ty\t0.447214\t0.000000\tny\t-0.447214\t0.000000\n");
 }
+
+// One table of names through every entry and every export. An entry (a
+// rename, each import format) refuses a name in the rule's own words, or
+// takes it; an import trims blank ends with a notice. Every export refuses,
+// in the same words, a base holding a name the imports would not take back,
+// and gives every other name back byte for byte.
+struct NameRow {
+  const char* label;
+  std::vector<std::string> names;  // the objects, in the order entered
+  const char* refusal;             // nullptr: taken as it is
+  const char* trimmedTo = nullptr; // an import's name after trimming
+  const char* renameRefusal = nullptr;  // the naming dialogs' own words, where they differ
+};
+
+std::ostream& operator<<(std::ostream& os, const NameRow& row) { return os << row.label; }
+
+const NameRow kNameRows[] = {
+    {"ControlCharacter", {"a\x01" "b", "Brno"}, "obsahuje řídicí znak U+0001"},
+    {"Escape", {"x\x1b", "Brno"}, "obsahuje řídicí znak U+001B"},
+    {"Delete", {"a\x7f", "Brno"}, "obsahuje řídicí znak U+007F"},
+    {"Nul", {std::string("a\0b", 3), "Brno"}, "U+0000"},
+    {"TabInside", {"a\tb", "Brno"}, "obsahuje řídicí znak U+0009"},
+    {"ExcelEscapeText", {"_x0041_", "Brno"}, nullptr},
+    {"ExcelEscapeTwice", {"a_x005F_x0041_b_x00e9_", "Brno"}, nullptr},
+    {"QuoteAndSemicolons", {"a\"b;;", "Brno"}, nullptr},
+    {"CommaAndQuote", {"\"x\", y", "Brno"}, nullptr},
+    {"CaseTwins", {"Bali", "bALI"}, "se opakuje", nullptr, "Objekt tohoto jména už v bázi je."},
+    {"OutsideWindows1250", {"日本", "Brno"}, "nelze uložit v kódování Windows-1250"},
+    {"ReadsAsUtf8", {"Ä›", "Brno"}, "četl jako text v UTF-8"},
+    {"Czech", {"Žluťoučký kůň", "Brno"}, nullptr},
+    {"BlankEnds", {" Bali ", "Brno"}, "má mezery na začátku nebo na konci", "Bali"},
+    {"TrailingLineEnd", {"Bali\n", "Brno"}, "obsahuje řídicí znak U+000A", "Bali"},
+};
+
+std::string Quoted(std::string_view name, char separator) {
+  std::string out = "\"";
+  for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  (void)separator;
+  return out + "\"";
+}
+
+// As XML holds it; in a workbook, as Excel writes a cell: a literal
+// "_xHHHH_" escaped, control characters coded so.
+std::string XmlText(std::string_view name, bool workbook) {
+  std::string out;
+  for (const char c : workbook ? foreign::EscapedWorkbookText(name) : std::string(name)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '"') out += "&quot;";
+    else if (u < 0x20 || u == 0x7f) {
+      char code[16];
+      std::snprintf(code, sizeof code, workbook ? "_x%04X_" : "&#%u;", static_cast<unsigned>(u));
+      out += code;
+    } else out += c;
+  }
+  return out;
+}
+
+// A file of each format holding the objects, one construct rated 1 and 5.
+std::string CsvWith(const std::vector<std::string>& names, char separator) {
+  std::string csv = std::string("\xEF\xBB\xBFKonstrukt") + separator + "Opačný pól";
+  for (const auto& name : names) csv += separator + Quoted(name, separator);
+  csv += std::string("\r\nk") + separator + "ne" + separator + "100" + separator + "-100\r\n";
+  return csv;
+}
+
+std::string RepGridTextWith(const std::vector<std::string>& names) {
+  std::string text = "ELEMENTS\n";
+  for (const auto& name : names) text += name + "\n";
+  return text + "END ELEMENTS\nCONSTRUCTS\nk : ne\nEND CONSTRUCTS\nRATINGS\n1 5\nEND RATINGS\nRANGE 1 5\n";
+}
+
+std::string GridSuiteWith(const std::vector<std::string>& names) {
+  std::string xml = "<?xml version=\"1.0\"?><grid><elements>";
+  for (std::size_t e = 0; e < names.size(); ++e)
+    xml += "<element id=\"" + std::to_string(e + 1) + "\">" + XmlText(names[e], false) + "</element>";
+  xml += "</elements><constructs><construct id=\"1\"><pole type=\"left\">k</pole><pole type=\"right\">ne</pole>"
+         "</construct></constructs><ratings min=\"1\" max=\"5\"><rating ele_id=\"1\" con_id=\"1\">1</rating>"
+         "<rating ele_id=\"2\" con_id=\"1\">5</rating></ratings></grid>";
+  return xml;
+}
+
+// KELO's own workbook layout, its one sheet with inline strings, zipped.
+std::string WorkbookWith(const std::vector<std::string>& names, const std::filesystem::path& scratch) {
+  const auto cell = [](const std::string& ref, const std::string& text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlText(text, true) + "</t></is></c>";
+  };
+  std::string sheet = "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + cell("A1", "Konstrukt") +
+                      cell("B1", "Opačný pól");
+  for (std::size_t e = 0; e < names.size(); ++e) sheet += cell(std::string(1, static_cast<char>('C' + e)) + "1", names[e]);
+  sheet += "</row><row r=\"2\">" + cell("A2", "k") + cell("B2", "ne") +
+           "<c r=\"C2\"><v>-100</v></c><c r=\"D2\"><v>100</v></c></row></sheetData></worksheet>";
+  int error = 0;
+  zip_t* archive = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_source_t* source = zip_source_buffer(archive, sheet.data(), sheet.size(), 0);
+  zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_ENC_UTF_8);
+  zip_close(archive);
+  return ReadBytes(scratch);
+}
+
+class NameTable : public testing::TempFolderTest, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(NameTable, EveryImportTakesOrRefusesItInTheSameWords) {
+  const NameRow& row = GetParam();
+  struct Entry {
+    const char* label;
+    std::string file;
+    std::string bytes;
+  };
+  const std::vector<Entry> entries = {{"csv comma", "n.csv", CsvWith(row.names, ',')},
+                                      {"csv semicolon", "n.csv", CsvWith(row.names, ';')},
+                                      {"text", "n.txt", RepGridTextWith(row.names)},
+                                      {"xml", "n.xml", GridSuiteWith(row.names)},
+                                      {"workbook", "n.xlsx", WorkbookWith(row.names, dir / "scratch.xlsx")}};
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.label);
+    Result<KnowledgeBase> base = Status::Error("");
+    std::vector<std::string> notices;
+    if (entry.file == "n.csv") {
+      base = ImportGridCsvFromBytes(entry.bytes, dir / entry.file, 20, &notices);
+    } else {
+      auto imported = ImportForeignBytes(DetectForeignFormat(entry.file, entry.bytes), entry.bytes, dir / entry.file);
+      if (imported) notices = imported->notices;
+      base = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+    }
+    if (row.refusal && !row.trimmedTo) {
+      ASSERT_FALSE(base.ok());
+      EXPECT_NE(base.message().find(row.refusal), std::string::npos) << base.message();
+      EXPECT_NE(base.message().find((dir / entry.file).string()), std::string::npos) << base.message();
+      continue;
+    }
+    ASSERT_TRUE(base.ok()) << base.message();
+    const std::string expected = row.trimmedTo ? row.trimmedTo : row.names[0];
+    EXPECT_GE(base->O().IndexOf(expected), 0) << Shape(*base);
+    EXPECT_EQ(base->O().name(base->O().IndexOf(expected)), expected);
+    // A text file's line ends are its layout: nothing there to trim.
+    if (!row.trimmedTo || entry.file != "n.txt" || expected + "\n" != row.names[0])
+      EXPECT_EQ(notices.empty(), row.trimmedTo == nullptr);
+  }
+}
+
+TEST_P(NameTable, RenameRefusesItInTheSameWordsOrKeepsItByteForByte) {
+  const NameRow& row = GetParam();
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("Praha").ok());
+  ASSERT_TRUE(base.AddNewObject(row.names[1]).ok());
+  ASSERT_TRUE(SaveBase(base, dir / "r.tab").ok());
+  std::ostringstream out, err;
+  const int code = RunCli({"rename-object", (dir / "r.tab").string(), "Praha", row.names[0]}, out, err);
+  if (row.refusal) {
+    EXPECT_EQ(code, 1);
+    const char* refusal = row.renameRefusal ? row.renameRefusal : row.refusal;
+    EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
+    return;
+  }
+  ASSERT_EQ(code, 0) << err.str();
+  KnowledgeBase renamed;
+  ASSERT_TRUE(LoadBase(dir / "r.tab", renamed).ok());
+  EXPECT_GE(renamed.O().IndexOf(row.names[0]), 0);
+  EXPECT_EQ(renamed.O().name(renamed.O().IndexOf(row.names[0])), row.names[0]);
+  std::ostringstream checkOut, checkErr;
+  EXPECT_EQ(RunCli({"check", (dir / "r.tab").string()}, checkOut, checkErr), 0) << checkErr.str();
+}
+
+TEST_P(NameTable, EveryExportRefusesItInTheSameWordsOrGivesItBack) {
+  const NameRow& row = GetParam();
+  // As a base written by hand holds it: the rule is not asked.
+  const KnowledgeBase base = KnowledgeBase::FromGrid(row.names, {"k"}, {"ne"}, std::vector<std::int8_t>{40, -40});
+  ASSERT_EQ(base.ObjectCount(), 2);
+  struct Export {
+    const char* file;
+    char separator;
+  };
+  for (const Export& e : {Export{"x.csv", ','}, Export{"x.csv", ';'}, Export{"x.csv", '\t'}, Export{"x.xlsx", ','},
+                          Export{"x.txt", ','}, Export{"x.xml", ','}}) {
+    SCOPED_TRACE(std::string(e.file) + " " + e.separator);
+    std::filesystem::remove(dir / e.file);
+    const Status exported = ExportGrid(base, dir / e.file, "x", e.separator);
+    if (row.refusal) {
+      ASSERT_FALSE(exported.ok());
+      EXPECT_NE(exported.message().find(row.refusal), std::string::npos) << exported.message();
+      EXPECT_FALSE(std::filesystem::exists(dir / e.file));
+      continue;
+    }
+    ASSERT_TRUE(exported.ok()) << exported.message();
+    const std::string bytes = ReadBytes(dir / e.file);
+    Result<KnowledgeBase> back = Status::Error("");
+    if (std::string_view(e.file) == "x.csv") {
+      back = ImportGridCsvFromBytes(bytes, dir / e.file);
+    } else {
+      auto imported = ImportForeignBytes(DetectForeignFormat(dir / e.file, bytes), bytes, dir / e.file);
+      back = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+    }
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(Shape(*back), Shape(base));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Files that mix UTF-8 and Windows-1250, one per format: each is refused, or
+// imported as a base that `check` calls sound, never written in silence as a
+// base `check` refuses.
+struct MixedFile {
+  const char* label;
+  const char* file;
+  std::string bytes;
+  bool refused;
+};
+
+std::ostream& operator<<(std::ostream& os, const MixedFile& f) { return os << f.label; }
+
+// "Žatec" in UTF-8, "Mělník" in Windows-1250.
+const std::string kZatecUtf8 = "\xC5\xBD" "atec";
+const std::string kMelnikCp1250 = "M\xEC" "ln\xED" "k";
+
+class MixedEncoding : public testing::TempFolderTest, public ::testing::WithParamInterface<MixedFile> {};
+
+TEST_P(MixedEncoding, IsRefusedOrImportedAsASoundBase) {
+  const MixedFile& f = GetParam();
+  const std::string bytes = f.bytes == "xlsx" ? WorkbookWith({kZatecUtf8, kMelnikCp1250}, dir / "m.xlsx") : f.bytes;
+  const auto file = dir / f.file;
+  Result<KnowledgeBase> base = Status::Error("");
+  if (file.extension() == ".csv") {
+    base = ImportGridCsvFromBytes(bytes, file);
+  } else {
+    auto imported = ImportForeignBytes(DetectForeignFormat(file, bytes), bytes, file);
+    base = imported ? Result<KnowledgeBase>(std::move(imported->base)) : Result<KnowledgeBase>(imported.status());
+  }
+  EXPECT_EQ(!base.ok(), f.refused) << base.message();
+  if (!base) {
+    EXPECT_NE(base.message().find(file.string()), std::string::npos) << base.message();
+    const bool placed = base.message().find("řádek") != std::string::npos ||
+                        base.message().find("buňka") != std::string::npos;
+    EXPECT_TRUE(placed) << "names the line or the cell: " << base.message();
+    return;
+  }
+  ASSERT_TRUE(SaveBase(*base, dir / "m.tab").ok());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli({"check", (dir / "m.tab").string()}, out, err), 0) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MixedEncoding,
+    ::testing::Values(
+        MixedFile{"CsvUtf8ThenCp1250", "m.csv", "Konstrukt,Opa\xC4\x8Dn\xC3\xBD p\xC3\xB3l," + kZatecUtf8 + "," +
+                                                    kMelnikCp1250 + "\r\nk,ne,1,2\r\n", true},
+        MixedFile{"CsvMarkedThenCp1250", "m.csv", "\xEF\xBB\xBFKonstrukt,Opak," + kZatecUtf8 + "\r\nk,ne,1\r\n" +
+                                                      kMelnikCp1250 + ",ne,2\r\n", true},
+        // A file of Windows-1250 alone is no mix.
+        MixedFile{"CsvCp1250", "m.csv", "Konstrukt,Opak,\x8E" "atec," + kMelnikCp1250 + "\r\nk,ne,1,2\r\n", false},
+        MixedFile{"CsvNeither", "m.csv", "Konstrukt,Opak,a\x81" "b\r\nk,ne,1\r\n", true},
+        MixedFile{"RepGridText", "m.txt", "ELEMENTS\n" + kZatecUtf8 + "\n" + kMelnikCp1250 +
+                                              "\nEND ELEMENTS\nCONSTRUCTS\nk : ne\nEND CONSTRUCTS\nRATINGS\n1 5\n"
+                                              "END RATINGS\nRANGE 1 5\n", true},
+        MixedFile{"Gridstat", "m.dat", "t\n1 2\nk - ne\n" + kZatecUtf8 + "\n" + kMelnikCp1250 + "\n1 2\n", true},
+        MixedFile{"Idiogrid", "m.grd", "t\n1 1 5\n1 2 2\nk\nne\n1 5\n" + kZatecUtf8 + "\n" + kMelnikCp1250 + "\n",
+                  true},
+        MixedFile{"GridSuiteXml", "m.xml", GridSuiteWith({kZatecUtf8, kMelnikCp1250}), true},
+        MixedFile{"Workbook", "m.xlsx", "xlsx", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace kelo

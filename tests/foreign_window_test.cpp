@@ -37,7 +37,8 @@ class ForeignWindowTest : public QObject, private WindowFixture {
     QCOMPARE(hlavni_->StavovyObjects->text(), QStringLiteral("Počet objektů: 3"));
     QCOMPARE(hlavni_->Base().ConstructValue(2, 1), 100);  // Praha fully velké
     QCOMPARE(dialogs_->notices.size(), 1);
-    QVERIFY(dialogs_->notices[0].contains(QStringLiteral("Chybí 1 hodnocení")));
+    QVERIFY(dialogs_->notices[0].contains(QStringLiteral("Nezadáno 1 hodnocení; zůstává nezadané.")));
+    QVERIFY(!hlavni_->Base().IsRated(0, 0));  // Brno on levné stays unrated
     QVERIFY(dialogs_->notices[0].contains(QStringLiteral("buňka A4: „levné “ → „levné“")));
   }
 

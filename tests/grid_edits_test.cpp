@@ -325,6 +325,39 @@ TEST_F(ConstructEditTest, MergeKeepsTheImplicationsRight) {
   EXPECT_EQ(accepted, before);
 }
 
+// A merged cell is unrated only when both constructs were: where nobody
+// rated the kept one, the removed one's rating stands in, negated when the
+// pair's poles face each other the other way.
+TEST(MergeHolesTest, TheRemovedConstructFillsTheKeptOnesHoles) {
+  struct Case {
+    MergeChoice choice;
+    bool reversed;
+    const char* kept;
+    const char* cells;  // the kept construct's cells of A, B, C, D
+  };
+  // A rates drahý 1, rychlý 2; B 11, 12; C 21, 22; D 31, 32. Unrated: A on
+  // drahý, B on rychlý, C on both.
+  for (const Case& c : {Case{MergeChoice::First, false, "drahý", "2 11 - 31"},
+                        Case{MergeChoice::First, true, "drahý", "-2 11 - 31"},
+                        Case{MergeChoice::Second, false, "rychlý", "2 11 - 32"},
+                        Case{MergeChoice::Second, true, "rychlý", "2 -11 - 32"},
+                        Case{MergeChoice::Typed, false, "svižný", "2 11 - 31"}}) {
+    SCOPED_TRACE(std::string(c.kept) + (c.reversed ? " reversed" : ""));
+    KnowledgeBase base = Grid({"A", "B", "C", "D"}, {{"drahý", "levný"}, {"rychlý", "pomalý"}});
+    for (const auto& [o, k] : {std::pair{0, 0}, {1, 1}, {2, 0}, {2, 1}}) base.SetUnrated(o, k);
+    const MergePair pair = c.reversed ? MergePair{"drahý", "pomalý", "levný", "rychlý", true}
+                                      : MergePair{"drahý", "rychlý", "levný", "pomalý", false};
+    ASSERT_TRUE(MergeConstructs(base, pair, c.choice, "svižný").ok());
+    ASSERT_EQ(base.ConstructCount(), 1);
+    EXPECT_EQ(base.K().name(0), c.kept);
+    std::string cells;
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      cells += (o ? " " : "") + (base.IsRated(o, 0) ? std::to_string(base.ConstructValue(o, 0)) : std::string("-"));
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(base.UnratedCount(), 1u);
+  }
+}
+
 TEST_F(ConstructEditTest, RefusedRenameChangesNothing) {
   const auto acceptedBefore = accepted;
   const auto weights = consultations.consultations()[0].Weights;

@@ -73,11 +73,13 @@ TEST(GridCsv, QuotingAndForeignLayouts) {
   const std::string csv = GridToCsv(base);
   EXPECT_EQ(csv, "\xEF\xBB\xBFKonstrukt,Opačný pól,\" \"\"Ostrava\"\" \",\"Praha, Brno\"\r\n"
                  "levný,\"drahý, \"\"hodně\"\"\",0,-35\r\n");
-  const auto refused = GridFromCsv(csv, "x.csv");
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.message().find("x.csv, řádek 1, sloupec 3: Název objektu „ \"Ostrava\" “ má mezery"),
-            std::string::npos)
-      << refused.message();
+  // Blank ends are trimmed on the way in, with a notice naming the cell.
+  std::vector<std::string> notices;
+  const auto trimmed = GridFromCsv(csv, "x.csv", 20, &notices);
+  ASSERT_TRUE(trimmed.ok()) << trimmed.message();
+  EXPECT_EQ(trimmed->O().name(0), "\"Ostrava\"");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("řádek 1, sloupec 3: „ \"Ostrava\" “ → „\"Ostrava\"“"), std::string::npos) << notices[0];
   ASSERT_TRUE(base.RenameObject(0, "\"Ostrava\"").ok());
   const std::string kept = GridToCsv(base);
   auto back = GridFromCsv(kept, "x.csv");
@@ -120,13 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"range", "k,o,a,b\nx,y,101,-100\nz,w,0,-250\n",
                {"in.csv, řádek 2, sloupec 3: hodnocení 101 je mimo rozsah -100 až 100",
                 "in.csv, řádek 3, sloupec 4: hodnocení -250 je mimo rozsah"}},
-        BadCsv{"not a number", "k,o,a\nx,y,pět\nz,w,\n", {"řádek 2, sloupec 3: „pět“ není celé číslo", "řádek 3, sloupec 3: „“"}},
+        // An empty rating is no problem: nobody rated the cell.
+        BadCsv{"not a number", "k,o,a\nx,y,pět\nz,w,N/A\n",
+               {"řádek 2, sloupec 3: „pět“ není celé číslo", "řádek 3, sloupec 3: „N/A“ není celé číslo"}},
         BadCsv{"ragged", "k,o,a,b\nx,y,1\nz,w,1,2,3\n",
-               {"in.csv, řádek 2: řádek má 3 polí, záhlaví 4", "řádek 3: řádek má 5 polí"}},
+               {"in.csv, řádek 2: řádek má 3 pole, záhlaví 4", "řádek 3: řádek má 5 polí"}},
         BadCsv{"duplicates", "k,o,Auto,auto\nx,y,1,2\nX,w,1,2\n",
                {"řádek 1, sloupec 4: Název objektu „auto“ se opakuje", "řádek 3, sloupec 1: Název konstruktu „X“ se opakuje"}},
         BadCsv{"unstorable and empty", "k,o,\"a\tb\",,日本\nx,y,1,2,3\n",
-               {"řádek 1, sloupec 3: Název objektu nesmí obsahovat tabulátor", "řádek 1, sloupec 4: Název objektu je prázdný",
+               {"řádek 1, sloupec 3: Název objektu „a\xEF\xBF\xBD" "b“ obsahuje řídicí znak U+0009", "řádek 1, sloupec 4: Název objektu je prázdný",
                 "řádek 1, sloupec 5: Název objektu"}},
         BadCsv{"unclosed quote", "k,o,a\n\"x,y,1\n", {"řádek 2, sloupec 1: uvozovky nejsou uzavřeny"}},
         BadCsv{"empty", "", {"chybí záhlaví"}}),
@@ -212,6 +216,21 @@ TEST_F(GridExchange, RefusedImportCreatesNothing) {
   EXPECT_NE(err.str().find("řádek 2, sloupec 3"), std::string::npos) << err.str();
   EXPECT_FALSE(std::filesystem::exists(dir / "n.tab"));
   EXPECT_FALSE(std::filesystem::exists(dir / "n.O"));
+}
+
+// A name holding the other separator can make both readings of KELO's own
+// file even; its header says which one it was written with.
+TEST(GridCsv, OwnExportIsReadWithItsOwnSeparator) {
+  KnowledgeBase base;
+  ASSERT_TRUE(base.AddNewObject("Brno").ok());
+  ASSERT_TRUE(base.AddNewObject("špinavé, hodně").ok());
+  for (const char separator : {';', ','}) {
+    SCOPED_TRACE(separator);
+    const std::string csv = GridToCsv(base, separator);
+    const auto back = GridFromCsv(csv, "x.csv");
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(GridToCsv(*back, separator), csv);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -132,6 +133,19 @@ class GridWindowTest : public QObject, private WindowFixture {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
+  // A cell nobody rated shows blank, not as the neutral 0 beside it.
+  void anUnratedCellShowsBlank() {
+    hlavni_->Base().SetUnrated(0, 0);  // Bali on blízko
+    const QString problem = InGrid([this] {
+      QCOMPARE(Cell(0, 1), QString());
+      QVERIFY(!Grid()->Tabulka->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+      QCOMPARE(Grid()->Tabulka->model()->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Bali: nezadáno"));
+      QCOMPARE(Cell(0, 2), QString::number(hlavni_->Base().ConstructValue(1, 0)));
+      Click(Grid()->OK);
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
   // A cell opens the rating dialog on its object and construct, in either
   // order; the rating shows in the cell on return.
   void cellClickRatesThatObjectOnThatConstruct() {
@@ -242,21 +256,31 @@ class GridWindowTest : public QObject, private WindowFixture {
     QCOMPARE(script.Run([&] { hlavni_->Mrizka->trigger(); }), QString());
   }
 
-  // Czech numbers: a decimal comma and a space before the percent sign.
-  void czechPercentages_data() {
+  // The language's decimal mark (a comma in Czech, a point in English) and
+  // a space before the percent sign.
+  void percentages_data() {
+    QTest::addColumn<QLocale::Language>("language");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("share") << 47.0 << 1 << QStringLiteral("47,0 %");
-    QTest::newRow("small") << 0.54 << 1 << QStringLiteral("0,5 %");
-    QTest::newRow("whole") << 100.0 << 1 << QStringLiteral("100,0 %");
-    QTest::newRow("tree") << 83.0 << 0 << QStringLiteral("83 %");
+    QTest::newRow("share") << QLocale::Czech << 47.0 << 1 << QStringLiteral("47,0 %");
+    QTest::newRow("small") << QLocale::Czech << 0.54 << 1 << QStringLiteral("0,5 %");
+    QTest::newRow("whole") << QLocale::Czech << 100.0 << 1 << QStringLiteral("100,0 %");
+    QTest::newRow("tree") << QLocale::Czech << 83.0 << 0 << QStringLiteral("83 %");
+    QTest::newRow("English share") << QLocale::English << 46.1 << 1 << QStringLiteral("46.1 %");
+    QTest::newRow("English small") << QLocale::English << 0.54 << 1 << QStringLiteral("0.5 %");
+    QTest::newRow("English tree") << QLocale::English << 83.0 << 0 << QStringLiteral("83 %");
   }
-  void czechPercentages() {
+  void percentages() {
+    QFETCH(QLocale::Language, language);
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, shown);
-    QCOMPARE(CzechPercent(value, decimals), shown);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const QString text = PercentText(value, decimals);
+    QLocale::setDefault(before);
+    QCOMPARE(text, shown);
   }
 
   // Digits on every shade a cell can take, and on those the window shows,

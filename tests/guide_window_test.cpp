@@ -26,9 +26,7 @@ class GuideWindowTest : public QObject, private WindowFixture {
 
  private:
   TPrirucka* Guide() { return forms_->Prirucka; }
-  QList<QAction*> Topics() {
-    return {Guide()->MZahajeni, Guide()->MImplikace, Guide()->MPodobnost, Guide()->MDoplneni, Guide()->MKonzultace};
-  }
+  QList<QAction*> Topics() { return Guide()->Topics(); }
   int Caret() { return Guide()->Navod->textCursor().position(); }
   int TextEnd() { return Guide()->Navod->document()->characterCount() - 1; }
   // Clicks a topic in the guide's own menu bar, as the user does.
@@ -60,7 +58,8 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QCOMPARE(Guide()->windowTitle(), QStringLiteral("Návod k postupu"));
     QStringList captions;
     for (QAction* topic : Topics()) captions << topic->text().remove(u'&');
-    QCOMPARE(captions, (QStringList{"Zahájení", "Implikace", "Podobnost", "Doplnění", "Konzultace"}));
+    QCOMPARE(captions, (QStringList{"Zahájení", "Úpravy", "Implikace", "Podobnost", "Doplnění", "Mřížka", "Statistika",
+                                    "Nezadáno", "Konzultace", "Ukládání"}));
     const QString text = Guide()->Navod->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("KELO – návod k postupu")));
     QVERIFY(!text.contains(u'\\'));
@@ -196,15 +195,15 @@ class GuideWindowTest : public QObject, private WindowFixture {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<int>("topic");
     QTest::addColumn<int>("caret");  // -1: the end of the text
-    QTest::newRow("caption near the end") << QByteArray("{\\rtf1 \\'da\\'favod\\par Podobnost}") << 2 << -1;
+    QTest::newRow("caption near the end") << QByteArray("{\\rtf1 \\'da\\'favod\\par Podobnost}") << 3 << -1;
     QTest::newRow("caption missing, short text") << QByteArray("{\\rtf1 kr\\'e1tk\\'fd}") << 0 << -1;
     QTest::newRow("caption missing, long text")
         << QByteArray("{\\rtf1 ") + QByteArray(300, 'x') + "}" << 1 << 119;
     QTest::newRow("capitals only are not the caption")
-        << QByteArray("{\\rtf1 IMPLIKACE ") + QByteArray(300, 'x') + "}" << 1 << 119;
+        << QByteArray("{\\rtf1 IMPLIKACE ") + QByteArray(300, 'x') + "}" << 2 << 119;
     QTest::newRow("first occurrence counts") << QByteArray("{\\rtf1 a Dopln\\'ecn\\'ed\\par ") + QByteArray(300, 'x') +
                                                     "\\par Dopln\\'ecn\\'ed}"
-                                             << 3 << 2 + 120;
+                                             << 4 << 2 + 120;
   }
   void caretNeverPassesTheEnd() {
     QFETCH(QByteArray, rtf);

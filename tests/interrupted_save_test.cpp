@@ -89,12 +89,21 @@ KnowledgeBase MakeBase(const std::vector<std::string>& objects, const std::vecto
   return base;
 }
 
+// Some cells of `base` left unrated, which ones chosen by `seed`.
+KnowledgeBase WithHoles(KnowledgeBase base, int seed) {
+  for (int o = 0; o < base.ObjectCount(); ++o)
+    for (int k = 0; k < base.ConstructCount(); ++k)
+      if ((o + 2 * k + seed) % 3 == 0) base.SetUnrated(o, k);
+  return base;
+}
+
 std::string Describe(const KnowledgeBase& base) {
   std::string text;
   for (int o = 0; o < base.ObjectCount(); ++o) text += "O " + base.O().name(o) + '\n';
   for (int k = 0; k < base.ConstructCount(); ++k) {
     text += "K " + base.K().name(k) + ' ' + base.K()[k].Opposite;
-    for (int o = 0; o < base.ObjectCount(); ++o) text += ' ' + std::to_string(base.ConstructValue(o, k));
+    for (int o = 0; o < base.ObjectCount(); ++o)
+      text += ' ' + (base.IsRated(o, k) ? std::to_string(base.ConstructValue(o, k)) : std::string("-"));
     text += '\n';
   }
   return text;
@@ -133,6 +142,7 @@ struct Scenario {
   bool anew;          // the save makes the base anew (an import)
   std::string name;   // the grid file's name
   int failRename = 0; // this rename of the save fails
+  bool oldHoles = false, newHoles = false;  // which of the two bases has unrated cells
 };
 
 std::ostream& operator<<(std::ostream& os, const Scenario& s) { return os << s.label; }
@@ -142,8 +152,10 @@ class KillTable : public testing::TempFolderTest, public ::testing::WithParamInt
 TEST_P(KillTable, AKillAfterAnyStepLeavesTheOldSetOrTheNewOneAndNothingBeside) {
   const Scenario& scenario = GetParam();
   const fs::path grid = dir / scenario.name;
-  const auto oldBase = MakeBase({"Brno", "Ostrava", "Zlín"}, {"velké", "čisté"}, 1);
-  const auto newBase = MakeBase({"Aš", "Brno", "Cheb", "Děčín"}, {"malé", "velké", "žluté"}, 2);
+  auto oldBase = MakeBase({"Brno", "Ostrava", "Zlín"}, {"velké", "čisté"}, 1);
+  auto newBase = MakeBase({"Aš", "Brno", "Cheb", "Děčín"}, {"malé", "velké", "žluté"}, 2);
+  if (scenario.oldHoles) oldBase = WithHoles(std::move(oldBase), 1);
+  if (scenario.newHoles) newBase = WithHoles(std::move(newBase), 2);
   const auto prepare = [&] {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -207,13 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"LongestName", true, false, false, kLongName},
                       // The renames: the record, the grid file, the object-name file.
                       Scenario{"KilledWhileUndoingAFailedSave", true, false, false, "b.tab", 3},
-                      Scenario{"KilledWhileUndoingAFailedImport", true, true, true, "b.tab", 3}),
+                      Scenario{"KilledWhileUndoingAFailedImport", true, true, true, "b.tab", 3},
+                      // The unrated cells' file made, replaced and removed in the same save.
+                      Scenario{"HolesOverHoles", true, false, false, "b.tab", 0, true, true},
+                      Scenario{"HolesOverNone", true, false, false, "b.tab", 0, false, true},
+                      Scenario{"NoneOverHoles", true, false, false, "b.tab", 0, true, false},
+                      Scenario{"KilledWhileUndoingAFailedSaveWithHoles", true, false, false, "b.tab", 3, true, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 
 // An edit of a base with consultations and accepted implications, killed
-// after each step of its one save: after the next open, the four files are
-// all the previous ones or all the new ones.
+// after each step of its one save: after the next open, the five files (the
+// unrated cells' one too, where there is one) are all the previous ones or
+// all the new ones.
 struct Edit {
   const char* label;
   std::function<Status(const fs::path& grid, FileSystem& fs)> apply;
@@ -296,6 +314,16 @@ Status RedoRemoval(const fs::path& grid, FileSystem& fs) {
   return edited.document.Restore(after, fs).status();
 }
 
+// The cells (object, construct) made unrated and saved before the edit.
+void SaveHoles(const fs::path& grid, const std::vector<std::pair<const char*, const char*>>& cells) {
+  EditedBase edited;
+  ASSERT_TRUE(OpenEditedBase(grid, edited).ok());
+  for (const auto& [object, construct] : cells)
+    edited.base.SetUnrated(edited.base.O().IndexOf(object), edited.base.K().IndexOf(construct));
+  ASSERT_TRUE(SaveEditedBase(edited).ok());
+  ASSERT_TRUE(fs::exists(CompanionFileName(grid, ".nz")));
+}
+
 const Edit kEdits[] = {
     {"RemoveConstruct",
      [](const fs::path& grid, FileSystem& fs) {
@@ -333,15 +361,33 @@ const Edit kEdits[] = {
      }},
     {"UndoOfARemoval", UndoRemoval, SaveRemoval},
     {"RedoOfARemoval", RedoRemoval},
+    {"RenameObjectWithHoles",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) { (void)e.base.RenameObject(e.base.O().IndexOf("Brno"), "Zábřeh"); });
+     },
+     [](const fs::path& grid) { SaveHoles(grid, {{"Brno", "velké"}, {"Zlín", "modré"}}); }},
+    {"RemoveObjectOfTheLastHole",
+     [](const fs::path& grid, FileSystem& fs) {
+       return EditAndSave(grid, fs, [](EditedBase& e) { e.base.RemoveObject(e.base.O().IndexOf("Ostrava")); });
+     },
+     [](const fs::path& grid) { SaveHoles(grid, {{"Ostrava", "čisté"}}); }},
+    {"UndoOfARemovalWithHoles", UndoRemoval,
+     [](const fs::path& grid) {
+       SaveHoles(grid, {{"Brno", "čisté"}, {"Zlín", "velké"}});
+       SaveRemoval(grid);
+     }},
 };
 
 class EditKillTable : public testing::TempFolderTest, public ::testing::WithParamInterface<Edit> {};
 
-TEST_P(EditKillTable, AKillAfterAnyStepOfTheEditLeavesAllFourFilesOldOrAllNew) {
+TEST_P(EditKillTable, AKillAfterAnyStepOfTheEditLeavesAllFiveFilesOldOrAllNew) {
   const fs::path grid = dir / "b.tab";
   const auto files = [&] {
     std::vector<std::string> bytes;
-    for (const char* suffix : {".tab", ".O", ".kon", ".imp"}) bytes.push_back(ReadBytes(CompanionFileName(grid, suffix)));
+    for (const char* suffix : {".tab", ".O", ".kon", ".imp", ".nz"}) {
+      const fs::path file = CompanionFileName(grid, suffix);
+      bytes.push_back(fs::exists(file) ? ReadBytes(file) : "<none>");
+    }
     return bytes;
   };
   const auto prepare = [&] {
@@ -361,6 +407,7 @@ TEST_P(EditKillTable, AKillAfterAnyStepOfTheEditLeavesAllFourFilesOldOrAllNew) {
   const auto entries = Entries(dir);
   ASSERT_TRUE(edit(RealFileSystem()).ok());
   const auto newFiles = files();
+  const auto newEntries = Entries(dir);
   ASSERT_NE(newFiles, oldFiles);
 
   int kills = 0;
@@ -372,8 +419,10 @@ TEST_P(EditKillTable, AKillAfterAnyStepOfTheEditLeavesAllFourFilesOldOrAllNew) {
     KnowledgeBase opened;
     ASSERT_TRUE(LoadBase(grid, opened).ok());
     const auto seen = files();
-    EXPECT_TRUE(seen == oldFiles || seen == newFiles) << seen[0] << "---\n" << seen[2] << "---\n" << seen[3];
-    EXPECT_EQ(Entries(dir), entries) << "left beside the base after the next open";
+    EXPECT_TRUE(seen == oldFiles || seen == newFiles) << seen[0] << "---\n" << seen[2] << "---\n" << seen[3]
+                                                      << "---\n" << seen[4];
+    // A removed or new unrated cells' file goes with the new set only.
+    EXPECT_EQ(Entries(dir), seen == newFiles ? newEntries : entries) << "left beside the base after the next open";
   }
   EXPECT_GT(kills, 10);
   std::cout << "[ edit kill table ] " << GetParam().label << ": " << kills << " kills\n";

@@ -31,6 +31,7 @@
 #include "Uoprkon.h"
 #include "Uvysvetli.h"
 #include "WindowFixture.h"
+#include "drawing/GridPicture.h"
 #include "ZadejTab.h"
 #include "Translations.h"
 #include "foundation/MessageLanguage.h"
@@ -64,7 +65,8 @@ QSet<QString> CzechWordsWithoutDiacritics() {
         if (std::none_of(word.begin(), word.end(), [](QChar c) { return kCzechLetters.contains(c); }))
           czech.insert(word);
     } else if (xml.isStartElement() && xml.name() == u"translation") {
-      for (const QString& word : Words(xml.readElementText())) english.insert(word);
+      for (const QString& word : Words(xml.readElementText(QXmlStreamReader::IncludeChildElements)))
+        english.insert(word);
     } else {
       xml.readNext();
     }
@@ -85,9 +87,10 @@ void AddActions(const QList<QAction*>& actions, QStringList& texts) {
 }
 
 // What a window shows in words: titles, labels, buttons, menus, tooltips,
-// tabs, choices, status panels and list headers, of every widget it holds,
-// shown or not. What the user typed and the cells of lists (the base's own
-// names) are left out, and so is the guide's text.
+// tabs, choices, status panels, list headers and the cells of lists and
+// tables (the bases read here name everything in English), of every widget
+// it holds, shown or not. What the user typed is left out, and so is the
+// guide's text.
 QStringList TextsOf(const QWidget* window) {
   QStringList texts{window->windowTitle()};
   QList<const QWidget*> widgets{window};
@@ -105,9 +108,13 @@ QStringList TextsOf(const QWidget* window) {
       for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i) << tabs->tabToolTip(i);
     if (auto* choice = qobject_cast<const QComboBox*>(w); choice && !choice->isEditable())
       for (int i = 0; i < choice->count(); ++i) texts << choice->itemText(i);
-    if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model())
-      for (int c = 0; c < view->model()->columnCount(); ++c)
-        texts << view->model()->headerData(c, Qt::Horizontal).toString();
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+      const QAbstractItemModel& model = *view->model();
+      for (int c = 0; c < model.columnCount(); ++c) {
+        texts << model.headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < model.rowCount(); ++r) texts << model.index(r, c).data().toString();
+      }
+    }
   }
   texts.removeAll(QString());
   return texts;
@@ -161,6 +168,9 @@ class LanguageWindowTest : public QObject, private WindowFixture {
     for (QAction* item : {hlavni_->Implikace, hlavni_->ShodaO, hlavni_->ShodaK, hlavni_->DoplnOb, hlavni_->DoplnKo,
                           hlavni_->Mrizka, hlavni_->Statistika, hlavni_->OAplikaci})
       texts << ReadingModals([item] { item->trigger(); });
+    // The base beside itself.
+    dialogs_->openAnswers << Path("pets.tab");
+    texts << ReadingModals([this] { hlavni_->Porovnat->trigger(); });
     for (int mode : {1, 2, 3, 5}) {
       hlavni_->Tag = mode;
       forms_->Novy->Tag = 0;
@@ -317,11 +327,52 @@ class LanguageWindowTest : public QObject, private WindowFixture {
     }
     czech.removeDuplicates();
     QVERIFY2(czech.isEmpty(), qPrintable(czech.join(QStringLiteral(" | "))));
+    // Numbers take the decimal point.
+    const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    const QStringList commas = texts.filter(decimalComma);
+    QVERIFY2(commas.isEmpty(), qPrintable(commas.join(QStringLiteral(" | "))));
+    // The pairs, the explanation's comparison and the statistics were read.
+    for (const char* expected : {" % match between cat and dog", "% match between ", "match"})
+      QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(QString::fromUtf8(expected)); }),
+               expected);
+    QVERIFY(!texts.filter(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d{4}$"))).isEmpty());
     // Enough was read for the check to mean something.
     for (const char* expected : {"Implications that hold: ", "Recommended:", "Step-by-step guide",
                                  "Select an object in the list of objects.", "by similarity", "Do you?"})
       QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(QString::fromUtf8(expected)); }),
                expected);
+  }
+
+  // Counts in the windows take each language's forms: Czech three (1; 2 to
+  // 4; 0 and 5 on), English two.
+  void countsTakeTheLanguagesForms_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    const QString cs = QStringLiteral("↔ obráceně (póly prohozeny): ");
+    QTest::newRow("cs 1") << Language::Czech << 1 << cs + QStringLiteral("1 konstrukt");
+    QTest::newRow("cs 2") << Language::Czech << 2 << cs + QStringLiteral("2 konstrukty");
+    QTest::newRow("cs 5") << Language::Czech << 5 << cs + QStringLiteral("5 konstruktů");
+    const QString en = QStringLiteral("↔ reversed (poles swapped): ");
+    QTest::newRow("en 1") << Language::English << 1 << en + QStringLiteral("1 construct");
+    QTest::newRow("en 2") << Language::English << 2 << en + QStringLiteral("2 constructs");
+    QTest::newRow("en 5") << Language::English << 5 << en + QStringLiteral("5 constructs");
+    // None reversed says nothing.
+    QTest::newRow("cs 0") << Language::Czech << 0 << QString();
+    QTest::newRow("en 0") << Language::English << 0 << QString();
+  }
+  void countsTakeTheLanguagesForms() {
+    QFETCH(Language, language);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    QVERIFY(InstallLanguage(language, {QStringLiteral(KELO_TRANSLATIONS)}));
+    GridArrangement grid;
+    grid.Reversed.assign(6, false);
+    std::fill_n(grid.Reversed.begin(), count, true);
+    const QString note = ReversedNote(grid);
+    // The tests above and below run in English.
+    QVERIFY(InstallLanguage(Language::English, {QStringLiteral(KELO_TRANSLATIONS)}));
+    QCOMPARE(note, shown);
   }
 
   void englishGuideComesFirst() {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"%%1", "%a.tab"},
                       FillCase{"", ""}));
 
-// The one test that changes the language: the process keeps English after it.
+// English from here on: the process keeps it after this test.
 TEST(TranslatedTest, CzechIsTheKeyAndEnglishComesFromTheBuiltCatalogue) {
   ASSERT_EQ(MessageLanguage(), Language::Czech);
   const char* czech = "Použití:";
@@ -79,6 +79,51 @@ TEST(TranslatedTest, CzechIsTheKeyAndEnglishComesFromTheBuiltCatalogue) {
   // Messages change, numbers do not.
   EXPECT_EQ(std::to_string(1.5), "1.500000");
 }
+
+struct CountCase {
+  Language language;
+  const char* one;
+  const char* many;
+  unsigned long count;
+  std::string expected;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.expected; }
+
+class TranslatedCountTest : public ::testing::TestWithParam<CountCase> {};
+
+// Czech takes three forms (1; 2 to 4; 0 and 5 on), English two (1; the
+// rest), both from the catalogues' Plural-Forms.
+TEST_P(TranslatedCountTest, EachLanguageTakesItsForm) {
+  const CountCase& c = GetParam();
+  const Language before = MessageLanguage();
+  SetMessageLanguage(c.language);
+  EXPECT_EQ(Filled(TranslatedCount(c.one, c.many, c.count), c.count, 4), c.expected);
+  SetMessageLanguage(before);
+}
+
+constexpr const char* kObjects[] = {"očekáváno hodnocení %1 objektu, řádek jich má %2",
+                                    "očekáváno hodnocení %1 objektů, řádek jich má %2"};
+constexpr const char* kProblems[] = {"… a další %1 problém", "… a dalších %1 problémů"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, TranslatedCountTest,
+    ::testing::Values(CountCase{cs, kObjects[0], kObjects[1], 0, "očekáváno hodnocení 0 objektů, řádek jich má 4"},
+                      CountCase{cs, kObjects[0], kObjects[1], 1, "očekáváno hodnocení 1 objektu, řádek jich má 4"},
+                      CountCase{cs, kObjects[0], kObjects[1], 2, "očekáváno hodnocení 2 objektů, řádek jich má 4"},
+                      CountCase{cs, kObjects[0], kObjects[1], 5, "očekáváno hodnocení 5 objektů, řádek jich má 4"},
+                      CountCase{en, kObjects[0], kObjects[1], 0, "expected ratings of 0 objects, the line has 4"},
+                      CountCase{en, kObjects[0], kObjects[1], 1, "expected ratings of 1 object, the line has 4"},
+                      CountCase{en, kObjects[0], kObjects[1], 2, "expected ratings of 2 objects, the line has 4"},
+                      CountCase{en, kObjects[0], kObjects[1], 5, "expected ratings of 5 objects, the line has 4"},
+                      CountCase{cs, kProblems[0], kProblems[1], 0, "… a dalších 0 problémů"},
+                      CountCase{cs, kProblems[0], kProblems[1], 1, "… a další 1 problém"},
+                      CountCase{cs, kProblems[0], kProblems[1], 2, "… a další 2 problémy"},
+                      CountCase{cs, kProblems[0], kProblems[1], 5, "… a dalších 5 problémů"},
+                      CountCase{en, kProblems[0], kProblems[1], 0, "… and 0 more problems"},
+                      CountCase{en, kProblems[0], kProblems[1], 1, "… and 1 more problem"},
+                      CountCase{en, kProblems[0], kProblems[1], 2, "… and 2 more problems"},
+                      CountCase{en, kProblems[0], kProblems[1], 5, "… and 5 more problems"}));
 
 }  // namespace
 }  // namespace kelo

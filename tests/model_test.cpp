@@ -436,11 +436,16 @@ TEST_P(RefusedNames, AreRefusedByEveryOperationThatNamesARecordAndChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedNames,
-                         ::testing::Values(RefusedName{"a\tb", "tabulátor"}, RefusedName{"a\nb", "konec řádku"},
-                                           RefusedName{"a\rb", "konec řádku"}, RefusedName{"日本", "Windows-1250"},
+                         ::testing::Values(RefusedName{"a\tb", "řídicí znak U+0009"},
+                                           RefusedName{"a\nb", "řídicí znak U+000A"},
+                                           RefusedName{"a\rb", "řídicí znak U+000D"},
+                                           RefusedName{"a\x01" "b", "řídicí znak U+0001"},
+                                           RefusedName{"a\x7f", "řídicí znak U+007F"}, RefusedName{"日本", "Windows-1250"},
                                            RefusedName{"\xff\xfe", "UTF-8"},
+                                           // Its Windows-1250 bytes read as UTF-8 "ě".
+                                           RefusedName{"Ä›", "četl jako text v UTF-8"},
                                            // A NUL would end the name early in the files.
-                                           RefusedName{std::string("a\0b", 3), "nesmí obsahovat"}));
+                                           RefusedName{std::string("a\0b", 3), "řídicí znak U+0000"}));
 
 TEST(Model, NamesTheFilesCanHoldAreKeptExactlyAsTyped) {
   KnowledgeBase base;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,77 @@ TEST(RecommendationTest, FindsSavedConsultationsWithoutRegardToCaseAndNeverAdds)
 }
 
 // --- Explanation ------------------------------------------------------------
+
+// --- Cells nobody rated ----------------------------------------------------
+
+// Stands for a cell nobody rated in a list given to MakeBaseWithHoles.
+constexpr int kHole = std::numeric_limits<int>::min();
+
+KnowledgeBase MakeBaseWithHoles(int constructs, const std::vector<Rated>& objects) {
+  KnowledgeBase base = MakeBase(constructs, objects);
+  for (const auto& object : objects)
+    for (int k = 0; k < constructs; ++k)
+      if (object.ratings[k] == kHole) base.SetUnrated(base.O().IndexOf(object.name), k);
+  return base;
+}
+
+// Worked by hand: weights 100, 100 and 0 make N = 2 and g = 0.8 for k0 and
+// k1. Wished 100 and 50: a rating within 99 gives 0.8, one 200 away −0.8,
+// and a hole 0, where a rated 0 on k1 (50 away) would give 0.8. "opak" is
+// rated −128, held aside, so its construct is scored from integers, past
+// the hole of "prazdny".
+class UnratedScoring : public testing::TempFolderTest {
+ protected:
+  const std::vector<int> weights = {100, 100, 0};
+  const std::vector<int> wished = {100, 50, 0};
+  const KnowledgeBase base = MakeBaseWithHoles(3, {{"plny", {100, 40, kHole}},
+                                                   {"nula", {100, 0, 7}},
+                                                   {"dira", {100, kHole, 7}},
+                                                   {"opak", {-128, kHole, 7}},
+                                                   {"prazdny", {kHole, kHole, 7}}});
+};
+
+TEST_F(UnratedScoring, AHoleContributesNothingAndBothGridsAgree) {
+  ASSERT_FALSE(base.K()[0].Values.SmallValues()) << "k0 is scored from integers";
+  ASSERT_TRUE(SaveBase(base, dir / "d.tab").ok());
+  ConstructGrid grid;
+  ASSERT_TRUE(LoadConstructGrid(dir / "d.tab", grid).ok());
+  ASSERT_FALSE(grid.ratings.IsRated(0, 4)) << "prazdny's hole on k0, read for scoring";
+  // dira, nula, opak, plny, prazdny
+  const std::vector<float> byHand = {0.8f, 0.96f, -0.8f, 0.96f, 0.0f};
+  for (const auto& scores : {ScoreObjects(base, weights, wished), ScoreObjects(grid.ratings, weights, wished)}) {
+    ASSERT_EQ(scores.size(), byHand.size());
+    for (std::size_t o = 0; o < byHand.size(); ++o) EXPECT_NEAR(scores[o], byHand[o], 5e-7) << base.O().name(o);
+    EXPECT_EQ(scores[4], 0.0f) << "rated on none of the weighted constructs";
+  }
+  for (const Recommendation& r : {BuildRecommendation(base, weights, wished), BuildRecommendation(grid, weights, wished)}) {
+    EXPECT_EQ(Texts(r.lists[kRecommended]), (std::vector<std::string>{"96  nula", "96  plny", "80  dira"}));
+    EXPECT_EQ(Texts(r.lists[kUndecided]), std::vector<std::string>{"0  prazdny"});
+    EXPECT_EQ(Texts(r.lists[kNotRecommended]), std::vector<std::string>{"-80  opak"});
+  }
+}
+
+TEST_F(UnratedScoring, ExplanationAndReportSayNezadano) {
+  const Consultation consultation{"x", {"100", "100", "0"}, {"100", "50", "0"}};
+  const Explanation e = BuildExplanation(base, consultation, base.O().IndexOf("dira"));
+  ASSERT_EQ(e.rows.size(), 3u);
+  EXPECT_EQ(e.rows[0].comparison, "shoda");
+  EXPECT_EQ(e.rows[1].rating, "nezadáno");
+  EXPECT_EQ(e.rows[1].comparison, "") << "a hole neither agrees nor disagrees";
+  EXPECT_EQ(e.matches, 1);
+  EXPECT_EQ(e.opposites, 0);
+  EXPECT_EQ(BuildExplanation(base, consultation, base.O().IndexOf("plny")).rows[2].rating, "nezadáno");
+
+  // Holes on weighted constructs only; the hole of plny lies on k2, weighted 0.
+  const std::pair<const char*, const char*> lines[] = {{"plny", "96  plny"},
+                                                       {"dira", "80  dira (nezadáno u 1 konstruktu)"},
+                                                       {"prazdny", "0  prazdny (nezadáno u 2 konstruktů)"}};
+  for (const auto& [name, line] : lines) {
+    const int o = base.O().IndexOf(name);
+    const int percentage = Percentage(ScoreObjects(base, weights, wished)[o]);
+    EXPECT_EQ(ReportItemLine(ItemText(percentage, name), UnratedWished(base, consultation, o)), line);
+  }
+}
 
 TEST(ExplanationTest, ComparesOnlyWeightedConstructsAndOnlyBySign) {
   const KnowledgeBase base = MakeBase(6, {{"pes", {-10, 50, 0, 80, -30, 40}}});

@@ -181,8 +181,10 @@ TEST_P(RtfGuide, OurOwnGuideReadsWithEveryTopicAtTheHeadOfItsSection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guides, RtfGuide,
-    ::testing::Values(GuideCase{"Help.rtf", {"Zahájení", "Implikace", "Podobnost", "Doplnění", "Konzultace"}},
-                      GuideCase{"Help.en.rtf", {"Starting", "Implications", "Similarity", "Completion", "Consultation"}}),
+    ::testing::Values(GuideCase{"Help.rtf", {"Zahájení", "Úpravy", "Implikace", "Podobnost", "Doplnění", "Mřížka",
+                                             "Statistika", "Nezadáno", "Konzultace", "Ukládání"}},
+                      GuideCase{"Help.en.rtf", {"Starting", "Editing", "Implications", "Similarity", "Completion",
+                                                "Grid", "Statistics", "Unrated", "Consultation", "Saving"}}),
     [](const ::testing::TestParamInfo<GuideCase>& info) { return info.index == 0 ? "Czech" : "English"; });
 
 // The English guide says in English all that the Czech one says: as many

@@ -57,7 +57,8 @@ TEST(StatisticsCliTest, TheDistancesOfAGridWorkedByHand) {
 }
 
 // Small bases where a number has no value: the field stays empty rather
-// than reading 0 or "nan".
+// than reading 0 or "nan". A figure with fewer than two cells behind it has
+// none: a mean of one object, a distance over one construct or none.
 struct EdgeCase {
   const char* label;
   const char* grid;     // UTF-8, converted as the base is written
@@ -84,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, StatisticsEdgeTest,
     ::testing::Values(
         EdgeCase{"one_constant_construct", "a\tne a\t30\t30\r\n", "x\r\ny\r\n",
-                 "K\ta\t30.0000\t0.0000\t\nI\tintensity\t\nI\tfirst-axis\t\n", "D\tx\ty\t0.0000\t\n"},
+                 "K\ta\t30.0000\t0.0000\t\nI\tintensity\t\nI\tfirst-axis\t\n", "D\tx\ty\t\t\n"},
         EdgeCase{"one_object", "a\tne a\t-40\r\nb\tne b\t70\r\n", "x\r\n",
-                 "K\ta\t-40.0000\t0.0000\t\nK\tb\t70.0000\t0.0000\t\nR\ta\tb\t\nI\tintensity\t\nI\tfirst-axis\t\n",
+                 "K\ta\t\t\t\nK\tb\t\t\t\nR\ta\tb\t\nI\tintensity\t\nI\tfirst-axis\t\n",
                  ""},
         EdgeCase{"no_constructs", "", "x\r\ny\r\nz\r\n", "I\tintensity\t\nI\tfirst-axis\t\n",
-                 "D\tx\ty\t0.0000\t\nD\tx\tz\t0.0000\t\nD\ty\tz\t0.0000\t\n"},
+                 "D\tx\ty\t\t\nD\tx\tz\t\t\nD\ty\tz\t\t\n"},
         // Perfectly opposed constructs: r is exactly −1, not a rounding
         // beyond it.
         EdgeCase{"opposed", "a\tne a\t100\t-100\t0\r\nb\tne b\t-100\t100\t0\r\n", "x\r\ny\r\nz\r\n",
@@ -97,6 +98,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "I\tintensity\t1.0000\nI\tfirst-axis\t100.0000\n",
                  "D\tx\ty\t282.8427\t1.4142\nD\tx\tz\t141.4214\t0.7071\nD\ty\tz\t141.4214\t0.7071\n"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Unrated cells (.nz) are left out, worked by hand:
+//        x   y   z
+//   a   10  30  50   mean 30, Σd² 800, sd √(800 / 3)
+//   b   NA  20  40   mean 30, Σd² 200, sd 10
+//   c   NA  20  NA   rated once: no figure
+// Shares 800 / 1000 and 200 / 1000; r(a, b) over y and z is 1. The map sets
+// the three holes to their constructs' means: centred a (−20, 0, 20), b (0,
+// −10, 10), Gram [[800, 200], [200, 200]], first axis (500 + √130000) /
+// 1000. x shares only a with y and z; y–z over a and b: √(800 · 3 / 2),
+// Slater unit √(2 · 1000 / 2).
+TEST(StatisticsCliTest, UnratedCellsAreLeftOutOfEveryFigure) {
+  const fs::path dir = testing::MakeScratchFolder("kelo-stats-holes");
+  ASSERT_FALSE(dir.empty());
+  testing::WriteBytes(dir / "b.tab", "a\tne a\t10\t30\t50\r\nb\tne b\t0\t20\t40\r\nc\tne c\t0\t20\t0\r\n");
+  testing::WriteBytes(dir / "b.O", "x\r\ny\r\nz\r\n");
+  testing::WriteBytes(dir / "b.nz", "b\tx\r\nc\tx\r\nc\tz\r\n");
+  const std::string grid = (dir / "b.tab").string();
+  EXPECT_EQ(CliOutput({"stats", grid}),
+            "K\ta\t30.0000\t16.3299\t80.0000\n"
+            "K\tb\t30.0000\t10.0000\t20.0000\n"
+            "K\tc\t\t\t\n"
+            "R\ta\tb\t1.0000\n"
+            "R\ta\tc\t\n"
+            "R\tb\tc\t\n"
+            "I\tintensity\t1.0000\n"
+            "I\tfirst-axis\t86.0555\n");
+  EXPECT_EQ(CliOutput({"distances", grid}),
+            "D\tx\ty\t\t\n"
+            "D\tx\tz\t\t\n"
+            "D\ty\tz\t34.6410\t1.0954\n");
+  const std::string map = CliOutput({"map", grid});
+  EXPECT_EQ(map.substr(0, map.find('\n') + 1), "# nezadaná hodnocení doplněná průměrem konstruktu: 3\n");
+  fs::remove_all(dir);
+}
 
 TEST(StatisticsCliTest, ABadGridIsRefusedNamingItsLine) {
   std::ostringstream out, err;

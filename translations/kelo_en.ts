@@ -68,22 +68,6 @@
         <translation>approximate order: </translation>
     </message>
     <message>
-        <source>↔ obráceně (póly prohozeny): %1 %2</source>
-        <translation>↔ reversed (poles swapped): %1 %2</translation>
-    </message>
-    <message>
-        <source>konstrukt</source>
-        <translation>construct</translation>
-    </message>
-    <message>
-        <source>konstrukty</source>
-        <translation>constructs</translation>
-    </message>
-    <message>
-        <source>konstruktů</source>
-        <translation>constructs</translation>
-    </message>
-    <message>
         <source>Pořadí: podle podobnosti</source>
         <translation>Order: by similarity</translation>
     </message>
@@ -102,6 +86,17 @@
     <message>
         <source>Hodnocení se neliší: mapa nemá osy.</source>
         <translation>The ratings do not differ: the map has no axes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>↔ obráceně (póly prohozeny): %n konstruktů</source>
+        <translation>
+            <numerusform>↔ reversed (poles swapped): %n construct</numerusform>
+            <numerusform>↔ reversed (poles swapped): %n constructs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nezadaná hodnocení doplněná průměrem konstruktu: %1</source>
+        <translation>Unrated cells filled with their construct&apos;s mean: %1</translation>
     </message>
 </context>
 <context>
@@ -124,13 +119,6 @@
     <message>
         <source>Slaterova vzdálenost</source>
         <translation>Slater distance</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::ui::ReportPdf</name>
-    <message>
-        <source>KONZULTACE %1</source>
-        <translation>CONSULTATION %1</translation>
     </message>
 </context>
 <context>
@@ -447,24 +435,20 @@
         <source>&amp;Upozorňovat na podobné při hodnocení</source>
         <translation>&amp;Warn of look-alikes while rating</translation>
     </message>
+    <message>
+        <source>Porovnat s jinou bází…</source>
+        <translation>Compare with another base…</translation>
+    </message>
+    <message>
+        <source>Nezadáno: </source>
+        <translation>Not rated: </translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TImpl</name>
     <message>
         <source>Vyberte implikaci, která vám připadá pravdivá nebo nepravdivá.</source>
         <translation>Select an implication that seems true or false to you.</translation>
-    </message>
-    <message>
-        <source>… a další %1 implikace vynechána</source>
-        <translation>… and %1 more implication left out</translation>
-    </message>
-    <message>
-        <source>… a další %1 implikace vynechány</source>
-        <translation>… and %1 more implications left out</translation>
-    </message>
-    <message>
-        <source>… a dalších %1 implikací vynecháno</source>
-        <translation>… and %1 more implications left out</translation>
     </message>
     <message>
         <source>Zdá se, že mezi konstrukty platí následující souvislosti. Možná se všemi nesouhlasíte.</source>
@@ -517,6 +501,17 @@
     <message>
         <source>zrušená implikace %1</source>
         <translation>withdrawn implication %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>… a dalších %Ln implikací vynecháno</source>
+        <translation>
+            <numerusform>… and %Ln more implication left out</numerusform>
+            <numerusform>… and %Ln more implications left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Když %1, tedy %2, a když %3, tedy %4.</source>
+        <translation>If %1, then %2, and if %3, then %4.</translation>
     </message>
 </context>
 <context>
@@ -622,6 +617,10 @@ Shown reversed: poles swapped</translation>
         <source>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Sešit Excelu (*.xlsx)</source>
         <translation>OpenRepGrid (*.txt);;GridSuite XML (*.xml);;CSV (*.csv);;Excel workbook (*.xlsx)</translation>
     </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TNovy</name>
@@ -682,6 +681,121 @@ Shown reversed: poles swapped</translation>
     </message>
 </context>
 <context>
+    <name>kelo::ui::TPorovnani</name>
+    <message>
+        <source>Báze</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Konstrukt</source>
+        <translation>Construct</translation>
+    </message>
+    <message>
+        <source>Protějšek</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>Podobnost</source>
+        <translation>Similarity</translation>
+    </message>
+    <message>
+        <source>Směr</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Druh</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Objekt</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Průměrná změna</source>
+        <translation>Mean change</translation>
+    </message>
+    <message>
+        <source>Porovnání dvou bází</source>
+        <translation>Two bases compared</translation>
+    </message>
+    <message>
+        <source>Konstrukty</source>
+        <translation>Constructs</translation>
+    </message>
+    <message>
+        <source>Společné objekty</source>
+        <translation>Shared objects</translation>
+    </message>
+    <message>
+        <source>Uložit…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Hotovo</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Vyberte bázi k porovnání</source>
+        <translation>Choose the base to compare with</translation>
+    </message>
+    <message>
+        <source>Báze znalostí KELO (*.tab)</source>
+        <translation>KELO knowledge bases (*.tab)</translation>
+    </message>
+    <message>
+        <source>Porovnávám báze...</source>
+        <translation>Comparing the bases...</translation>
+    </message>
+    <message>
+        <source>Báze mají společných objektů %1: k porovnání jsou potřeba alespoň dva.</source>
+        <translation>The bases share %1 objects: a comparison needs at least two.</translation>
+    </message>
+    <message>
+        <source>1: %1    2: %2</source>
+        <translation>1: %1    2: %2</translation>
+    </message>
+    <message>
+        <source>Společných objektů: %1 (jen v 1: %2, jen ve 2: %3) · shoda: %4 · konflikt: %5 · korespondence: %6 · kontrast: %7</source>
+        <translation>Shared objects: %1 (only in 1: %2, only in 2: %3) · consensus: %4 · conflict: %5 · correspondence: %6 · contrast: %7</translation>
+    </message>
+    <message>
+        <source>shoda</source>
+        <translation>consensus</translation>
+    </message>
+    <message>
+        <source>konflikt</source>
+        <translation>conflict</translation>
+    </message>
+    <message>
+        <source>korespondence</source>
+        <translation>correspondence</translation>
+    </message>
+    <message>
+        <source>kontrast</source>
+        <translation>contrast</translation>
+    </message>
+    <message>
+        <source>(neuložená báze)</source>
+        <translation>(unsaved base)</translation>
+    </message>
+    <message>
+        <source>obrácený</source>
+        <translation>reversed</translation>
+    </message>
+    <message>
+        <source>přímý</source>
+        <translation>direct</translation>
+    </message>
+    <message>
+        <source>&amp;Převzít konstrukt</source>
+        <translation>&amp;Take construct over</translation>
+    </message>
+    <message>
+        <source>převzetí konstruktu %1</source>
+        <translation>taking over construct %1</translation>
+    </message>
+</context>
+<context>
     <name>kelo::ui::TPrirucka</name>
     <message>
         <source>Návod k postupu</source>
@@ -715,24 +829,32 @@ Shown reversed: poles swapped</translation>
 
 </translation>
     </message>
+    <message>
+        <source>Úpravy</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Mřížka</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Statistika</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Nezadáno</source>
+        <translation>Unrated</translation>
+    </message>
+    <message>
+        <source>Ukládání</source>
+        <translation>Saving</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ui::TShody</name>
     <message>
         <source>Vyberte řádek, který chcete prozkoumat blíže.</source>
         <translation>Select a row to look at more closely.</translation>
-    </message>
-    <message>
-        <source>… a další %1 dvojice vynechána</source>
-        <translation>… and %1 more pair left out</translation>
-    </message>
-    <message>
-        <source>… a další %1 dvojice vynechány</source>
-        <translation>… and %1 more pairs left out</translation>
-    </message>
-    <message>
-        <source>… a dalších %1 dvojic vynecháno</source>
-        <translation>… and %1 more pairs left out</translation>
     </message>
     <message>
         <source>Našla se ...</source>
@@ -785,6 +907,21 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>Počet podobných dvojic: </source>
         <translation>Similar pairs: </translation>
+    </message>
+    <message numerus="yes">
+        <source>… a dalších %Ln dvojic vynecháno</source>
+        <translation>
+            <numerusform>… and %Ln more pair left out</numerusform>
+            <numerusform>… and %Ln more pairs left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 % shoda mezi %2 a %3</source>
+        <translation>%1 % match between %2 and %3</translation>
+    </message>
+    <message>
+        <source>%1% shoda mezi %2 a %3</source>
+        <translation>%1% match between %2 and %3</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1070,22 @@ Shown reversed: poles swapped</translation>
     <message>
         <source>hodnocení %1 / %2</source>
         <translation>rating %1 / %2</translation>
+    </message>
+    <message>
+        <source>&amp;Nezadáno</source>
+        <translation>&amp;Not rated</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not rated</translation>
+    </message>
+    <message>
+        <source>nezadané hodnocení %1 / %2</source>
+        <translation>unrated %1 / %2</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // The CSV import. An input is the CSV file's bytes. Properties: the reading
 // of a text file and the reading of the bytes as they stand agree; every
 // refusal names the file; what imports exports and imports again to the same
-// base and the same CSV bytes. On disk too: the file reads as its bytes do,
+// base and the same CSV bytes, and every other export gives the base back
+// (ExportFuzz.h). On disk too: the file reads as its bytes do,
 // and kelo-cli's import over a base already there either writes the base read
 // or, refused, creates nothing and leaves that base byte for byte.
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ExportFuzz.h"
 #include "FuzzSupport.h"
 #include "cli/ExchangeCommands.h"
 #include "model/BaseFiles.h"
@@ -82,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!asTheyStand && asTheyStand.message() != read.message())
       fuzz::PropertyBroken("the bytes and the text are refused differently", asTheyStand.message() + "---\n" + read.message());
   }
-  if (fuzz::OnDiskToo()) CheckOnDisk(input, csv, read);
+  const bool onDisk = fuzz::OnDiskToo();
+  if (onDisk) CheckOnDisk(input, csv, read);
   if (!read) return 0;
 
   const std::string exported = GridToCsv(*read);
@@ -90,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!again) fuzz::PropertyBroken("an export does not import", again.message());
   if (fuzz::Describe(*again) != fuzz::Describe(*read)) fuzz::PropertyBroken("exported and imported again, the base differs");
   if (GridToCsv(*again) != exported) fuzz::PropertyBroken("exported twice, the bytes differ");
+  fuzz::CheckEveryExport(*read, onDisk);
   return 0;
 }

@@ -11,11 +11,11 @@
 
 namespace kelo::ui {
 
-QString CzechDecimal(const std::optional<double>& value) {
+QString DecimalText(const std::optional<double>& value) {
   if (!value) return {};
-  QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-  czech.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = czech.toString(*value, 'f', 4);
+  QLocale language;
+  language.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString text = language.toString(*value, 'f', 4);
   // No "-0,0000": a number that rounds to zero is zero.
   if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2) text.remove(0, 1);
   return text;
@@ -24,7 +24,7 @@ QString CzechDecimal(const std::optional<double>& value) {
 namespace {
 
 QVariant Number(const std::optional<double>& value, int role) {
-  if (role == Qt::DisplayRole) return CzechDecimal(value);
+  if (role == Qt::DisplayRole) return DecimalText(value);
   if (role == kSortRole) return value ? QVariant(*value) : QVariant(-HUGE_VAL);
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return {};
@@ -101,8 +101,12 @@ void ObjectDistanceModel::SetObject(int object) {
   beginResetModel();
   rows_.clear();
   for (int p = 0; p < statistics_.Objects(); ++p)
-    if (p != object) rows_.emplace_back(statistics_.Distance(object, p), p);
-  std::stable_sort(rows_.begin(), rows_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (p != object) rows_.emplace_back(statistics_.ObjectDistance(object, p), p);
+  // Nearest first; a pair too sparsely rated for a distance goes last.
+  std::stable_sort(rows_.begin(), rows_.end(), [](const auto& x, const auto& y) {
+    if (x.first.has_value() != y.first.has_value()) return x.first.has_value();
+    return x.first && *x.first < *y.first;
+  });
   endResetModel();
 }
 
@@ -121,7 +125,7 @@ QVariant ObjectDistanceModel::data(const QModelIndex& index, int role) const {
     case 1: return Number(distance, role);
     default: {
       const auto unit = statistics_.SlaterUnit();
-      return Number(unit ? std::optional<double>(distance / *unit) : std::nullopt, role);
+      return Number(unit && distance ? std::optional<double>(*distance / *unit) : std::nullopt, role);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/GridStatistics.h"
@@ -11,9 +12,10 @@
 
 namespace kelo::ui {
 
-// A number as the statistics window shows it: four decimals, a decimal
-// comma, no thousands separator; empty for no value.
-QString CzechDecimal(const std::optional<double>& value);
+// A number as the statistics window shows it: four decimals, the language's
+// decimal mark (QLocale's default: a comma in Czech, a point in English), no
+// thousands separator; empty for no value.
+QString DecimalText(const std::optional<double>& value);
 
 // The role a view sorts by: the number itself, not its text.
 inline constexpr int kSortRole = Qt::UserRole;
@@ -69,7 +71,7 @@ class ObjectDistanceModel final : public QAbstractTableModel {
  private:
   const KnowledgeBase& base_;
   const GridStatistics& statistics_;
-  std::vector<std::pair<double, int>> rows_;  // distance, object
+  std::vector<std::pair<std::optional<double>, int>> rows_;  // distance, object
 };
 
 }  // namespace kelo::ui

@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 #include "AccessKeys.h"
 #include "AnswerTabStop.h"
@@ -32,12 +35,24 @@ QString Hint() { return QCoreApplication::translate("kelo::ui::TImpl", "Vyberte 
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// "… a dalších 12 345 implikací vynecháno", in the number's Czech form.
+// "… a dalších 12 345 implikací vynecháno", the number grouped as the
+// language groups it.
 QString LeftOutText(std::size_t count) {
-  const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
-  if (count == 1) return QCoreApplication::translate("kelo::ui::TImpl", "… a další %1 implikace vynechána").arg(number);
-  if (count <= 4) return QCoreApplication::translate("kelo::ui::TImpl", "… a další %1 implikace vynechány").arg(number);
-  return QCoreApplication::translate("kelo::ui::TImpl", "… a dalších %1 implikací vynecháno").arg(number);
+  const int n = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+  return QCoreApplication::translate("kelo::ui::TImpl", "… a dalších %Ln implikací vynecháno", nullptr, n);
+}
+
+// An implication in the window's language. The base's file keeps its Czech
+// text ("Když A, tedy B, a když C, tedy D."), which stays the key of what is
+// accepted; a text of another form is shown as it stands.
+QString ShownImplication(const std::string& czech) {
+  static const QRegularExpression parts(QStringLiteral("^Když (.*), tedy (.*), a když (.*), tedy (.*)\\.$"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  const QString text = Q(czech);
+  const QRegularExpressionMatch match = parts.match(text);
+  if (!match.hasMatch()) return text;
+  return QCoreApplication::translate("kelo::ui::TImpl", "Když %1, tedy %2, a když %3, tedy %4.")
+      .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4));
 }
 
 QListView* MakeList(QWidget* parent, NameListModel* model) {
@@ -69,12 +84,13 @@ TImpl::TImpl(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   ApplyBoldText(Panel1, Qt::black);
 
   acceptedModel_ = new NameListModel([this] { return static_cast<int>(accepted_.size()); },
-                                     [this](int i) { return Q(accepted_[static_cast<std::size_t>(i)]); },
+                                     [this](int i) { return ShownImplication(accepted_[static_cast<std::size_t>(i)]); },
                                      ConstructColor(), this);
   proposalModel_ = new NameListModel([this] { return static_cast<int>(proposals_.size() + (leftOut_ > 0 ? 1 : 0)); },
                                      [this](int i) {
                                        const auto row = static_cast<std::size_t>(i);
-                                       return row < proposals_.size() ? Q(proposals_[row].Text) : LeftOutText(leftOut_);
+                                       return row < proposals_.size() ? ShownImplication(proposals_[row].Text)
+                                                                       : LeftOutText(leftOut_);
                                      },
                                      QColor(Qt::black), this);
   Uznane = MakeList(this, acceptedModel_);
@@ -255,7 +271,7 @@ void TImpl::AnoNeClick(int item) {
   if (row < 0 || row >= static_cast<int>(proposals_.size())) return;
   switch (item) {
     case 2: {  // "platí": the implication holds
-      const QString label = tr("uznaná implikace %1").arg(Q(proposals_[static_cast<std::size_t>(row)].Text));
+      const QString label = tr("uznaná implikace %1").arg(ShownImplication(proposals_[static_cast<std::size_t>(row)].Text));
       accepted_.push_back(proposals_[static_cast<std::size_t>(row)].Text);
       proposals_.erase(proposals_.begin() + row);
       acceptedModel_->Reload();
@@ -306,7 +322,7 @@ void TImpl::OKBtnClick() {
 void TImpl::UznaneClick(int row) {
   if (row < 0 || row >= static_cast<int>(accepted_.size())) return;
   // Removed from the file too, or the next opening would bring it back.
-  const QString label = tr("zrušená implikace %1").arg(Q(accepted_[static_cast<std::size_t>(row)]));
+  const QString label = tr("zrušená implikace %1").arg(ShownImplication(accepted_[static_cast<std::size_t>(row)]));
   accepted_.erase(accepted_.begin() + row);
   acceptedModel_->Reload();
   SaveAccepted(label);

@@ -87,6 +87,13 @@ class GridTableModel final : public QAbstractTableModel {
           return {};
       }
     }
+    if (!base_.IsRated(o, k)) {
+      // A hole shows blank: a 0 would pass for the neutral rating.
+      if (role == Qt::ToolTipRole)
+        return QString::fromStdString(base_.O().name(o)) + QStringLiteral(": ") +
+               QCoreApplication::translate("kelo::ui::TMrizka", "nezadáno");
+      return {};
+    }
     const int v = grid_.Shown(base_, o, k);
     switch (role) {
       case Qt::DisplayRole:

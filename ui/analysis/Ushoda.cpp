@@ -6,11 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 #include "AccessKeys.h"
 #include "AnswerTabStop.h"
@@ -36,12 +38,20 @@ constexpr int kShownAtEnd = 10;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// "… a dalších 12 345 dvojic vynecháno", in the number's Czech form.
+// "… a dalších 12 345 dvojic vynecháno", the number grouped as the language
+// groups it.
 QString LeftOutText(std::size_t count) {
-  const QString number = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(static_cast<qulonglong>(count));
-  if (count == 1) return QCoreApplication::translate("kelo::ui::TShody", "… a další %1 dvojice vynechána").arg(number);
-  if (count <= 4) return QCoreApplication::translate("kelo::ui::TShody", "… a další %1 dvojice vynechány").arg(number);
-  return QCoreApplication::translate("kelo::ui::TShody", "… a dalších %1 dvojic vynecháno").arg(number);
+  const int n = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+  return QCoreApplication::translate("kelo::ui::TShody", "… a dalších %Ln dvojic vynecháno", nullptr, n);
+}
+
+// The pair in the window's language; the core's text, the list's order and
+// what `kelo-cli similar` prints, stays Czech.
+QString PairText(const SimilarPair& pair) {
+  const QString pattern = pair.Texts.size() == 2
+                              ? QCoreApplication::translate("kelo::ui::TShody", "%1 % shoda mezi %2 a %3")
+                              : QCoreApplication::translate("kelo::ui::TShody", "%1% shoda mezi %2 a %3");
+  return pattern.arg(Q(SimilarityField(pair.Similarity)), Q(pair.Texts[0]), Q(pair.Texts[1]));
 }
 
 }  // namespace
@@ -59,7 +69,7 @@ TShody::TShody(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   model_ = new NameListModel([this] { return static_cast<int>(pairs_.size() + (leftOut_ > 0 ? 1 : 0)); },
                              [this](int i) {
                                const auto row = static_cast<std::size_t>(i);
-                               return row < pairs_.size() ? Q(pairs_[row].ListText) : LeftOutText(leftOut_);
+                               return row < pairs_.size() ? PairText(pairs_[row]) : LeftOutText(leftOut_);
                              },
                              QColor(Qt::black), this);
   Si = new QListView(this);
@@ -275,15 +285,11 @@ void TShody::AnoNeClick(int item) {
     const KnowledgeBase& base = hlavni.Base();
     if (added && objects) {
       // Every object is rated on the new construct, its tab opening first.
-      for (int o = 0; o < base.O().size(); ++o) {
-        rating.Tag = o;
-        rating.Panel3->setText(Q(base.O().name(o)));
-        rating.ShowModal();
-      }
+      hlavni.RateEveryObject();
     } else if (added && novy.AddedObject >= 0 && novy.AddedObject < base.O().size()) {
       rating.Tag = novy.AddedObject;
       rating.Panel3->setText(Q(base.O().name(rating.Tag)));
-      rating.ShowModal();
+      rating.RateInRound();
     }
     novy.Tag = 0;
     accept();

@@ -31,9 +31,8 @@
 #include "foundation/FileSystem.h"
 
 namespace kelo::ui {
-namespace {
 
-QTableView* NewTable(QWidget* parent, const QString& name) {
+QTableView* NewCopyingTable(QWidget* parent, const QString& name) {
   auto* table = new QTableView(parent);
   table->setObjectName(name);
   table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -47,6 +46,8 @@ QTableView* NewTable(QWidget* parent, const QString& name) {
   table->addAction(copy);
   return table;
 }
+
+namespace {
 
 // A tab's page: what the table shows chosen above it.
 QWidget* ChooserAbove(QComboBox* chooser, QTableView* table) {
@@ -102,19 +103,19 @@ TStatistika::TStatistika(Forms& forms, QWidget* parent) : QDialog(parent), forms
   Zalozky = new QTabWidget(this);
   layout->addWidget(Zalozky);
 
-  Konstrukty = NewTable(Zalozky, QStringLiteral("Konstrukty"));
+  Konstrukty = NewCopyingTable(Zalozky, QStringLiteral("Konstrukty"));
   Konstrukty->setSortingEnabled(true);
   Zalozky->addTab(Konstrukty, tr("Konstrukty"));
 
   Poradi = new QComboBox(Zalozky);
   Poradi->addItems({tr("abecedně"), tr("podle podobnosti")});
-  Korelace = NewTable(Zalozky, QStringLiteral("Korelace"));
+  Korelace = NewCopyingTable(Zalozky, QStringLiteral("Korelace"));
   Zalozky->addTab(ChooserAbove(Poradi, Korelace), tr("Korelace"));
   Objekt = new QComboBox(Zalozky);
   // Ten thousand objects are found by typing part of a name.
   MakeSearchable(Objekt);
   Objekt->setToolTip(tr("Objekt vyhledáte napsáním části jeho jména"));
-  Vzdalenosti = NewTable(Zalozky, QStringLiteral("Vzdalenosti"));
+  Vzdalenosti = NewCopyingTable(Zalozky, QStringLiteral("Vzdalenosti"));
   Zalozky->addTab(ChooserAbove(Objekt, Vzdalenosti), tr("Vzdálenosti objektů"));
 
   auto* buttons = new QHBoxLayout;
@@ -181,8 +182,8 @@ bool TStatistika::Recompute() {
   distances_ = distances;
 
   Souhrn->setText(tr("Intenzita (průměr |r|): %1 · 1. osa mapy: %2 %")
-                      .arg(CzechDecimal(intensity.Value()),
-                           CzechDecimal(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
+                      .arg(DecimalText(intensity.Value()),
+                           DecimalText(map.Axes > 0 ? std::optional<double>(map.Explained[0] * 100) : std::nullopt)));
   // The numbers' column titles are long; they show whole.
   Konstrukty->resizeColumnsToContents();
   PoradiChange();
@@ -222,20 +223,22 @@ QTableView* TStatistika::CurrentTable() const {
   }
 }
 
-void TStatistika::UlozitClick() {
+void TStatistika::UlozitClick() { SaveTableThroughDialog(CurrentTable(), *forms_.dialogs, this); }
+
+void SaveTableThroughDialog(const QTableView* table, UserDialogs& dialogs, QWidget* parent) {
   FileDialogRequest request;
-  request.title = tr("Uložit tabulku");
-  request.filter = tr("CSV (*.csv)");
+  request.title = TStatistika::tr("Uložit tabulku");
+  request.filter = TStatistika::tr("CSV (*.csv)");
   request.defaultSuffix = QStringLiteral("csv");
   request.directory = QDir::currentPath();
-  const auto chosen = forms_.dialogs->SaveFile(this, request);
+  const auto chosen = dialogs.SaveFile(parent, request);
   if (!chosen) return;
   // UTF-8 with a byte-order mark, as the grid's CSV export, so that Excel
   // reads the names right.
-  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + TableAsCsv(CurrentTable()).toUtf8();
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + TableAsCsv(table).toUtf8();
   const Status status =
       WriteFilesAtomically({FileContent{std::filesystem::path(chosen->toStdString()), bytes.toStdString()}});
-  if (!status) forms_.dialogs->Error(this, QString::fromStdString(status.message()));
+  if (!status) dialogs.Error(parent, QString::fromStdString(status.message()));
 }
 
 }  // namespace kelo::ui

@@ -62,6 +62,14 @@ class TStatistika final : public QDialog {
   ObjectDistanceModel* distances_ = nullptr;
 };
 
+class UserDialogs;
+
+// A table whose selected cells Ctrl+C copies as TSV (while it has the focus).
+QTableView* NewCopyingTable(QWidget* parent, const QString& name);
+// Asks for a file and writes `table` there as CSV (UTF-8 with a byte-order
+// mark); a failed write is shown as an error.
+void SaveTableThroughDialog(const QTableView* table, UserDialogs& dialogs, QWidget* parent);
+
 // The selected cells of `view` as TSV, rows in order, as shown.
 QString SelectionAsTsv(const QTableView* view);
 // The whole table with its header row as CSV (semicolons, for numbers with

@@ -28,6 +28,7 @@
 #include "UserDialogs.h"
 #include "Uvysvetli.h"
 #include "consultation/Recommendation.h"
+#include "consultation/ReportLayout.h"
 
 namespace kelo::ui {
 namespace {
@@ -255,10 +256,17 @@ ReportContent TDoporu::Report() const {
   ReportContent content;
   const TKonzul& konzul = *forms_.Konzul;
   content.name = konzul.ConsultationName().toStdString();
-  if (konzul.Tag >= 0 && konzul.Tag < static_cast<int>(konzul.Ulozene.consultations().size()))
-    content.entries = ReportEntries(forms_.Hlavni->Base(), konzul.Ulozene.consultations()[konzul.Tag]);
+  const KnowledgeBase& base = forms_.Hlavni->Base();
+  const bool known = konzul.Tag >= 0 && konzul.Tag < static_cast<int>(konzul.Ulozene.consultations().size());
+  if (known) content.entries = ReportEntries(base, konzul.Ulozene.consultations()[konzul.Tag]);
+  // Each object says on how many wished constructs nobody rated it.
   for (int list = 0; list < 3; ++list)
-    for (const auto& item : lists_[list]->Items()) content.lists[list].push_back(item.text);
+    for (const auto& item : lists_[list]->Items()) {
+      const bool rated = !known || item.object < 0 || item.object >= base.ObjectCount();
+      content.lists[list].push_back(
+          rated ? item.text
+                : ReportItemLine(item.text, UnratedWished(base, konzul.Ulozene.consultations()[konzul.Tag], item.object)));
+    }
   return content;
 }
 

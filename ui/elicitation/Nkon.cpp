@@ -272,6 +272,10 @@ bool TNovy::ApplyMode() {
     case 2: {
       const auto position = base.AddNewObject(name);
       if (position.ok()) AddedObject = *position;
+      // Its ratings are given in the rating dialog that follows; those not
+      // given stay unrated rather than pass for neutral ones.
+      if (position.ok())
+        for (int k = 0; k < base.ConstructCount(); ++k) base.SetUnrated(*position, k);
       if (position.ok() && forms_.Warning) forms_.Warning->Expect(PairKind::Objects, base.O().name(*position));
       return position.ok();
     }
@@ -284,6 +288,9 @@ bool TNovy::ApplyMode() {
       }
       const auto position = base.AddNewConstruct(name, opposite);
       if (!position.ok()) return false;
+      // Rated object by object in the round that follows; a round stopped
+      // early leaves the rest unrated.
+      for (int o = 0; o < base.ObjectCount(); ++o) base.SetUnrated(o, *position);
       consultations.InsertColumn(*position);
       // Saved consultations that cannot take the new column would end up a
       // construct off; the construct goes again and nothing is saved.

@@ -46,7 +46,7 @@ QString NotRatableText(const KnowledgeBase& base) {
 TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms) {
   setObjectName(QStringLiteral("ZadejTab"));
   setWindowTitle(tr("Objekt"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   ApplyBackground(this);
 
   Panel3 = new QLabel(this);
@@ -77,6 +77,13 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   for (QLabel* label : {ZP, T, KP}) ApplyBoldText(label, ConstructColor());
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setDefault(true);
+  NezadanoBtn = new QPushButton(tr("&Nezadáno"), this);
+  NezadanoBtn->setObjectName(QStringLiteral("Nezadano"));
+  NezadanoBtn->setAutoDefault(false);
+  StornoBtn = new QPushButton(tr("Storno"), this);
+  StornoBtn->setObjectName(QStringLiteral("Storno"));
+  StornoBtn->setAutoDefault(false);
+  StornoBtn->setVisible(false);
 
   auto* poles = new QHBoxLayout;
   poles->addWidget(ZP, 1);
@@ -86,6 +93,8 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
   bottom->addWidget(EmblemLabel(this, 60));
   bottom->addStretch();
   bottom->addWidget(OKBtn);
+  bottom->addWidget(NezadanoBtn);
+  bottom->addWidget(StornoBtn);
   bottom->addStretch();
   auto* tabs = new QHBoxLayout;
   tabs->addWidget(Sesit, 1);
@@ -99,7 +108,9 @@ TZadejTab::TZadejTab(Forms& forms, QWidget* parent) : QDialog(parent), forms_(fo
 
   connect(Sesit, &QTabBar::currentChanged, this, &TZadejTab::SesitChange);
   connect(Mira, &QSlider::valueChanged, this, &TZadejTab::MiraChange);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(OKBtn, &QPushButton::clicked, this, &TZadejTab::OKBtnClick);
+  connect(NezadanoBtn, &QPushButton::clicked, this, &TZadejTab::UnrateShown);
+  connect(StornoBtn, &QPushButton::clicked, this, &QDialog::reject);
   // The keys of tabbed windows, wherever the focus is; taken before the
   // slider would read Ctrl+PgDown as a page step.
   const std::pair<QKeyCombination, int> steps[] = {
@@ -284,6 +295,10 @@ void TZadejTab::keyPressEvent(QKeyEvent* event) {
     OKBtn->click();
     return;
   }
+  if (key == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    UnrateShown();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
@@ -295,29 +310,79 @@ void TZadejTab::SesitChange() {
   Hledej->FollowTab(k);
   KP->setText(QString::fromStdString(base.K()[k].Opposite));
   // A stored rating outside the scale shows at the nearer end, and moving
-  // the slider there stores that end's rating.
-  Mira->setValue(-std::clamp(base.ObjectValue(Tag, k), -100, 100));
-  T->setText(QString::number(-Mira->value()));
+  // the slider there stores that end's rating. Showing a rating rates
+  // nothing, an unrated cell included.
+  {
+    const QSignalBlocker blocker(Mira);
+    Mira->setValue(-std::clamp(base.ObjectValue(Tag, k), -100, 100));
+  }
+  // A rating beyond the scale is stored as the end it shows at.
+  if (base.IsRated(Tag, k) && base.ObjectValue(Tag, k) != -Mira->value()) ChangeShown(k, -Mira->value());
+  ShowRatingText();
+}
+
+void TZadejTab::ShowRatingText() {
+  const int k = Sesit->currentIndex();
+  const bool rated = !CanRate() || k < 0 || forms_.Hlavni->Base().IsRated(Tag, k);
+  T->setText(rated ? QString::number(-Mira->value()) : tr("nezadáno"));
 }
 
 void TZadejTab::MiraChange() {
-  T->setText(QString::number(-Mira->value()));
   const int k = Sesit->currentIndex();
-  THlavni& hlavni = *forms_.Hlavni;
+  const KnowledgeBase& base = forms_.Hlavni->Base();
   // Tabs left from a base changed meanwhile (a step taken back) rate nothing.
-  if (!CanRate() || k < 0 || k >= hlavni.Base().ConstructCount()) return;
-  if (hlavni.Base().ObjectValue(Tag, k) == -Mira->value()) return;
+  if (CanRate() && k >= 0 && k < base.ConstructCount() &&
+      (!base.IsRated(Tag, k) || base.ObjectValue(Tag, k) != -Mira->value()))
+    ChangeShown(k, -Mira->value());
+  ShowRatingText();
+}
+
+void TZadejTab::ChangeShown(int k, std::optional<int> rating) {
+  THlavni& hlavni = *forms_.Hlavni;
   // Every tick of the slider on one rating makes one step of the history.
-  const std::string key = std::to_string(Tag) + "/" + std::to_string(k);
+  const std::string key = std::to_string(Tag) + "/" + std::to_string(k) + (rating ? "" : "/-");
   std::optional<BaseState> before;
   if (!hlavni.ContinuesChange(key)) before = hlavni.StateForUndo();
-  hlavni.Base().SetValue(-Mira->value(), Tag, k);
-  hlavni.RememberChange(tr("hodnocení %1 / %2")
-                            .arg(QString::fromStdString(hlavni.Base().O().name(Tag)),
-                                 QString::fromStdString(hlavni.Base().K().name(k))),
+  if (rating)
+    hlavni.Base().SetValue(*rating, Tag, k);
+  else
+    hlavni.Base().SetUnrated(Tag, k);
+  const QString object = QString::fromStdString(hlavni.Base().O().name(Tag));
+  const QString construct = QString::fromStdString(hlavni.Base().K().name(k));
+  hlavni.RememberChange(rating ? tr("hodnocení %1 / %2").arg(object, construct)
+                               : tr("nezadané hodnocení %1 / %2").arg(object, construct),
                         std::move(before), key);
+  hlavni.ShowCounts();
   // The dialog shows its own change already; coming back must keep the tab.
   if (builtFrom_) std::get<0>(*builtFrom_) = forms_.Hlavni->Base().Stamp();
+}
+
+void TZadejTab::UnrateShown() {
+  const int k = Sesit->currentIndex();
+  if (!CanRate() || k < 0 || k >= forms_.Hlavni->Base().ConstructCount()) return;
+  if (forms_.Hlavni->Base().IsRated(Tag, k)) ChangeShown(k, std::nullopt);
+  SesitChange();
+}
+
+void TZadejTab::OKBtnClick() {
+  // In a round, OK rates the cell shown as the slider stands: going on
+  // without moving it is the neutral rating it always was.
+  const int k = Sesit->currentIndex();
+  if (inRound_ && CanRate() && k >= 0 && k < forms_.Hlavni->Base().ConstructCount() &&
+      !forms_.Hlavni->Base().IsRated(Tag, k))
+    ChangeShown(k, -Mira->value());
+  accept();
+}
+
+bool TZadejTab::RateInRound() {
+  inRound_ = true;
+  StornoBtn->setVisible(true);
+  // A dialog that refuses to open stops the round too.
+  setResult(QDialog::Rejected);
+  ShowModal();
+  inRound_ = false;
+  StornoBtn->setVisible(false);
+  return result() == QDialog::Accepted;
 }
 
 }  // namespace kelo::ui

@@ -43,6 +43,10 @@ class TZadejTab final : public QDialog {
   void ShowModal();
   // The same without blocking the other windows.
   void ShowModeless();
+  // ShowModal as one step of a round that rates every cell in turn: OK
+  // rates the cell shown, and false (Esc, Storno, the close box) stops the
+  // round, leaving the cells not yet rated unrated.
+  bool RateInRound();
 
   // The name of the object rated last.
   const std::string& RatedObject() const { return object_; }
@@ -59,6 +63,10 @@ class TZadejTab final : public QDialog {
   QLabel* T = nullptr;
   QLabel* KP = nullptr;
   QPushButton* OKBtn = nullptr;
+  // Makes the cell shown unrated, as the Delete key does.
+  QPushButton* NezadanoBtn = nullptr;
+  // Shown only in a round, which it stops.
+  QPushButton* StornoBtn = nullptr;
 
  signals:
   // ShowModal has returned.
@@ -91,6 +99,11 @@ class TZadejTab final : public QDialog {
   // Moves to the next construct (by 1) or the previous one (by -1).
   void StepConstruct(int by);
   void MiraChange();
+  void ShowRatingText();
+  // Rates object Tag on construct k, or makes it unrated, as one step.
+  void ChangeShown(int k, std::optional<int> rating);
+  void UnrateShown();
+  void OKBtnClick();
 
   Forms& forms_;
   // The object being rated: its position may change under a dialog left
@@ -101,6 +114,7 @@ class TZadejTab final : public QDialog {
   // Base stamp, object and wanted construct the dialog was last built from.
   std::optional<std::tuple<std::uint64_t, int, int>> builtFrom_;
   bool blocking_ = false;
+  bool inRound_ = false;
 };
 
 }  // namespace kelo::ui

@@ -74,11 +74,16 @@ TPrirucka::TPrirucka(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
   MenuTemat->setNativeMenuBar(false);
   // A caption without its access key is the text searched for.
   MZahajeni = MenuTemat->addAction(tr("Zahájení"));
+  MUpravy = MenuTemat->addAction(tr("Úpravy"));
   MImplikace = MenuTemat->addAction(tr("Implikace"));
   MPodobnost = MenuTemat->addAction(tr("Podobnost"));
   MDoplneni = MenuTemat->addAction(tr("Doplnění"));
+  MMrizka = MenuTemat->addAction(tr("Mřížka"));
+  MStatistika = MenuTemat->addAction(tr("Statistika"));
+  MNezadano = MenuTemat->addAction(tr("Nezadáno"));
   MKonzultace = MenuTemat->addAction(tr("Konzultace"));
-  for (QAction* topic : {MZahajeni, MImplikace, MPodobnost, MDoplneni, MKonzultace})
+  MUkladani = MenuTemat->addAction(tr("Ukládání"));
+  for (QAction* topic : Topics())
     connect(topic, &QAction::triggered, this, [this, topic] { Volba(topic); });
   GiveAccessKeys(MenuTemat->actions());
   ReachByAltAndF10(MenuTemat);

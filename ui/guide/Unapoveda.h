@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -52,6 +53,15 @@ class TPrirucka final : public QWidget {
   QAction* MPodobnost = nullptr;
   QAction* MDoplneni = nullptr;
   QAction* MKonzultace = nullptr;
+  QAction* MUpravy = nullptr;
+  QAction* MMrizka = nullptr;
+  QAction* MStatistika = nullptr;
+  QAction* MNezadano = nullptr;
+  QAction* MUkladani = nullptr;
+  // Every topic, in the order of the guide's sections.
+  QList<QAction*> Topics() const {
+    return {MZahajeni, MUpravy, MImplikace, MPodobnost, MDoplneni, MMrizka, MStatistika, MNezadano, MKonzultace, MUkladani};
+  }
   QTextEdit* Navod = nullptr;
 
   // How far past the caption the caret goes.

@@ -18,6 +18,7 @@
 #include "Uvysvetli.h"
 #include "Umrizka.h"
 #include "Ustatistika.h"
+#include "Uporovnani.h"
 #include "SimilarWarning.h"
 
 namespace kelo::ui {
@@ -41,6 +42,7 @@ std::unique_ptr<THlavni> CreateForms(Forms& forms, UserDialogs& dialogs) {
   forms.Vysvetli = new TVysvetli(forms, hlavni.get());
   forms.Mrizka = new TMrizka(forms, hlavni.get());
   forms.Statistika = new TStatistika(forms, hlavni.get());
+  forms.Porovnani = new TPorovnani(forms, hlavni.get());
   forms.Warning = new SimilarWarning(forms, hlavni.get());
   HandBlockedWindowsKeysToTheirDialog(hlavni.get());
   return hlavni;

@@ -21,6 +21,7 @@ class TDoporu;
 class TVysvetli;
 class TMrizka;
 class TStatistika;
+class TPorovnani;
 class SimilarWarning;
 
 // The program's windows, created once at start in a fixed order and alive
@@ -43,6 +44,7 @@ struct Forms {
   TVysvetli* Vysvetli = nullptr;
   TMrizka* Mrizka = nullptr;
   TStatistika* Statistika = nullptr;
+  TPorovnani* Porovnani = nullptr;
   SimilarWarning* Warning = nullptr;
 };
 

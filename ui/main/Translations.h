@@ -12,9 +12,11 @@ namespace kelo::ui {
 QStringList TranslationFolders();
 
 // Makes `language` the language of the windows, of Qt's own dialogs and
-// buttons, and of the core's messages, for the life of the application.
-// English needs "kelo_en.qm" from `folders`; without it the program stays in
-// Czech, says so on the standard error output and returns false.
+// buttons, of numbers (QLocale's default) and of the core's messages, for the
+// life of the application or until the next call. English needs "kelo_en.qm"
+// from `folders`; without it the program stays in Czech, says so on the
+// standard error output and returns false. Czech takes its forms of counts
+// from "kelo_cs.qm" there.
 bool InstallLanguage(Language language, const QStringList& folders);
 
 }  // namespace kelo::ui

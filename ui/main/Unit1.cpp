@@ -43,6 +43,7 @@
 #include "Uoprkon.h"
 #include "Umrizka.h"
 #include "Ustatistika.h"
+#include "Uporovnani.h"
 #include "editing/GridEdits.h"
 #include "analysis/Implications.h"
 #include "elicitation/CompletionAdvice.h"
@@ -180,6 +181,7 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(tr("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
   ShodaK = Podoba->addAction(tr("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(tr("&Statistika"), this, &THlavni::StatistikaClick);
+  Porovnat = Podoba->addAction(tr("Porovnat s jinou bází…"), this, &THlavni::PorovnatClick);
   Upozornovat = Podoba->addAction(tr("&Upozorňovat na podobné při hodnocení"));
   Upozornovat->setCheckable(true);
   Upozornovat->setChecked(SimilarWarning::Enabled());
@@ -215,10 +217,13 @@ void THlavni::BuildStatusBar() {
   bar->setSizeGripEnabled(false);
   StavovyObjects = new QLabel(bar);
   StavovyConstructs = new QLabel(bar);
-  for (QLabel* panel : {StavovyObjects, StavovyConstructs}) {
+  StavovyUnrated = new QLabel(bar);
+  StavovyUnrated->setObjectName(QStringLiteral("StavovyNezadano"));
+  for (QLabel* panel : {StavovyObjects, StavovyConstructs, StavovyUnrated}) {
     panel->setFixedWidth(kStatusPanelWidth);
     bar->addWidget(panel);
   }
+  StavovyUnrated->setVisible(false);
 }
 
 bool THlavni::event(QEvent* event) {
@@ -310,11 +315,15 @@ void THlavni::DoplnKoClick() {
   forms_.Novy->exec();
   // Each object is rated on the new construct, whose tab the naming
   // dialog's Tag names.
+  RateEveryObject();
+}
+
+void THlavni::RateEveryObject() {
   TZadejTab& rating = *forms_.ZadejTab;
   for (int i = 0; i < Base().O().size(); ++i) {
     rating.Tag = i;
     rating.Panel3->setText(QString::fromStdString(Base().O().name(i)));
-    rating.ShowModal();
+    if (!rating.RateInRound()) break;
   }
 }
 
@@ -341,6 +350,8 @@ void THlavni::ModalFlow(void (THlavni::*flow)()) {
 void THlavni::MrizkaClick() { forms_.Mrizka->ShowModal(); }
 
 void THlavni::StatistikaClick() { forms_.Statistika->ShowModal(); }
+
+void THlavni::PorovnatClick() { forms_.Porovnani->ShowModal(); }
 
 void THlavni::NapovedaClick() { forms_.Prirucka->ShowModeless(); }
 
@@ -576,9 +587,7 @@ bool THlavni::OpenForeignGrid(const QString& fileName) {
   Result<ImportedGrid> imported = [&]() -> Result<ImportedGrid> {
     const WaitCursor waiting;
     if (HasForeignGridExtension(path)) return ImportForeignGrid(path);
-    auto base = ImportGridCsv(path);
-    if (!base) return base.status();
-    return ImportedGrid{std::move(*base), {}};
+    return ImportCsvGrid(path);
   }();
   if (!imported) {
     ShowError(imported.status());
@@ -614,6 +623,9 @@ void THlavni::NovaBazeClick() {
 void THlavni::ShowCounts() {
   StavovyObjects->setText(CountText(tr("Počet objektů: "), Base().O().size()));
   StavovyConstructs->setText(CountText(tr("Počet konstruktů: "), Base().K().size()));
+  const auto unrated = Base().UnratedCount();
+  StavovyUnrated->setText(CountText(tr("Nezadáno: "), static_cast<int>(unrated)));
+  StavovyUnrated->setVisible(unrated > 0);
 }
 
 void THlavni::RefreshLists() {

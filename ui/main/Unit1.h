@@ -94,6 +94,9 @@ class THlavni final : public QMainWindow {
   static std::pair<int, int> ListLefts(int clientWidth, int listWidth);
 
   void ShowCounts();
+  // Rates every object on the construct the naming dialog's Tag names, one
+  // rating dialog after another, until the user stops the round.
+  void RateEveryObject();
   // Re-reads both lists after names were added or changed.
   void RefreshLists();
   void ShowLists(bool objects, bool constructs);
@@ -118,6 +121,8 @@ class THlavni final : public QMainWindow {
   QListView* K = nullptr;
   QLabel* StavovyObjects = nullptr;
   QLabel* StavovyConstructs = nullptr;
+  // How many cells nobody rated; hidden when there are none.
+  QLabel* StavovyUnrated = nullptr;
   QAction* NovaBaze = nullptr;
   QAction* Otevrit = nullptr;
   QAction* Ulozit = nullptr;
@@ -137,6 +142,8 @@ class THlavni final : public QMainWindow {
   QAction* ShodaO = nullptr;
   QAction* ShodaK = nullptr;
   QAction* Statistika = nullptr;
+  // Another grid file beside the open base.
+  QAction* Porovnat = nullptr;
   // Whether a new object or construct too like another is told while rating.
   QAction* Upozornovat = nullptr;
   QAction* Konzultace = nullptr;
@@ -180,6 +187,7 @@ class THlavni final : public QMainWindow {
   void ModalFlow(void (THlavni::*flow)());
   void MrizkaClick();
   void StatistikaClick();
+  void PorovnatClick();
   void NapovedaClick();
   void OAplikaciClick();
   void ImplikaceClick();
