@@ -110,10 +110,11 @@ struct Writer {
 
 std::ostream& operator<<(std::ostream& os, const Writer& w) { return os << w.label; }
 
-constexpr const char* kOldGrid = "čisté\tšpinavé\t50\t-10\r\nvelké\tmalé\t0\t100\r\nžluté\tmodré\t20\t30\r\n";
+// The files are in Windows-1250, as the program writes them.
+constexpr const char* kOldGrid = "\xe8ist\xe9\t\x9apinav\xe9\t50\t-10\r\nvelk\xe9\tmal\xe9\t0\t100\r\n\x9elut\xe9\tmodr\xe9\t20\t30\r\n";
 constexpr const char* kOldObjects = "Brno\r\nOstrava\r\n";
-constexpr const char* kOldImplications = "Když velké, tedy čisté, a když špinavé, tedy malé.\r\n";
-constexpr const char* kOldConsultations = "Léto\r\n100\t50\t0\r\n10\t-20\t30\r\nZima\r\n0\t0\t100\r\n-5\t5\t0\r\n";
+constexpr const char* kOldImplications = "Kdy\x9e velk\xe9, tedy \xe8ist\xe9, a kdy\x9e \x9apinav\xe9, tedy mal\xe9.\r\n";
+constexpr const char* kOldConsultations = "L\xe9to\r\n100\t50\t0\r\n10\t-20\t30\r\nZima\r\n0\t0\t100\r\n-5\t5\t0\r\n";
 
 // The previous files on disk, and the base and table read from them.
 void Prepare(Scene& scene) {

@@ -651,9 +651,9 @@ class KeyboardWindowTest : public QObject, private WindowFixture {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(guide->MenuTemat));
     QCOMPARE(guide->MenuTemat->activeAction(), guide->MZahajeni);
     PressOnFocus(Qt::Key_Right, Qt::NoModifier);
-    QCOMPARE(guide->MenuTemat->activeAction(), guide->MImplikace);
+    QCOMPARE(guide->MenuTemat->activeAction(), guide->MUpravy);
     PressOnFocus(Qt::Key_Return, Qt::NoModifier);
-    QTRY_COMPARE(text->textCursor().position(), caretAt(guide->MImplikace));
+    QTRY_COMPARE(text->textCursor().position(), caretAt(guide->MUpravy));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(text));
     // Alt pressed and let go alone, then Escape: back to the text, the
     // guide still open.

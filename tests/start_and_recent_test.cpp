@@ -212,9 +212,8 @@ class StartAndRecentTest : public QObject, private WindowFixture {
     Open("jinde/zvirata.tab");
     Open("zvirata.tab");
     QDir::setCurrent(QDir::rootPath());
-    dialogs_->confirmAnswers << false;
     ChooseRecent(Path("jinde/zvirata.tab"));
-    QCOMPARE(dialogs_->questions.last(), QStringLiteral("Uložit bázi znalostí?"));
+    QVERIFY2(dialogs_->questions.isEmpty(), "nothing unsaved, nothing asked");
     QCOMPARE(hlavni_->CurrentFileName(), Path("jinde/zvirata.tab"));
     QCOMPARE(QDir::currentPath(), Path("jinde"));
     QCOMPARE(hlavni_->Base().O().size(), 5);

@@ -124,7 +124,8 @@ TEST(StatisticsCliTest, UnratedCellsAreLeftOutOfEveryFigure) {
             "R\ta\tc\t\n"
             "R\tb\tc\t\n"
             "I\tintensity\t1.0000\n"
-            "I\tfirst-axis\t86.0555\n");
+            "I\tfirst-axis\t86.0555\n"
+            "I\tunrated\t3\n");
   EXPECT_EQ(CliOutput({"distances", grid}),
             "D\tx\ty\t\t\n"
             "D\tx\tz\t\t\n"

@@ -27,7 +27,10 @@ inline void CheckAgain(std::string_view what, const Result<std::string>& exporte
   if (!exported) PropertyBroken("an imported base does not export", std::string(what) + ": " + exported.message());
   const auto again = ImportForeignBytes(format, *exported, fileName);
   if (!again) PropertyBroken("an exported base does not import", std::string(what) + ": " + again.message());
-  if (!again->notices.empty()) PropertyBroken("an exported base imports with notices", again->notices.front());
+  // The only notice an exported base may bring back is that of its holes.
+  const std::size_t holes = again->base.UnratedCount();
+  for (const std::string& notice : again->notices)
+    if (holes == 0 || notice != UnratedNotice(holes)) PropertyBroken("an exported base imports with notices", notice);
   if (Describe(again->base) != before)
     PropertyBroken("exported and imported again, the base differs",
                    std::string(what) + "\n" + before + "\n---\n" + Describe(again->base));

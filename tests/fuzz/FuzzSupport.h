@@ -105,7 +105,9 @@ inline std::string Describe(const KnowledgeBase& base) {
   std::string text;
   for (int o = 0; o < base.O().size(); ++o) {
     text += "O\t" + base.O().name(o);
-    for (std::size_t k = 0; k < base.O()[o].Values.size(); ++k) text += '\t' + std::to_string(base.ObjectValue(o, static_cast<int>(k)));
+    // A cell nobody rated reads "-" so that it never passes for a rated 0.
+    for (std::size_t k = 0; k < base.O()[o].Values.size(); ++k)
+      text += '\t' + (base.IsRated(o, static_cast<int>(k)) ? std::to_string(base.ObjectValue(o, static_cast<int>(k))) : "-");
     text += '\n';
   }
   for (int k = 0; k < base.K().size(); ++k) {

@@ -11,11 +11,11 @@
 
 namespace kelo::ui {
 
-QString DecimalText(const std::optional<double>& value) {
+QString DecimalText(const std::optional<double>& value, int decimals) {
   if (!value) return {};
   QLocale language;
   language.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = language.toString(*value, 'f', 4);
+  QString text = language.toString(*value, 'f', decimals);
   // No "-0,0000": a number that rounds to zero is zero.
   if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2) text.remove(0, 1);
   return text;

@@ -12,10 +12,10 @@
 
 namespace kelo::ui {
 
-// A number as the statistics window shows it: four decimals, the language's
+// A number as the statistics window shows it: `decimals` places, the language's
 // decimal mark (QLocale's default: a comma in Czech, a point in English), no
 // thousands separator; empty for no value.
-QString DecimalText(const std::optional<double>& value);
+QString DecimalText(const std::optional<double>& value, int decimals = 4);
 
 // The role a view sorts by: the number itself, not its text.
 inline constexpr int kSortRole = Qt::UserRole;

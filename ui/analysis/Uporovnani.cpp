@@ -58,7 +58,6 @@ QColor KindColor(MatchKind kind) {
   return {232, 232, 232};
 }
 
-QString Decimal(double value) { return QString::number(value, 'f', kChangeDecimals).replace(u'.', u','); }
 
 QString Name(const std::string& name) { return QString::fromStdString(name); }
 
@@ -157,7 +156,7 @@ class SharedObjectModel final : public QAbstractTableModel {
     switch (index.column()) {
       case 0: return Name(first_.O().name(object.First));
       case 1: return object.Similarity ? QString::number(*object.Similarity) : QString();
-      default: return object.MeanChange ? Decimal(*object.MeanChange) : QString();
+      default: return DecimalText(object.MeanChange, kChangeDecimals);
     }
   }
 

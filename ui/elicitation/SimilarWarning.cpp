@@ -32,6 +32,15 @@ void SimilarWarning::SetEnabled(bool enabled) {
 
 void SimilarWarning::Expect(PairKind kind, std::string name) { expected_ = Entry{kind, std::move(name)}; }
 
+bool SimilarWarning::HasUnrated(const KnowledgeBase& base, PairKind kind, int index) {
+  // An entry left partly unrated is compared over a few cells only, where
+  // nearly anything looks alike: the warning waits for a whole rating.
+  if (kind == PairKind::Constructs) return base.Ratings().RowHasUnrated(static_cast<std::size_t>(index));
+  for (int k = 0; k < base.ConstructCount(); ++k)
+    if (!base.IsRated(index, k)) return true;
+  return false;
+}
+
 bool SimilarWarning::RatingOver() const {
   const auto& objects = forms_.Hlavni->Base().O();
   const std::string& rated = forms_.ZadejTab->RatedObject();
@@ -48,7 +57,7 @@ void SimilarWarning::Check() {
   const KnowledgeBase& base = forms_.Hlavni->Base();
   const int index = entry.kind == PairKind::Objects ? ExactPosition(base.O(), entry.name)
                                                     : ExactPosition(base.K(), entry.name);
-  if (index < 0) return;
+  if (index < 0 || HasUnrated(base, entry.kind, index)) return;
   if (auto pair = MostSimilarTo(base, entry.kind, index)) forms_.Shody->AskAbout(entry.kind, std::move(*pair));
 }
 

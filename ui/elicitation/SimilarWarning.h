@@ -34,6 +34,7 @@ class SimilarWarning final : public QObject {
   // own flow is still on its way out.
   void Check();
   bool RatingOver() const;
+  static bool HasUnrated(const KnowledgeBase& base, PairKind kind, int index);
 
   Forms& forms_;
   struct Entry {

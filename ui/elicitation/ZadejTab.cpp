@@ -366,11 +366,14 @@ void TZadejTab::UnrateShown() {
 
 void TZadejTab::OKBtnClick() {
   // In a round, OK rates the cell shown as the slider stands: going on
-  // without moving it is the neutral rating it always was.
+  // without moving it is the neutral rating it always was, and belongs to
+  // the step that began the round, so one Zpět takes the whole round back.
   const int k = Sesit->currentIndex();
-  if (inRound_ && CanRate() && k >= 0 && k < forms_.Hlavni->Base().ConstructCount() &&
-      !forms_.Hlavni->Base().IsRated(Tag, k))
-    ChangeShown(k, -Mira->value());
+  KnowledgeBase& base = forms_.Hlavni->Base();
+  if (inRound_ && CanRate() && k >= 0 && k < base.ConstructCount() && !base.IsRated(Tag, k)) {
+    base.SetValue(-Mira->value(), Tag, k);
+    forms_.Hlavni->ShowCounts();
+  }
   accept();
 }
 
