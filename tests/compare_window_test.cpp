@@ -119,7 +119,7 @@ class CompareWindowTest : public QObject, private WindowFixture {
   void cleanup() { DestroyWindows(); }
 
   void menuItemUnderSimilarity() {
-    QCOMPARE(hlavni_->Porovnat->text(), QStringLiteral("Porovnat s jinou bází…"));
+    QCOMPARE(hlavni_->Porovnat->text(), QStringLiteral("&Porovnat s jinou bází…"));
     QVERIFY(hlavni_->Podoba->actions().contains(hlavni_->Porovnat));
     QVERIFY(hlavni_->Porovnat->isEnabled());
   }

@@ -436,8 +436,8 @@
         <translation>&amp;Warn of look-alikes while rating</translation>
     </message>
     <message>
-        <source>Porovnat s jinou bází…</source>
-        <translation>Compare with another base…</translation>
+        <source>&amp;Porovnat s jinou bází…</source>
+        <translation>Com&amp;pare with another base…</translation>
     </message>
     <message>
         <source>Nezadáno: </source>

@@ -181,7 +181,7 @@ void THlavni::BuildMenu() {
   ShodaO = Podoba->addAction(tr("&objektů"), this, [this] { ModalFlow(&THlavni::ShodaOClick); });
   ShodaK = Podoba->addAction(tr("&konstruktů"), this, [this] { ModalFlow(&THlavni::ShodaKClick); });
   Statistika = Podoba->addAction(tr("&Statistika"), this, &THlavni::StatistikaClick);
-  Porovnat = Podoba->addAction(tr("Porovnat s jinou bází…"), this, &THlavni::PorovnatClick);
+  Porovnat = Podoba->addAction(tr("&Porovnat s jinou bází…"), this, &THlavni::PorovnatClick);
   Upozornovat = Podoba->addAction(tr("&Upozorňovat na podobné při hodnocení"));
   Upozornovat->setCheckable(true);
   Upozornovat->setChecked(SimilarWarning::Enabled());
