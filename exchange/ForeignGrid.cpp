@@ -15,6 +15,7 @@
 #include "model/NameRule.h"
 #include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
+#include "foundation/Utf8.h"
 
 namespace kelo {
 namespace foreign {
@@ -100,24 +101,6 @@ std::optional<char16_t> WorkbookEscapeAt(std::string_view text, std::size_t at) 
   const auto [end, error] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
   if (error != std::errc() || end != text.data() + at + 6) return std::nullopt;
   return static_cast<char16_t>(value);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace

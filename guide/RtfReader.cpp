@@ -10,6 +10,7 @@
 #include "foundation/Cp1250.h"
 #include "foundation/Filled.h"
 #include "foundation/MessageLanguage.h"
+#include "foundation/Utf8.h"
 
 namespace kelo {
 namespace {
@@ -31,24 +32,6 @@ const std::unordered_set<std::string_view>& SkippedDestinations() {
       "annotation", "atnid", "atnauthor", "comment", "author", "title", "operator", "company",
       "keywords", "subject", "doccomm", "mmathPr", "listtext"};
   return names;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // UTF-8 of each Windows-1250 byte, built once.
