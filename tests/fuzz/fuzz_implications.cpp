@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 
 #include "FuzzSupport.h"
 #include "analysis/Implications.h"
+#include "foundation/CzechCollation.h"
 #include "foundation/TextFile.h"
 
 namespace {
@@ -58,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string before = fuzz::Describe(Base());
+  // Each accepted text folded once: folding it again for every proposal
+  // took most of an input's time.
+  std::unordered_set<std::string> acceptedKeys;
+  for (const auto& text : *accepted) acceptedKeys.insert(MatchKey(text));
   for (const auto& proposal : FindImplications(Base(), *accepted))
-    if (IsAccepted(*accepted, proposal.Text)) fuzz::PropertyBroken("an accepted implication proposed", proposal.Text);
+    if (acceptedKeys.count(MatchKey(proposal.Text))) fuzz::PropertyBroken("an accepted implication proposed", proposal.Text);
   if (fuzz::Describe(Base()) != before) fuzz::PropertyBroken("finding implications changed the base");
 
   const auto saved = EncodeTextLines(file, *accepted);
